@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libtenvo_test_support.a"
+)

@@ -1,0 +1,2 @@
+# Empty dependencies file for tenvo_test_support.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,23 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/widget/SmokeTest.cpp" "tests/CMakeFiles/widget_tests.dir/widget/SmokeTest.cpp.o" "gcc" "tests/CMakeFiles/widget_tests.dir/widget/SmokeTest.cpp.o.d"
+  "/work/main/tests/widget/main.cpp" "tests/CMakeFiles/widget_tests.dir/widget/main.cpp.o" "gcc" "tests/CMakeFiles/widget_tests.dir/widget/main.cpp.o.d"
+  "/work/main/build/tests/widget_tests_autogen/mocs_compilation.cpp" "tests/CMakeFiles/widget_tests.dir/widget_tests_autogen/mocs_compilation.cpp.o" "gcc" "tests/CMakeFiles/widget_tests.dir/widget_tests_autogen/mocs_compilation.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/build/tests/CMakeFiles/tenvo_test_support.dir/DependInfo.cmake"
+  "/work/main/build/CMakeFiles/tenvo.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

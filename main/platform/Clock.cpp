@@ -1,0 +1,7 @@
+#include "platform/Clock.h"
+
+void cancelWork(WorkRef& work) {
+    if (work)
+        work->cancel();
+    work.reset();
+}

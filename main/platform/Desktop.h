@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct ScreenInfo {
+    QString id; // stable while the screen is connected (the output's name)
+    Rect frame;
+    Rect visibleFrame;
+    bool operator==(const ScreenInfo&) const = default;
+};
+
+enum class PointerEvent { moved, leftDown, leftDragged };
+
+// The desktop as the dock sees it: screens, the pointer, the drag pasteboard, the frontmost
+// application and the events that change them. All positions in global coordinates.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // In the window system's order; the first is the primary screen.
+    virtual std::vector<ScreenInfo> screens() const = 0;
+    virtual Point pointerLocation() const = 0;
+    virtual bool leftButtonHeld() const = 0;
+    // Grows with every new drag.
+    virtual long dragChangeCount() const = 0;
+    // The drag under way carries file URLs.
+    virtual bool dragHasFiles() const = 0;
+    // Process id of the application owning the active window; 0 when unknown.
+    virtual qint64 frontmostPid() const = 0;
+
+    // Set by the single owner (the dock controller); called on the main thread.
+    std::function<void(PointerEvent)> onPointer;
+    std::function<void()> onScreensChanged;
+    std::function<void()> onAppActivated;
+    std::function<void()> onVolumesChanged;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+#include <optional>
+
+// Property lists as QVariant values: bool, qlonglong, double, QString, QByteArray,
+// QDateTime, QVariantList and QVariantMap. Other variant types are not representable.
+namespace PropertyList {
+// Reads an XML or binary property list; absent when the bytes are not one.
+std::optional<QVariant> parse(const QByteArray& bytes);
+QByteArray toXml(const QVariant& value);
+QByteArray toBinary(const QVariant& value);
+} // namespace PropertyList

@@ -1,0 +1,42 @@
+#include "platform/ThreadQueue.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+ThreadQueue::ThreadQueue(QString label) : label_(std::move(label)), thread_([this] { loop(); }) {}
+
+ThreadQueue::~ThreadQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        tasks_.clear();
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void ThreadQueue::run(std::function<Continuation()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+}
+
+void ThreadQueue::loop() {
+    for (;;) {
+        std::function<Continuation()> task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            if (stopping_)
+                return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        Continuation done = task();
+        if (done && QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done),
+                                      Qt::QueuedConnection);
+    }
+}
