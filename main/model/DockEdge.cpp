@@ -29,6 +29,8 @@ QString title(DockEdge e) {
     return s;
 }
 
-bool vertical(DockEdge e) { return e == DockEdge::left || e == DockEdge::right; }
+bool vertical(DockEdge e) {
+    return e == DockEdge::left || e == DockEdge::right;
+}
 
 } // namespace DockEdges

@@ -7,8 +7,8 @@
 enum class DockEdge { left, bottom, right, top };
 
 namespace DockEdges {
-inline constexpr std::array<DockEdge, 4> allCases{DockEdge::left, DockEdge::bottom,
-                                                  DockEdge::right, DockEdge::top};
+inline constexpr std::array<DockEdge, 4> allCases{DockEdge::left, DockEdge::bottom, DockEdge::right,
+                                                  DockEdge::top};
 QString rawValue(DockEdge e);
 std::optional<DockEdge> fromRawValue(const QString& raw);
 // The raw value with its first letter capitalised.

@@ -4,10 +4,12 @@
 
 namespace DockPlacement {
 
-double thickness(double size) { return roundHalfAway(92 * size); }
+double thickness(double size) {
+    return roundHalfAway(92 * size);
+}
 
-Rect frame(const Rect& v, DockEdge edge, double along, std::optional<double> anchorStart,
-           double t, const std::function<double(double)>& fit) {
+Rect frame(const Rect& v, DockEdge edge, double along, std::optional<double> anchorStart, double t,
+           const std::function<double(double)>& fit) {
     Rect r;
     if (DockEdges::vertical(edge)) {
         const double len = fit(v.height() - fitMargin);

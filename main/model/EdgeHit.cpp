@@ -5,9 +5,9 @@
 namespace {
 
 struct Side {
-    double inward;   // distance of the point inside the side
-    double along;    // the point's coordinate along the side
-    double lo, hi;   // the side's extent
+    double inward; // distance of the point inside the side
+    double along;  // the point's coordinate along the side
+    double lo, hi; // the side's extent
 };
 
 Side sideOf(const Rect& s, Point p, DockEdge edge) {

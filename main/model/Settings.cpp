@@ -15,8 +15,8 @@ double clampUnit(double v) {
 } // namespace
 
 const QStringList Settings::resettable = {
-    "autoHide", "showOpenFolders", "revealDelay", "seamDelay",   "hideDelay",
-    "size",     "edge",            "along",       "showPreviews", "showSearch"};
+    "autoHide", "showOpenFolders", "revealDelay",  "seamDelay", "hideDelay", "size",
+    "edge",     "along",           "showPreviews", "showSearch"};
 
 void Settings::registerDefaults() {
     d_.registerDefaults({{"autoHide", true},
@@ -34,23 +34,47 @@ void Settings::resetToDefaults() {
         d_.removeObject(key);
 }
 
-bool Settings::autoHide() const { return d_.boolForKey("autoHide"); }
-void Settings::setAutoHide(bool on) { d_.set("autoHide", on); }
-bool Settings::showOpenFolders() const { return d_.boolForKey("showOpenFolders"); }
-void Settings::setShowOpenFolders(bool on) { d_.set("showOpenFolders", on); }
-bool Settings::showPreviews() const { return d_.boolForKey("showPreviews"); }
-void Settings::setShowPreviews(bool on) { d_.set("showPreviews", on); }
-bool Settings::showSearch() const { return d_.boolForKey("showSearch"); }
-void Settings::setShowSearch(bool on) { d_.set("showSearch", on); }
+bool Settings::autoHide() const {
+    return d_.boolForKey("autoHide");
+}
+void Settings::setAutoHide(bool on) {
+    d_.set("autoHide", on);
+}
+bool Settings::showOpenFolders() const {
+    return d_.boolForKey("showOpenFolders");
+}
+void Settings::setShowOpenFolders(bool on) {
+    d_.set("showOpenFolders", on);
+}
+bool Settings::showPreviews() const {
+    return d_.boolForKey("showPreviews");
+}
+void Settings::setShowPreviews(bool on) {
+    d_.set("showPreviews", on);
+}
+bool Settings::showSearch() const {
+    return d_.boolForKey("showSearch");
+}
+void Settings::setShowSearch(bool on) {
+    d_.set("showSearch", on);
+}
 
 double Settings::clamped(const char* key, double lo, double hi) const {
     return std::max(std::min(d_.doubleForKey(key), hi), lo);
 }
 
-double Settings::revealDelay() const { return clamped("revealDelay", 0, 2); }
-double Settings::seamDelay() const { return clamped("seamDelay", 0.05, 2); }
-double Settings::hideDelay() const { return clamped("hideDelay", 0.1, 5); }
-double Settings::size() const { return clamped("size", 0.7, 1.3); }
+double Settings::revealDelay() const {
+    return clamped("revealDelay", 0, 2);
+}
+double Settings::seamDelay() const {
+    return clamped("seamDelay", 0.05, 2);
+}
+double Settings::hideDelay() const {
+    return clamped("hideDelay", 0.1, 5);
+}
+double Settings::size() const {
+    return clamped("size", 0.7, 1.3);
+}
 
 DockEdge Settings::edge() const {
     if (auto raw = d_.stringForKey("edge"))
@@ -59,7 +83,9 @@ DockEdge Settings::edge() const {
     return DockEdge::right;
 }
 
-void Settings::setEdge(DockEdge e) { d_.set("edge", DockEdges::rawValue(e)); }
+void Settings::setEdge(DockEdge e) {
+    d_.set("edge", DockEdges::rawValue(e));
+}
 
 double Settings::along() const {
     const QVariant v = d_.object("along");
@@ -75,4 +101,6 @@ double Settings::along() const {
     }
 }
 
-void Settings::setAlong(double value) { d_.set("along", clampUnit(value)); }
+void Settings::setAlong(double value) {
+    d_.set("along", clampUnit(value));
+}

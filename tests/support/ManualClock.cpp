@@ -34,9 +34,10 @@ void ManualClock::advance(double seconds) {
     const double end = now_ + seconds;
     for (;;) {
         std::erase_if(items_, [](const auto& i) { return i->cancelled; });
-        auto next = std::min_element(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
-            return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
-        });
+        auto next =
+            std::min_element(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
+                return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+            });
         // A tiny slack absorbs floating-point sums such as 0.1 + 0.2.
         if (next == items_.end() || (*next)->due > end + 1e-9)
             break;
@@ -54,5 +55,6 @@ void ManualClock::advance(double seconds) {
 }
 
 int ManualClock::pendingCount() const {
-    return int(std::count_if(items_.begin(), items_.end(), [](const auto& i) { return !i->cancelled; }));
+    return int(
+        std::count_if(items_.begin(), items_.end(), [](const auto& i) { return !i->cancelled; }));
 }
