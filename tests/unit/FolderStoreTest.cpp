@@ -1,0 +1,288 @@
+#include "model/FolderStore.h"
+#include "ManualClock.h"
+#include "model/DockEntries.h"
+#include "model/Paths.h"
+#include "platform/Bookmark.h"
+#include "platform/Defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FolderStoreTest : testing::Test {
+    Defaults d;
+    ManualClock clock;
+    QTemporaryDir tmp;
+
+    QString mk(const QString& rel) const {
+        const QString p = tmp.filePath(rel);
+        QDir().mkpath(p);
+        return p;
+    }
+    FolderStore storeWith(const QStringList& paths) {
+        QVariantList list;
+        for (const QString& p : paths)
+            list << QVariantMap{{"path", p}};
+        d.set(FolderStore::key, list);
+        return FolderStore(d, clock);
+    }
+};
+
+TEST(PathsTest, NormalizeRemovesOnlyTrailingSlashes) {
+    EXPECT_EQ(normalizePath("/Users/a/Docs//"), "/Users/a/Docs");
+    EXPECT_EQ(normalizePath("/"), "/");
+    EXPECT_EQ(normalizePath("//"), "/");
+    EXPECT_EQ(normalizePath("~/x/./y/"), "~/x/./y");
+}
+
+TEST(PathsTest, KindsOfItems) {
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.filePath("Folder"));
+    QDir().mkpath(tmp.filePath("Tool.app"));
+    QFile f(tmp.filePath("notes.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Case {
+        QString name;
+        bool exists, folder, app, browsable;
+    } cases[] = {
+        {"Folder", true, true, false, true},
+        {"Tool.app", true, true, true, false}, // a package is not browsed
+        {"notes.txt", true, false, false, false},
+        {"missing", false, false, false, true}, // a missing item without extension
+        {"missing.pdf", false, false, false, false},
+        {"viewer.desktop", false, false, true, false},
+        {"Run.AppImage", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        const QString p = tmp.filePath(c.name);
+        EXPECT_EQ(exists(p), c.exists) << c.name.toStdString();
+        EXPECT_EQ(isFolder(p), c.folder) << c.name.toStdString();
+        EXPECT_EQ(isApp(p), c.app) << c.name.toStdString();
+        EXPECT_EQ(isBrowsableFolder(p), c.browsable) << c.name.toStdString();
+    }
+}
+
+TEST_F(FolderStoreTest, LoadSkipsMalformedEntries) {
+    d.set(FolderStore::key,
+          QVariantList{QVariantMap{{"path", "/a"}, {"bookmark", "text"}},
+                       QVariantMap{{"bookmark", QByteArray("x")}}, QString("/loose"),
+                       QVariantMap{{"path", 5}},
+                       QVariantMap{{"path", "/b/"}, {"bookmark", QByteArray("bm")}}});
+    FolderStore s(d, clock);
+    ASSERT_EQ(s.folders().size(), 2u);
+    EXPECT_EQ(s.folders()[0], (FolderStore::Folder{"/a", std::nullopt}));
+    EXPECT_EQ(s.folders()[1], (FolderStore::Folder{"/b/", QByteArray("bm")})); // taken as stored
+
+    d.set(FolderStore::key, QString("not a list"));
+    EXPECT_TRUE(FolderStore(d, clock).folders().empty());
+}
+
+TEST_F(FolderStoreTest, PlaceMovesExistingItemsInsteadOfDuplicating) {
+    struct Case {
+        QStringList before;
+        QStringList paths;
+        int index;
+        bool ignoresExisting;
+        QStringList after;
+    } cases[] = {
+        {{"/x", "/a"}, {"/a"}, 0, false, {"/a", "/x"}},
+        {{"/a", "/x"}, {"/a"}, 2, false, {"/x", "/a"}},
+        {{"/a", "/x"}, {"/a"}, 2, true, {"/x", "/a"}}, // clamped to the end
+        {{"/a", "/x", "/y"}, {"/a"}, 2, true, {"/x", "/y", "/a"}},
+        {{"/a", "/x", "/y"}, {"/a"}, 2, false, {"/x", "/a", "/y"}},
+        {{"/a"}, {"/b/", "/c"}, 0, false, {"/b", "/c", "/a"}},
+        {{"/a"}, {"/b"}, -5, false, {"/b", "/a"}},
+        {{"/a", "/b"}, {"/a"}, 2, false, {"/b", "/a"}}, // append of a kept item moves it last
+    };
+    for (const Case& c : cases) {
+        FolderStore s = storeWith(c.before);
+        int saves = 0;
+        s.onChange = [&] { ++saves; };
+        s.place(c.paths, c.index, c.ignoresExisting);
+        EXPECT_EQ(s.paths(), c.after) << c.before.join(",").toStdString() << " <- "
+                                      << c.paths.join(",").toStdString() << " @" << c.index;
+        EXPECT_EQ(saves, 1);
+    }
+}
+
+TEST_F(FolderStoreTest, PlaceKeepsTheBookmarkOfAMovedItem) {
+    const QString a = mk("A"), b = mk("B");
+    FolderStore s(d, clock);
+    s.append({a, b});
+    const auto bookmark = s.folders()[0].bookmark;
+    ASSERT_TRUE(bookmark);
+    s.append({a});
+    EXPECT_EQ(s.paths(), QStringList({b, a}));
+    EXPECT_EQ(s.folders()[1].bookmark, bookmark);
+    // Stored, and read back by a new store.
+    EXPECT_EQ(FolderStore(d, clock).folders(), s.folders());
+}
+
+TEST_F(FolderStoreTest, SeparatorsAndGroupsNeverGetBookmarks) {
+    FolderStore s(d, clock);
+    s.append({"group:ABC", mk("A")});
+    s.addSeparator(std::nullopt);
+    EXPECT_FALSE(s.folders()[0].bookmark);
+    EXPECT_TRUE(s.folders()[1].bookmark);
+    EXPECT_FALSE(s.folders()[2].bookmark);
+    EXPECT_TRUE(FolderStore::isSeparator(s.paths()[2]));
+    EXPECT_EQ(s.paths()[2].size(), QString("separator:").size() + 36);
+    EXPECT_EQ(s.paths()[2], s.paths()[2].toUpper().replace("SEPARATOR:", "separator:"));
+    EXPECT_EQ(s.itemPaths(), QStringList{mk("A")});
+}
+
+TEST_F(FolderStoreTest, AddSeparatorAfterAnEntryOrAtTheEnd) {
+    FolderStore s = storeWith({"/x", "/y"});
+    s.addSeparator(QString("/x"));
+    EXPECT_TRUE(FolderStore::isSeparator(s.paths()[1]));
+    EXPECT_EQ(s.paths().size(), 3);
+    s.addSeparator(QString("/nowhere"));
+    EXPECT_TRUE(FolderStore::isSeparator(s.paths()[3]));
+}
+
+TEST_F(FolderStoreTest, ReplacePutsPathsWhereTheEntryWas) {
+    struct Case {
+        QStringList before;
+        QString path;
+        QStringList with;
+        QStringList after;
+        int saves;
+    } cases[] = {
+        {{"/a", "group:G", "/z"}, "group:G", {"/p", "/q"}, {"/a", "/p", "/q", "/z"}, 1},
+        {{"/p", "/a", "group:G"}, "group:G", {"/p"}, {"/a", "/p"}, 1},
+        {{"/a", "group:G", "/p"}, "group:G", {"/p"}, {"/a", "/p"}, 1},
+        {{"/a"}, "group:none", {"/p"}, {"/a"}, 0},
+        {{"/a", "group:G"}, "group:G", {}, {"/a"}, 1},
+    };
+    for (const Case& c : cases) {
+        FolderStore s = storeWith(c.before);
+        int saves = 0;
+        s.onChange = [&] { ++saves; };
+        s.replace(c.path, c.with);
+        EXPECT_EQ(s.paths(), c.after) << c.before.join(",").toStdString();
+        EXPECT_EQ(saves, c.saves);
+    }
+}
+
+TEST_F(FolderStoreTest, RemovingAGroupEntryDeletesTheGroup) {
+    FolderStore s = storeWith({"/a", "group:G1", "/a"});
+    QStringList deleted;
+    s.deleteGroup = [&](const QString& id) { deleted << id; };
+    s.remove("/a");
+    EXPECT_EQ(s.paths(), QStringList{"group:G1"});
+    EXPECT_TRUE(deleted.isEmpty());
+    s.remove("group:G1");
+    EXPECT_TRUE(s.paths().isEmpty());
+    EXPECT_EQ(deleted, QStringList{"G1"});
+}
+
+TEST_F(FolderStoreTest, RefreshFollowsARenamedFolderAtMostEveryTenSeconds) {
+    const QString docs = mk("home/Docs");
+    FolderStore s(d, clock);
+    s.append({docs});
+    int saves = 0;
+    s.onChange = [&] { ++saves; };
+    s.refreshPaths(true);
+    EXPECT_EQ(saves, 0) << "nothing moved: nothing to save";
+
+    const QString renamed = tmp.filePath("home/Documents");
+    ASSERT_TRUE(QDir().rename(docs, renamed));
+    clock.advance(10);
+    s.refreshPaths(false); // exactly 10 s: too soon
+    EXPECT_EQ(s.paths(), QStringList{docs});
+    clock.advance(0.5);
+    s.refreshPaths(false);
+    EXPECT_EQ(s.paths(), QStringList{renamed});
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(FolderStore(d, clock).paths(), QStringList{renamed});
+    // The new bookmark resolves without a search.
+    EXPECT_FALSE(Bookmark::resolve(*s.folders()[0].bookmark)->stale);
+}
+
+TEST_F(FolderStoreTest, RefreshAddsBookmarksAndKeepsMissingItems) {
+    const QString later = tmp.filePath("later");
+    FolderStore s = storeWith({later, "/nonexistent/item", "separator:X"});
+    s.refreshPaths(true);
+    EXPECT_FALSE(s.folders()[0].bookmark);
+    QDir().mkpath(later);
+    s.refreshPaths(true);
+    EXPECT_TRUE(s.folders()[0].bookmark);
+    EXPECT_EQ(s.paths(), QStringList({later, "/nonexistent/item", "separator:X"}));
+}
+
+TEST(BookmarkTest, FindsTheItemAfterARenameOrAMoveNearby) {
+    QTemporaryDir tmp;
+    QDir root(tmp.path());
+    root.mkpath("home/Projects/Report");
+    root.mkpath("home/Archive");
+    const auto bm = Bookmark::create(root.filePath("home/Projects/Report"));
+    ASSERT_TRUE(bm);
+
+    auto resolved = Bookmark::resolve(*bm);
+    EXPECT_EQ(resolved->path, root.filePath("home/Projects/Report"));
+    EXPECT_FALSE(resolved->stale);
+
+    ASSERT_TRUE(root.rename("home/Projects/Report", "home/Projects/Report 2026"));
+    resolved = Bookmark::resolve(*bm);
+    EXPECT_EQ(resolved->path, root.filePath("home/Projects/Report 2026"));
+    EXPECT_TRUE(resolved->stale);
+
+    ASSERT_TRUE(root.rename("home/Projects/Report 2026", "home/Archive/Report"));
+    EXPECT_EQ(Bookmark::resolve(*bm)->path, root.filePath("home/Archive/Report"));
+
+    ASSERT_TRUE(root.rename("home/Archive", "home/Old"));
+    EXPECT_EQ(Bookmark::resolve(*bm)->path, root.filePath("home/Old/Report"));
+
+    ASSERT_TRUE(QDir(root.filePath("home/Old/Report")).removeRecursively());
+    EXPECT_EQ(Bookmark::resolve(*bm), std::nullopt);
+}
+
+TEST(BookmarkTest, GoneVolumesAndGarbageFailQuietly) {
+    EXPECT_EQ(Bookmark::create("/media/nothing-mounted-here/Disk"), std::nullopt);
+    EXPECT_EQ(Bookmark::resolve(QByteArray()), std::nullopt);
+    EXPECT_EQ(Bookmark::resolve("TDBK1\x01"), std::nullopt);
+    // A bookmark whose volume is gone: the device no longer holds the path.
+    QTemporaryDir tmp;
+    const auto bm = Bookmark::create(tmp.path());
+    ASSERT_TRUE(bm);
+    QByteArray other = *bm;
+    other[5] = char(other[5] ^ 0x7f); // another device number
+    EXPECT_EQ(Bookmark::resolve(other), std::nullopt);
+}
+
+TEST(DockEntriesTest, KeptOpenAndInsideOpenFolders) {
+    QTemporaryDir tmp;
+    const QString a = tmp.filePath("a"), c = tmp.filePath("c"), ab = tmp.filePath("ab");
+    for (const QString& p : {a, c, ab})
+        QDir().mkpath(p);
+    DockEntries::Sources s;
+    s.kept = {a, c, "separator:S", "group:G", tmp.filePath("gone.pdf")};
+    s.openPaths = {a + "/b", c, ab, tmp.filePath("d")};
+    s.frontPath = c;
+    s.groupItems = [&](const QString& id) { return id == "G" ? QStringList{ab} : QStringList{}; };
+    s.readTags = [](const QString& p) { return std::vector<Tag>{{p.section('/', -1), 1}}; };
+
+    const auto e = DockEntries::build(s);
+    ASSERT_EQ(e.size(), 8u);
+    EXPECT_EQ(e[0], (DockEntry{a, true, false, false, true, true, true, {{"a", 1}}}));
+    EXPECT_EQ(e[1], (DockEntry{c, true, true, true, true, true, false, {{"c", 1}}}));
+    EXPECT_EQ(e[2], (DockEntry{"separator:S", true, false, false, true, false, false, {}}));
+    EXPECT_EQ(e[3], (DockEntry{"group:G", true, false, false, true, false, true, {}}));
+    EXPECT_EQ(e[4],
+              (DockEntry{tmp.filePath("gone.pdf"), true, false, false, false, false, false, {}}));
+    // Open folders that are not kept follow; /ab does not count as inside /a.
+    EXPECT_EQ(e[5], (DockEntry{a + "/b", false, true, false, true, true, false, {{"b", 1}}}));
+    EXPECT_EQ(e[6].path, ab);
+    EXPECT_EQ(e[7].path, tmp.filePath("d"));
+    EXPECT_EQ(e[3].groupID(), QString("G"));
+    EXPECT_EQ(e[0].groupID(), std::nullopt);
+
+    s.showOpenFolders = false;
+    EXPECT_EQ(DockEntries::build(s).size(), 5u);
+}
+
+} // namespace
