@@ -1,2 +1,0 @@
-# Empty dependencies file for tenvo-dock.
-# This may be replaced when dependencies are built.

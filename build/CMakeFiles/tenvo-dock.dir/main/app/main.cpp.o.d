@@ -1,2 +1,0 @@
-CMakeFiles/tenvo-dock.dir/main/app/main.cpp.o: \
- /work/main/main/app/main.cpp /usr/include/stdc-predef.h

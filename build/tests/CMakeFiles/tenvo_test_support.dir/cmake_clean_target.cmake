@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libtenvo_test_support.a"
-)

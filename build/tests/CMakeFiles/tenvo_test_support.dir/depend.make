@@ -1,2 +1,0 @@
-# Empty dependencies file for tenvo_test_support.
-# This may be replaced when dependencies are built.

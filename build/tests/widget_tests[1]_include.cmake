@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/widget_tests[1]_tests.cmake")
-  include("/work/main/build/tests/widget_tests[1]_tests.cmake")
-else()
-  add_test(widget_tests_NOT_BUILT widget_tests_NOT_BUILT)
-endif()
