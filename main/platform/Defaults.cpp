@@ -27,8 +27,9 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-bool isInteger(const QVariant& v) { return isNumber(v) && v.typeId() != QMetaType::Double &&
-                                           v.typeId() != QMetaType::Float; }
+bool isInteger(const QVariant& v) {
+    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
 
 // Like the platform's string-to-number conversions: leading white space, then the longest
 // numeric prefix; no number gives 0.

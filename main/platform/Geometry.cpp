@@ -32,11 +32,17 @@ bool Rect::intersects(const Rect& o) const {
            minY() < o.maxY() && o.minY() < maxY();
 }
 
-double roundHalfAway(double v) { return std::round(v); }
+double roundHalfAway(double v) {
+    return std::round(v);
+}
 
 namespace Coordinates {
-Point fromQt(QPointF p, double primaryBottom) { return {p.x(), primaryBottom - p.y()}; }
-QPointF toQt(Point p, double primaryBottom) { return {p.x, primaryBottom - p.y}; }
+Point fromQt(QPointF p, double primaryBottom) {
+    return {p.x(), primaryBottom - p.y()};
+}
+QPointF toQt(Point p, double primaryBottom) {
+    return {p.x, primaryBottom - p.y};
+}
 Rect fromQt(const QRectF& r, double primaryBottom) {
     return {r.x(), primaryBottom - (r.y() + r.height()), r.width(), r.height()};
 }

@@ -7,7 +7,9 @@ int NotificationCenter::observe(const QString& name, Handler handler) {
     return next_++;
 }
 
-void NotificationCenter::remove(int token) { observers_.erase(token); }
+void NotificationCenter::remove(int token) {
+    observers_.erase(token);
+}
 
 void NotificationCenter::post(const QString& name, const std::optional<QString>& object) {
     // Handlers may observe or remove while we deliver: deliver to a snapshot, skipping

@@ -40,14 +40,18 @@ private:
     std::function<void()> fn_;
 };
 
-QtClock::QtClock() { elapsed_.start(); }
+QtClock::QtClock() {
+    elapsed_.start();
+}
 
 QtClock::~QtClock() {
     for (const auto& w : pending_)
         w->timer_.stop();
 }
 
-double QtClock::now() const { return double(elapsed_.nsecsElapsed()) / 1e9; }
+double QtClock::now() const {
+    return double(elapsed_.nsecsElapsed()) / 1e9;
+}
 
 WorkRef QtClock::after(double seconds, std::function<void()> fn) {
     return start(seconds, 0, false, std::move(fn));
@@ -57,8 +61,7 @@ WorkRef QtClock::every(double interval, double tolerance, std::function<void()> 
     return start(interval, tolerance, true, std::move(fn));
 }
 
-WorkRef QtClock::start(double seconds, double tolerance, bool repeating,
-                       std::function<void()> fn) {
+WorkRef QtClock::start(double seconds, double tolerance, bool repeating, std::function<void()> fn) {
     auto work = std::make_shared<QtWork>(*this, repeating, std::move(fn));
     pending_.insert(work);
     QTimer& t = work->timer_;
