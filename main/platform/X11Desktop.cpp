@@ -1,0 +1,396 @@
+#include "platform/X11Desktop.h"
+
+#include "platform/MountWatcher.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/record.h>
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+struct XFreeDeleter {
+    void operator()(void* p) const { XFree(p); }
+};
+using XBuffer = std::unique_ptr<unsigned char, XFreeDeleter>;
+
+// Xlib's default error handler ends the process; a window that vanished between an event and
+// our look at it is routine, so errors are ignored while this lives.
+class IgnoreXErrors {
+public:
+    explicit IgnoreXErrors(Display* d)
+        : display_(d), previous_(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
+    ~IgnoreXErrors() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    IgnoreXErrors(const IgnoreXErrors&) = delete;
+    IgnoreXErrors& operator=(const IgnoreXErrors&) = delete;
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+};
+
+// The first item of a 32-bit window property of any type.
+std::optional<unsigned long> firstItem(Display* d, Window w, Atom name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, name, 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) != Success)
+        return std::nullopt;
+    const XBuffer buffer(data);
+    if (format != 32 || count < 1)
+        return std::nullopt;
+    return reinterpret_cast<const unsigned long*>(buffer.get())[0];
+}
+
+} // namespace
+
+struct X11Desktop::X11 {
+    DisplayPtr display;
+    Window root = None;
+    Window requestor = None; // receives the drag selection's conversions
+    int xiOpcode = -1;
+    int fixesEventBase = -1;
+    Atom xdndSelection = None, uriList = None, transfer = None, incr = None;
+    Atom activeWindow = None, wmPid = None;
+    std::unique_ptr<QSocketNotifier> notifier;
+    // Xlib may read events into its queue during any round trip, after which the socket no
+    // longer wakes us: this posts a drain for them.
+    std::unique_ptr<QTimer> drainSoon;
+
+    DisplayPtr recordData; // RECORD delivers on a connection of its own
+    XRecordContext recordContext = 0;
+    std::unique_ptr<QSocketNotifier> recordNotifier;
+    bool recordedMotion = false;
+
+    explicit X11(Display* d) : display(d), root(DefaultRootWindow(d)) {}
+    ~X11() {
+        recordNotifier.reset();
+        notifier.reset();
+        if (recordContext) {
+            XRecordDisableContext(display.get(), recordContext);
+            XRecordFreeContext(display.get(), recordContext);
+            XSync(display.get(), False);
+        }
+    }
+    X11(const X11&) = delete;
+    X11& operator=(const X11&) = delete;
+
+    Atom atom(const char* name) const { return XInternAtom(display.get(), name, False); }
+
+    bool selectPointer() {
+        int event = 0, error = 0;
+        if (!XQueryExtension(display.get(), "XInputExtension", &xiOpcode, &event, &error))
+            return false;
+        // 2.1 or later: raw events reach the root during grabs.
+        int major = 2, minor = 2;
+        if (XIQueryVersion(display.get(), &major, &minor) != Success)
+            return false;
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_Motion);
+        XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+        return XISelectEvents(display.get(), root, &mask, 1) == Success;
+    }
+
+    void selectDragSelection() {
+        int error = 0;
+        if (!XFixesQueryExtension(display.get(), &fixesEventBase, &error))
+            return;
+        xdndSelection = atom("XdndSelection");
+        uriList = atom("text/uri-list");
+        transfer = atom("TENVO_DRAG_TYPES");
+        incr = atom("INCR");
+        requestor = XCreateWindow(display.get(), root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
+                                  CopyFromParent, 0, nullptr);
+        XFixesSelectSelectionInput(display.get(), root, xdndSelection,
+                                   XFixesSetSelectionOwnerNotifyMask);
+    }
+
+    void selectActiveWindow() {
+        activeWindow = atom("_NET_ACTIVE_WINDOW");
+        wmPid = atom("_NET_WM_PID");
+        XSelectInput(display.get(), root, PropertyChangeMask);
+    }
+
+    static void recorded(XPointer self, XRecordInterceptData* data) {
+        if (data->category == XRecordFromServer)
+            reinterpret_cast<X11*>(self)->recordedMotion = true;
+        XRecordFreeData(data);
+    }
+
+    void startRecord() {
+        int major = 0, minor = 0;
+        if (!XRecordQueryVersion(display.get(), &major, &minor))
+            return;
+        recordData.reset(XOpenDisplay(DisplayString(display.get())));
+        if (!recordData)
+            return;
+        XRecordRange* range = XRecordAllocRange();
+        if (!range)
+            return;
+        range->device_events.first = MotionNotify;
+        range->device_events.last = MotionNotify;
+        XRecordClientSpec clients = XRecordAllClients;
+        recordContext = XRecordCreateContext(display.get(), 0, &clients, 1, &range, 1);
+        XFree(range);
+        XSync(display.get(), False);
+        if (recordContext &&
+            !XRecordEnableContextAsync(recordData.get(), recordContext, &X11::recorded,
+                                       reinterpret_cast<XPointer>(this))) {
+            XRecordFreeContext(display.get(), recordContext);
+            recordContext = 0;
+        }
+    }
+
+    // Root position in the server's pixels and whether the left button is down.
+    std::optional<std::pair<QPoint, bool>> queryPointer() const {
+        Window rootOut = None, child = None;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(display.get(), root, &rootOut, &child, &rx, &ry, &wx, &wy, &mask))
+            return std::nullopt;
+        if (XQLength(display.get()) > 0)
+            drainSoon->start();
+        return std::pair{QPoint(rx, ry), (mask & Button1Mask) != 0};
+    }
+};
+
+X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
+            watchScreen(s);
+            screensChangedSoon();
+        });
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Desktop::screensChangedSoon);
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+                &X11Desktop::screensChangedSoon);
+        for (QScreen* s : QGuiApplication::screens())
+            watchScreen(s);
+    }
+    mounts_ = std::make_unique<MountWatcher>([this] {
+        if (onVolumesChanged)
+            onVolumesChanged();
+    });
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    x_ = std::make_unique<X11>(display);
+    x_->drainSoon = std::make_unique<QTimer>();
+    x_->drainSoon->setSingleShot(true);
+    x_->drainSoon->setInterval(0);
+    connect(x_->drainSoon.get(), &QTimer::timeout, this, &X11Desktop::drain);
+
+    x_->selectPointer();
+    x_->selectDragSelection();
+    x_->selectActiveWindow();
+    x_->startRecord();
+    XFlush(display);
+    frontmostPid_ = activePid();
+
+    x_->notifier =
+        std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+    connect(x_->notifier.get(), &QSocketNotifier::activated, this, &X11Desktop::drain);
+    if (x_->recordContext) {
+        x_->recordNotifier = std::make_unique<QSocketNotifier>(
+            ConnectionNumber(x_->recordData.get()), QSocketNotifier::Read);
+        connect(x_->recordNotifier.get(), &QSocketNotifier::activated, this,
+                &X11Desktop::drainRecord);
+    }
+    drain();
+}
+
+X11Desktop::~X11Desktop() = default;
+
+bool X11Desktop::isConnected() const {
+    return x_ != nullptr;
+}
+
+std::vector<ScreenInfo> X11Desktop::screens() const {
+    return ScreenMapping::toScreenInfos(qtScreens());
+}
+
+const std::vector<QtScreen>& X11Desktop::qtScreens() const {
+    if (!screens_)
+        screens_ = ScreenMapping::current();
+    return *screens_;
+}
+
+void X11Desktop::watchScreen(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, &X11Desktop::screensChangedSoon);
+    connect(screen, &QScreen::availableGeometryChanged, this, &X11Desktop::screensChangedSoon);
+}
+
+// One change of the monitors arrives as several signals; the owner hears of it once, after
+// Qt has finished updating its list.
+void X11Desktop::screensChangedSoon() {
+    screens_.reset();
+    if (screensChangePending_)
+        return;
+    screensChangePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        screensChangePending_ = false;
+        screens_.reset();
+        if (onScreensChanged)
+            onScreensChanged();
+    });
+}
+
+Point X11Desktop::pointerLocation() const {
+    if (x_) {
+        if (const auto pointer = x_->queryPointer())
+            return ScreenMapping::fromNative(pointer->first, qtScreens());
+    }
+    return Coordinates::fromQt(QCursor::pos(), ScreenMapping::primaryBottom(qtScreens()));
+}
+
+bool X11Desktop::leftButtonHeld() const {
+    if (x_) {
+        if (const auto pointer = x_->queryPointer())
+            return pointer->second;
+    }
+    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
+long X11Desktop::dragChangeCount() const {
+    return drag_.changeCount();
+}
+
+bool X11Desktop::dragHasFiles() const {
+    return drag_.hasFiles();
+}
+
+qint64 X11Desktop::frontmostPid() const {
+    return frontmostPid_;
+}
+
+void X11Desktop::drain() {
+    Display* d = x_->display.get();
+    bool moved = false;
+    while (XPending(d)) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == GenericEvent && event.xcookie.extension == x_->xiOpcode) {
+            if (!XGetEventData(d, &event.xcookie))
+                continue;
+            const int type = event.xcookie.evtype;
+            const int button = static_cast<XIRawEvent*>(event.xcookie.data)->detail;
+            XFreeEventData(d, &event.xcookie);
+            if (type == XI_RawButtonPress && button == Button1) {
+                // Keep the order: a move before the press is announced before it.
+                if (std::exchange(moved, false))
+                    pointerMoved();
+                leftPressed();
+            } else if (type == XI_RawMotion || type == XI_Motion) {
+                moved = true;
+            }
+        } else if (x_->fixesEventBase >= 0 &&
+                   event.type == x_->fixesEventBase + XFixesSelectionNotify) {
+            const auto& e = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+            if (e.selection == x_->xdndSelection)
+                selectionOwnerChanged(e.owner, e.timestamp);
+        } else if (event.type == SelectionNotify && event.xselection.requestor == x_->requestor) {
+            selectionConverted(event.xselection.property, event.xselection.time);
+        } else if (event.type == PropertyNotify && event.xproperty.atom == x_->activeWindow) {
+            activeWindowChanged();
+        }
+    }
+    if (moved)
+        pointerMoved();
+}
+
+void X11Desktop::drainRecord() {
+    XRecordProcessReplies(x_->recordData.get());
+    if (std::exchange(x_->recordedMotion, false))
+        pointerMoved();
+}
+
+void X11Desktop::pointerMoved() {
+    const auto pointer = x_->queryPointer();
+    if (!pointer)
+        return;
+    const Point p = ScreenMapping::fromNative(pointer->first, qtScreens());
+    if (lastMotion_ == p)
+        return;
+    lastMotion_ = p;
+    if (onPointer)
+        onPointer(pointer->second ? PointerEvent::leftDragged : PointerEvent::moved);
+}
+
+void X11Desktop::leftPressed() {
+    if (onPointer)
+        onPointer(PointerEvent::leftDown);
+}
+
+void X11Desktop::selectionOwnerChanged(unsigned long owner, unsigned long time) {
+    // A released selection is no new drag: the count and the answer stay, as a pasteboard
+    // keeps its last contents.
+    if (owner == None)
+        return;
+    drag_.ownerChanged(time);
+    XConvertSelection(x_->display.get(), x_->xdndSelection, x_->uriList, x_->transfer,
+                      x_->requestor, time);
+    XFlush(x_->display.get());
+}
+
+void X11Desktop::selectionConverted(unsigned long property, unsigned long time) {
+    bool hasFiles = false;
+    if (property != None) {
+        Display* d = x_->display.get();
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        // The beginning of the list is enough to see file URLs.
+        if (XGetWindowProperty(d, x_->requestor, property, 0, 64 * 1024, True, AnyPropertyType,
+                               &type, &format, &count, &after, &data) == Success) {
+            const XBuffer buffer(data);
+            // A list too long for one property comes in pieces (INCR); a source that offers
+            // that much as a uri-list is dragging files.
+            if (type == x_->incr)
+                hasFiles = true;
+            else if (format == 8 && buffer)
+                hasFiles = DragPasteboard::hasFileUrls(
+                    QByteArray(reinterpret_cast<const char*>(buffer.get()), qsizetype(count)));
+        }
+    }
+    drag_.answered(time, hasFiles);
+}
+
+void X11Desktop::activeWindowChanged() {
+    const qint64 pid = activePid();
+    if (pid == frontmostPid_)
+        return;
+    frontmostPid_ = pid;
+    if (pid != 0 && onAppActivated)
+        onAppActivated();
+}
+
+qint64 X11Desktop::activePid() const {
+    Display* d = x_->display.get();
+    const IgnoreXErrors ignore(d);
+    const auto window = firstItem(d, x_->root, x_->activeWindow);
+    if (!window || *window == None)
+        return 0;
+    const auto pid = firstItem(d, *window, x_->wmPid);
+    return pid ? qint64(*pid) : 0;
+}

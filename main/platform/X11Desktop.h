@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Desktop.h"
+#include "platform/DragPasteboard.h"
+#include "platform/ScreenMapping.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+
+class MountWatcher;
+class QScreen;
+
+// The desktop of an X11 session (also XWayland). Screens come from Qt; the pointer, the drag
+// selection and the active window from a connection of its own to the X server, read on the
+// main thread when the server has something to say, so a still pointer costs nothing.
+//
+// Pointer events, as measured under Xvfb with xdotool:
+// - XI2 raw motion and raw button events on the root reach us wherever the pointer is and
+//   even while another client grabs the pointer (a drag), but only for devices that move
+//   relatively: real mice and XTEST relative moves (`xdotool mousemove_relative`).
+// - XTEST absolute moves (`xdotool mousemove`, also VNC servers and input-sharing tools) give
+//   no raw motion at all; XI_Motion selected on the root gets them only while the pointer is
+//   over the bare root, since a window whose client wants motion takes the event first.
+// - The RECORD extension sees every motion the server processes, absolute or not, over any
+//   window and during grabs. It fills the gap when the server offers it.
+// Several sources may report the same move, so a move is announced only when the pointer's
+// position differs from the last one announced.
+class X11Desktop : public QObject, public Desktop {
+    Q_OBJECT
+public:
+    explicit X11Desktop(QObject* parent = nullptr);
+    ~X11Desktop() override;
+
+    std::vector<ScreenInfo> screens() const override;
+    Point pointerLocation() const override;
+    bool leftButtonHeld() const override;
+    long dragChangeCount() const override;
+    bool dragHasFiles() const override;
+    qint64 frontmostPid() const override;
+
+    // The X server could be reached. Without it the pointer comes from Qt alone and there
+    // are no pointer, drag or activation events.
+    bool isConnected() const;
+
+private:
+    struct X11;
+
+    void watchScreen(QScreen* screen);
+    void screensChangedSoon();
+    const std::vector<QtScreen>& qtScreens() const;
+    void drain();
+    void drainRecord();
+    void pointerMoved();
+    void leftPressed();
+    void selectionOwnerChanged(unsigned long owner, unsigned long time);
+    void selectionConverted(unsigned long property, unsigned long time);
+    void activeWindowChanged();
+    qint64 activePid() const;
+
+    std::unique_ptr<X11> x_;
+    DragPasteboard drag_;
+    qint64 frontmostPid_ = 0;
+    std::optional<Point> lastMotion_;
+    mutable std::optional<std::vector<QtScreen>> screens_;
+    bool screensChangePending_ = false;
+    std::unique_ptr<MountWatcher> mounts_;
+};
