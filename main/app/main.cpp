@@ -1,1 +1,34 @@
-int main() { return 0; }
+#include "app/Application.h"
+#include "app/LoginItem.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--remove-login-item") == 0) {
+            LoginItem::unregister(LoginItem::standardEntryPath());
+            return 0;
+        }
+    // The dock watches the pointer and windows through X11; under Wayland it runs on
+    // XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr,
+                     "tenvo-dock: no X display (DISPLAY is not set).\n"
+                     "Start it from a desktop session, or give it a virtual display:\n"
+                     "  xvfb-run -a -s '-screen 0 1920x1080x24' tenvo-dock\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tenvo Dock"));
+    QApplication::setApplicationVersion(QStringLiteral(TENVO_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application tenvo;
+    if (!tenvo.claimInstance())
+        return 0;
+    tenvo.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,206 @@
+#include "app/AppDelegate.h"
+
+#include "app/AddItemsDialog.h"
+#include "app/LoginItem.h"
+#include "app/Trace.h"
+#include "groups/GroupStore.h"
+#include "model/FinderWatcher.h"
+#include "model/FolderStore.h"
+#include "model/Paths.h"
+#include "model/Settings.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+namespace {
+
+const QString credits = QStringLiteral(
+    "Your folders and files on any edge of the screen. Click a folder to browse it, a file "
+    "for its preview with page arrows; search everything inside; folders open in Finder are "
+    "highlighted.");
+
+// A window with a sidebar on its right, drawn so it needs no icon theme.
+QIcon sidebarIcon() {
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(230, 230, 230), 5);
+    p.setPen(pen);
+    p.drawRoundedRect(QRectF(6, 10, 52, 44), 8, 8);
+    p.fillRect(QRectF(38, 12, 18, 40), QColor(230, 230, 230));
+    return QIcon(pm);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Services services, std::unique_ptr<DockController> dock)
+    : s_(services), dock_(std::move(dock)) {
+    chooseItems = [] { return AddItemsDialog::choose(); };
+    connect(&menu_, &QMenu::aboutToShow, this, [this] { fill(menu_); });
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationDidFinishLaunching() {
+    Settings(s_.defaults).registerDefaults();
+    statusItem_ = std::make_unique<QSystemTrayIcon>(sidebarIcon());
+    statusItem_->setToolTip(QStringLiteral("Tenvo Dock"));
+    statusItem_->setContextMenu(&menu_);
+    // A left click opens the same menu as a right click, as a status item does.
+    connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason r) {
+                if (r == QSystemTrayIcon::Trigger)
+                    menu_.popup(QCursor::pos());
+            });
+    fill(menu_);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        statusItem_->show();
+    dock_->optionsMenuProvider = [this] {
+        auto* m = new QMenu;
+        m->setAttribute(Qt::WA_DeleteOnClose);
+        fill(*m);
+        return m;
+    };
+    dock_->start();
+    s_.login.restore();
+    if (!s_.defaults.boolForKey("didFirstLaunch")) {
+        s_.defaults.set("didFirstLaunch", true);
+        s_.login.set(true);
+        s_.clock.after(0.8, [this] { dock_->reveal(); });
+    }
+}
+
+void AppDelegate::applicationShouldHandleReopen() {
+    Trace::line("reopen");
+    showSettings();
+    dock_->reveal();
+}
+
+void AppDelegate::fill(QMenu& menu) {
+    menu.clear();
+    auto add = [&](const QString& title, void (AppDelegate::*action)(),
+                   const QKeySequence& key = {}) {
+        QAction* a = menu.addAction(title);
+        a->setShortcut(key);
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, action);
+        return a;
+    };
+    add(QStringLiteral("Show Dock"), &AppDelegate::showDock);
+    add(QStringLiteral("Search\u2026"), &AppDelegate::searchDock);
+    add(QStringLiteral("Add Folder to Dock\u2026"), &AppDelegate::addFolder);
+    add(QStringLiteral("Add Separator"), &AppDelegate::addSeparator);
+    add(QStringLiteral("New Group"), &AppDelegate::newGroup);
+    menu.addSeparator();
+
+    QMenu* position = menu.addMenu(QStringLiteral("Position on Screen"));
+    for (DockEdge e : DockEdges::allCases) {
+        QAction* a = position->addAction(DockEdges::title(e));
+        a->setData(DockEdges::rawValue(e));
+        a->setCheckable(true);
+        a->setChecked(e == dock_->edge);
+        connect(a, &QAction::triggered, this, [this, a] { setPosition(a->data().toString()); });
+    }
+    const Settings settings(s_.defaults);
+    QAction* autoHide = add("Auto-hide (show at the " + DockEdges::rawValue(dock_->edge) + " edge)",
+                            &AppDelegate::toggleAutoHide);
+    autoHide->setCheckable(true);
+    autoHide->setChecked(settings.autoHide());
+    QAction* openFolders =
+        add(QStringLiteral("Show Open Finder Folders"), &AppDelegate::toggleOpenFolders);
+    openFolders->setCheckable(true);
+    openFolders->setChecked(settings.showOpenFolders());
+    menu.addSeparator();
+
+    QAction* login = add(QStringLiteral("Start at Login"), &AppDelegate::toggleStartAtLogin);
+    login->setCheckable(true);
+    login->setChecked(s_.login.enabled());
+    if (dock_->finder.permissionDenied()) {
+        menu.addSeparator();
+        add(QStringLiteral("Allow Control of Finder\u2026 (for the open-folder dots)"),
+            &AppDelegate::openAutomationSettings);
+    }
+    menu.addSeparator();
+    add(QStringLiteral("Settings\u2026"), &AppDelegate::showSettings, QKeySequence("Ctrl+,"));
+    add(QStringLiteral("About Tenvo Dock"), &AppDelegate::about);
+    add(QStringLiteral("Quit Tenvo Dock"), &AppDelegate::quit, QKeySequence("Ctrl+Q"));
+}
+
+void AppDelegate::showDock() {
+    Trace::line("reveal");
+    dock_->reveal();
+}
+
+void AppDelegate::searchDock() { dock_->focusSearch(); }
+
+void AppDelegate::addFolder() {
+    dock_->browser.closeAll();
+    const QStringList chosen = chooseItems ? chooseItems() : QStringList{};
+    if (chosen.isEmpty())
+        return;
+    QStringList paths;
+    for (const QString& p : chosen)
+        paths << normalizePath(p);
+    dock_->store.append(paths);
+    dock_->reveal();
+}
+
+void AppDelegate::addSeparator() {
+    dock_->store.addSeparator(std::nullopt);
+    dock_->reveal();
+}
+
+void AppDelegate::newGroup() {
+    const QString id = s_.groups.create(QStringLiteral("New Group"), {});
+    dock_->store.append({"group:" + id});
+    dock_->reveal();
+    // Renaming in the group's panel arrives with the group panel.
+}
+
+void AppDelegate::setPosition(const QString& rawEdge) {
+    if (auto e = DockEdges::fromRawValue(rawEdge))
+        dock_->setEdge(*e);
+}
+
+void AppDelegate::toggleAutoHide() {
+    Settings settings(s_.defaults);
+    settings.setAutoHide(!settings.autoHide());
+    dock_->applyAutoHide();
+}
+
+void AppDelegate::toggleOpenFolders() {
+    Settings settings(s_.defaults);
+    settings.setShowOpenFolders(!settings.showOpenFolders());
+    dock_->reload(true);
+}
+
+void AppDelegate::toggleStartAtLogin() { s_.login.set(!s_.login.enabled()); }
+
+// Linux has no privacy pane for controlling the file manager: nothing to open.
+void AppDelegate::openAutomationSettings() {}
+
+void AppDelegate::showSettings() {
+    Trace::line("settings");
+    if (showSettingsWindow)
+        showSettingsWindow();
+}
+
+void AppDelegate::about() {
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("About Tenvo Dock"));
+    box.setIconPixmap(sidebarIcon().pixmap(64, 64));
+    box.setText(QStringLiteral("<b>Tenvo Dock</b><br>Version ") + TENVO_VERSION);
+    box.setInformativeText("<span style=\"font-size:11pt; color:palette(mid)\">" +
+                           credits.toHtmlEscaped() + "</span>");
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+void AppDelegate::quit() { QApplication::quit(); }

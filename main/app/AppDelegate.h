@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dock/DockController.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Clock;
+class Defaults;
+class GroupStore;
+class LoginItem;
+class QSystemTrayIcon;
+
+// The application's shell: the status item and its menu, the commands it offers, the
+// launch sequence and reopening.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        GroupStore& groups;
+        LoginItem& login;
+    };
+
+    AppDelegate(Services services, std::unique_ptr<DockController> dock);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // A second launch asked this instance to reopen.
+    void applicationShouldHandleReopen();
+    // Rebuilds a menu with the status menu's rows.
+    void fill(QMenu& menu);
+
+    // Commands of the menu.
+    void showDock();
+    void searchDock();
+    void addFolder();
+    void addSeparator();
+    void newGroup();
+    void setPosition(const QString& rawEdge);
+    void toggleAutoHide();
+    void toggleOpenFolders();
+    void toggleStartAtLogin();
+    void openAutomationSettings();
+    void showSettings();
+    void about();
+    void quit();
+
+    DockController& dock() { return *dock_; }
+    QMenu& menu() { return menu_; }
+    // Asks the user for folders and files to keep; empty when cancelled.
+    std::function<QStringList()> chooseItems;
+    // Shows the settings window.
+    std::function<void()> showSettingsWindow;
+
+private:
+    Services s_;
+    std::unique_ptr<DockController> dock_;
+    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    QMenu menu_;
+};

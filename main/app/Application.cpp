@@ -1,0 +1,59 @@
+#include "app/Application.h"
+
+#include "app/AppDelegate.h"
+#include "app/LoginItem.h"
+#include "app/Trace.h"
+#include "dock/DockParts.h"
+#include "groups/GroupStore.h"
+#include "model/FinderWatcher.h"
+#include "model/FolderStore.h"
+#include "platform/DBusFileManager.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "platform/QtClock.h"
+#include "platform/ThreadQueue.h"
+#include "platform/X11Desktop.h"
+
+#include <QCoreApplication>
+
+struct Application::Parts {
+    NotificationCenter notes;
+    QtClock clock;
+    Defaults defaults{Defaults::standardPath(), &notes};
+    X11Desktop desktop;
+    DBusFileManager bridge;
+    ThreadQueue finderQueue{QStringLiteral("com.mervane.edgeshelf.finder")};
+    FinderWatcher finder{bridge, finderQueue};
+    FolderStore store{defaults, clock};
+    GroupStore groups{defaults, notes};
+    LoginItem login{defaults, LoginItem::standardEntryPath(),
+                    QCoreApplication::applicationFilePath()};
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+Application::Application() = default;
+
+Application::~Application() = default;
+
+bool Application::claimInstance() {
+    if (bus_.claim())
+        return true;
+    SessionBus::askRunningToReopen();
+    return false;
+}
+
+void Application::start() {
+    p_ = std::make_unique<Parts>();
+    p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
+    auto dock = std::make_unique<DockController>(
+        p_->defaults, p_->clock, p_->desktop, p_->store, p_->finder,
+        DockParts::factory(p_->defaults, p_->clock, p_->groups));
+    p_->delegate = std::make_unique<AppDelegate>(
+        AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
+    AppDelegate& d = *p_->delegate;
+    bus_.onReopen = [&d] { d.applicationShouldHandleReopen(); };
+    bus_.onShow = [&d] { d.showDock(); };
+    bus_.onSettings = [&d] { d.showSettings(); };
+    d.applicationDidFinishLaunching();
+    Trace::line("launched");
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+// The program's presence on the session bus: the single-instance name, the request of a
+// second launch to reopen the first, and the cross-process `show` and `settings` signals.
+class SessionBus : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.mervane.edgeshelf.App")
+public:
+    static inline const QString serviceName = QStringLiteral("com.mervane.edgeshelf");
+    static inline const QString objectPath = QStringLiteral("/com/mervane/edgeshelf");
+
+    SessionBus();
+    // Takes the name. False when another instance holds it; then the caller asks that
+    // instance to reopen and exits. True also when there is no session bus at all.
+    bool claim();
+    // Asks the instance that holds the name to reopen.
+    static void askRunningToReopen();
+
+    std::function<void()> onReopen;
+    std::function<void()> onShow;
+    std::function<void()> onSettings;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Reopen();
+
+private Q_SLOTS:
+    void showSignal();
+    void settingsSignal();
+};

@@ -1,0 +1,228 @@
+"""Runs the real tenvo-dock under Xvfb with two monitors, a private session bus and a
+temporary home, and drives it with xdotool.
+
+The layout of the two monitors, in X coordinates (y down):
+  A: 1440x900 at (0, 180)   -- the primary screen
+  B: 1920x1080 at (1440, 0)
+In the program's coordinates (origin bottom left of A, y up) A is (0, 0, 1440, 900) and B is
+(1440, 0, 1920, 1080).
+"""
+
+import os
+import plistlib
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+BIN = os.environ.get("TENVO_DOCK_BIN", "")
+ARTIFACTS = os.environ.get("TENVO_E2E_ARTIFACTS", os.path.join(tempfile.gettempdir(), "tenvo-e2e"))
+TEST_BIN_DIR = os.environ.get("TENVO_TEST_BIN_DIR", "")
+
+SCREEN_A = (0, 180, 1440, 900)  # x, y, w, h in X coordinates
+SCREEN_B = (1440, 0, 1920, 1080)
+PRIMARY_BOTTOM = 180 + 900  # Qt y of the primary screen's bottom edge
+
+
+def to_x(x, y):
+    """A point in the program's coordinates to X coordinates."""
+    return x, PRIMARY_BOTTOM - y
+
+
+def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
+    """Polls a condition of the real program (a window shows, a file changes)."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out after {timeout}s waiting for {what}")
+        time.sleep(interval)
+
+
+def _free_display():
+    for n in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+class Session:
+    """One desktop: Xvfb, a session bus and a home folder of its own."""
+
+    def __init__(self, name="session"):
+        self.name = name
+        self.procs = []
+        self.root = tempfile.mkdtemp(prefix="tenvo-e2e-")
+        self.home = os.path.join(self.root, "home")
+        self.config = os.path.join(self.home, ".config")
+        for d in (self.home, self.config, os.path.join(self.home, ".cache"),
+                  os.path.join(self.home, ".local/share"), os.path.join(self.root, "runtime")):
+            os.makedirs(d, exist_ok=True)
+        os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        self.env = dict(os.environ)
+        for key in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "SESSION_MANAGER"):
+            self.env.pop(key, None)
+        self.env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config,
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "runtime"),
+            "QT_QPA_PLATFORM": "xcb",
+            "TENVO_DOCK_TRACE": "1",
+            "LANG": "C.UTF-8",
+        })
+        self._start_x()
+        self._start_bus()
+
+    # -- services ---------------------------------------------------------------------
+    def _start_x(self):
+        n = _free_display()
+        self.display = f":{n}"
+        xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "3360x1080x24", "-nolisten", "tcp",
+                                 "+extension", "RANDR"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(xvfb)
+        self.env["DISPLAY"] = self.display
+        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, what="Xvfb")
+        wait_until(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, 10, what="X server")
+        self.run(["xrandr", "--setmonitor", "A", "1440/380x900/240+0+180", "screen"])
+        self.run(["xrandr", "--setmonitor", "B", "1920/500x1080/300+1440+0", "none"])
+
+    def _start_bus(self):
+        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                              "--print-pid=1", "--nopidfile"],
+                             env=self.env, capture_output=True, text=True, check=True).stdout.split()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = out[0]
+        self.bus_pid = int(out[1])
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        try:
+            os.kill(self.bus_pid, signal.SIGTERM)
+        except OSError:
+            pass
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # -- commands ---------------------------------------------------------------------
+    def run(self, args, check=True, timeout=30):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, check=check,
+                              timeout=timeout)
+
+    def xdotool(self, *args):
+        return self.run(["xdotool", *[str(a) for a in args]]).stdout.strip()
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to a point in the program's coordinates."""
+        qx, qy = to_x(x, y)
+        self.xdotool("mousemove", "--sync", int(round(qx)), int(round(qy)))
+
+    def launch(self, args=(), env=None):
+        """Starts tenvo-dock; its standard error goes to a log file read by `log()`."""
+        log_path = os.path.join(self.root, f"dock-{len(self.procs)}.log")
+        log = open(log_path, "w")
+        proc = subprocess.Popen([BIN, *args], env={**self.env, **(env or {})}, stdout=log,
+                                stderr=subprocess.STDOUT)
+        proc.log_path = log_path
+        self.procs.append(proc)
+        return proc
+
+    @staticmethod
+    def log(proc):
+        with open(proc.log_path) as f:
+            return f.read()
+
+    def wait_log(self, proc, text, timeout=10):
+        return wait_until(lambda: text in self.log(proc), timeout, what=f"log line {text!r}")
+
+    def bus_has_name(self, name):
+        r = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                      "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                      f"string:{name}"], check=False)
+        return "boolean true" in r.stdout
+
+    def wait_ready(self, proc, timeout=15):
+        """Waits until the program owns its bus name, i.e. has finished launching."""
+        wait_until(lambda: proc.poll() is not None or self.bus_has_name("com.mervane.edgeshelf"),
+                   timeout, what="tenvo-dock on the bus")
+        if proc.poll() is not None:
+            raise AssertionError("tenvo-dock exited early:\n" + self.log(proc))
+        self.wait_log(proc, "launched", timeout)
+
+    def send_signal(self, member):
+        self.run(["dbus-send", "--session", "--type=signal", "/", f"com.mervane.edgeshelf.{member}"])
+
+    # -- files --------------------------------------------------------------------------
+    @property
+    def defaults_path(self):
+        return os.path.join(self.config, "com.mervane.edgeshelf", "defaults.plist")
+
+    def defaults(self):
+        try:
+            with open(self.defaults_path, "rb") as f:
+                return plistlib.load(f)
+        except FileNotFoundError:
+            return {}
+
+    def write_defaults(self, values):
+        os.makedirs(os.path.dirname(self.defaults_path), exist_ok=True)
+        tmp = self.defaults_path + ".tmp"
+        with open(tmp, "wb") as f:
+            plistlib.dump(values, f)
+        os.replace(tmp, self.defaults_path)
+
+    @property
+    def autostart_path(self):
+        return os.path.join(self.config, "autostart", "com.mervane.edgeshelf.desktop")
+
+    def mkdirs(self, *rel):
+        paths = []
+        for r in rel:
+            p = os.path.join(self.home, r)
+            os.makedirs(p, exist_ok=True)
+            paths.append(p)
+        return paths
+
+    # -- windows ------------------------------------------------------------------------
+    def windows(self, name):
+        r = self.run(["xdotool", "search", "--onlyvisible", "--name", name], check=False)
+        return r.stdout.split()
+
+    def geometry(self, window):
+        """The window's frame in X coordinates (x, y, w, h), from xwininfo."""
+        out = self.run(["xwininfo", "-id", window]).stdout
+        vals = {}
+        for line in out.splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+                if line.startswith(key + ":"):
+                    vals[key] = int(line.split(":")[1])
+        return (vals["Absolute upper-left X"], vals["Absolute upper-left Y"], vals["Width"],
+                vals["Height"])
+
+    def screenshot(self, name):
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        path = os.path.join(ARTIFACTS, f"{name}.png")
+        self.run(["import", "-window", "root", path])
+        return path
+
+
+class SessionTestCase(unittest.TestCase):
+    """A test case with a fresh desktop per test."""
+
+    def setUp(self):
+        if not BIN or not os.path.exists(BIN):
+            self.fail("TENVO_DOCK_BIN does not name the built program")
+        self.s = Session(self.id())
+        self.addCleanup(self.s.close)

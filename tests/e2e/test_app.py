@@ -1,0 +1,91 @@
+"""The program's life: first launch, single instance, the cross-process signals, the
+login item and Quit."""
+
+import os
+import subprocess
+
+from harness import SessionTestCase, wait_until
+
+
+class AppTest(SessionTestCase):
+    def dock_window(self):
+        return wait_until(lambda: self.s.windows("^Tenvo Dock$"), 10, what="the dock window")[0]
+
+    def test_first_launch_switches_on_start_at_login_and_shows_the_dock(self):
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        wait_until(lambda: self.s.defaults().get("didFirstLaunch") is True, what="didFirstLaunch")
+        self.assertTrue(os.path.exists(self.s.autostart_path))
+        with open(self.s.autostart_path) as f:
+            entry = f.read()
+        self.assertIn("Exec=", entry)
+        self.assertTrue(self.s.defaults().get("startAtLogin"))
+        self.dock_window()
+        self.s.screenshot("app-first-launch")
+
+    def test_a_later_launch_does_not_switch_start_at_login_on_again(self):
+        self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.assertFalse(os.path.exists(self.s.autostart_path))
+        self.assertEqual(self.s.windows("^Tenvo Dock$"), [])
+
+    def test_a_second_launch_reopens_the_first_and_exits_0(self):
+        first = self.s.launch()
+        self.s.wait_ready(first)
+        second = self.s.launch()
+        self.assertEqual(second.wait(15), 0)
+        self.s.wait_log(first, "tenvo-dock: reopen")
+        self.assertIsNone(first.poll(), "the first instance keeps running")
+        self.dock_window()
+
+    def test_the_show_and_settings_signals_reach_the_program(self):
+        self.s.write_defaults({"didFirstLaunch": True})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.send_signal("show")
+        self.s.wait_log(proc, "tenvo-dock: reveal")
+        self.dock_window()
+        self.s.send_signal("settings")
+        self.s.wait_log(proc, "tenvo-dock: settings")
+
+    def test_remove_login_item_removes_the_entry_and_exits_0(self):
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        wait_until(lambda: os.path.exists(self.s.autostart_path), what="the autostart entry")
+        r = subprocess.run([os.environ["TENVO_DOCK_BIN"], "--remove-login-item"], env=self.s.env,
+                           timeout=15)
+        self.assertEqual(r.returncode, 0)
+        self.assertFalse(os.path.exists(self.s.autostart_path))
+        # Nothing to remove: still 0.
+        r = subprocess.run([os.environ["TENVO_DOCK_BIN"], "--remove-login-item"], env=self.s.env,
+                           timeout=15)
+        self.assertEqual(r.returncode, 0)
+
+    def test_a_size_written_by_hand_is_clamped(self):
+        self.s.write_defaults({"didFirstLaunch": True, "size": 1.5, "autoHide": False})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        win = self.dock_window()
+        wait_until(lambda: self.s.geometry(win)[2] == 120, what="a dock 120 points thick")
+        # A hand edit while running is picked up too.
+        values = self.s.defaults()
+        values["size"] = 0.1
+        self.s.write_defaults(values)
+        self.s.send_signal("show")
+        wait_until(lambda: self.s.geometry(win)[2] == 64, what="a dock 64 points thick")
+
+    def test_quit_from_the_dock_menu_ends_with_status_0(self):
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        win = self.dock_window()
+        x, y, w, h = self.s.geometry(win)
+        # The dock's background near its grip end opens the options menu.
+        self.s.xdotool("mousemove", "--sync", x + w // 2, y + 6)
+        self.s.xdotool("click", "3")
+        wait_until(lambda: self.s.run(["xdotool", "search", "--onlyvisible", "--class", "tenvo-dock"],
+                                      check=False).stdout.count("\n") >= 2, what="the menu")
+        self.s.screenshot("app-options-menu")
+        self.s.xdotool("key", "Up", "Return")  # the last row is Quit
+        self.assertEqual(proc.wait(15), 0)

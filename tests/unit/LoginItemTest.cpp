@@ -1,0 +1,74 @@
+#include "app/LoginItem.h"
+#include "platform/Defaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LoginItemTest : testing::Test {
+    QTemporaryDir dir;
+    Defaults d;
+    QString entry() const { return dir.filePath("autostart/com.mervane.edgeshelf.desktop"); }
+    QByteArray entryText() const {
+        QFile f(entry());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(LoginItemTest, SwitchingOnWritesAnAutostartEntryThatStartsTheProgram) {
+    LoginItem item(d, entry(), "/opt/Tenvo Dock/bin/tenvo-dock");
+    EXPECT_FALSE(item.enabled());
+    item.set(true);
+    EXPECT_TRUE(item.enabled());
+    EXPECT_EQ(d.object("startAtLogin"), QVariant(true));
+    const QByteArray text = entryText();
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(text.contains("\nType=Application\n"));
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/Tenvo Dock/bin/tenvo-dock\"\n")) << text.constData();
+
+    item.set(false);
+    EXPECT_FALSE(item.enabled());
+    EXPECT_FALSE(QFileInfo::exists(entry()));
+    EXPECT_EQ(d.object("startAtLogin"), QVariant(false));
+}
+
+TEST_F(LoginItemTest, ProgramPathsAreQuotedForTheExecKey) {
+    LoginItem item(d, entry(), "/home/u/$HOME/a\"b`c\\d%e");
+    item.set(true);
+    EXPECT_TRUE(entryText().contains("Exec=\"/home/u/\\$HOME/a\\\"b\\`c\\\\d%%e\"\n"))
+        << entryText().constData();
+}
+
+TEST_F(LoginItemTest, RestoreRegistersAgainOnlyWhenWanted) {
+    struct Case {
+        QVariant stored;
+        bool registers;
+    } cases[] = {{QVariant(), true}, {true, true}, {false, false}, {QString("no"), true}};
+    for (const Case& c : cases) {
+        QFile::remove(entry());
+        if (c.stored.isValid())
+            d.set("startAtLogin", c.stored);
+        else
+            d.removeObject("startAtLogin");
+        LoginItem item(d, entry(), "/bin/tenvo-dock");
+        item.restore();
+        EXPECT_EQ(item.enabled(), c.registers) << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(LoginItemTest, AFailureLeavesTheItemOffAndTheWishStored) {
+    // A file where the autostart folder should be makes registration fail.
+    QFile blocker(dir.filePath("autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LoginItem item(d, entry(), "/bin/tenvo-dock");
+    item.set(true);
+    EXPECT_FALSE(item.enabled());
+    EXPECT_TRUE(item.wanted());
+    LoginItem::unregister(entry()); // nothing to remove: no harm
+}
+
+} // namespace
