@@ -138,7 +138,7 @@ void AppDelegate::showDock() {
     dock_->reveal();
 }
 
-void AppDelegate::searchDock() { dock_->focusSearch(); }
+void AppDelegate::searchDock() { dock_->reveal(); }
 
 void AppDelegate::addFolder() {
     dock_->browser.closeAll();

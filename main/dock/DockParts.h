@@ -1,0 +1,12 @@
+#pragma once
+
+#include "dock/DockController.h"
+
+class Clock;
+class Defaults;
+class GroupStore;
+
+// The dock's real window and content for the controller.
+namespace DockParts {
+DockController::PartsFactory factory(Defaults& defaults, Clock& clock, GroupStore& groups);
+}
