@@ -1,0 +1,426 @@
+#include "dock/DockController.h"
+
+#include "model/DockEntries.h"
+#include "model/DockPlacement.h"
+#include "model/EdgeHit.h"
+#include "model/FinderWatcher.h"
+#include "model/FolderStore.h"
+#include "model/Settings.h"
+
+#include <QMenu>
+#include <algorithm>
+
+DockController::DockController(Defaults& defaults, Clock& clock, Desktop& desktop,
+                               FolderStore& store, FinderWatcher& finder, PartsFactory makeParts)
+    : store(store), finder(finder), defaults_(defaults), clock_(clock), desktop_(desktop),
+      makeParts_(std::move(makeParts)) {
+    edge = settings().edge();
+    along = settings().along();
+    dragCountAtMouseDown = desktop_.dragChangeCount();
+}
+
+DockController::~DockController() {
+    // Nothing scheduled or hooked may reach the controller once it is gone.
+    for (WorkRef* work : {&dwellWork, &visibleTimer, &buttonTimer, &pollTimer})
+        cancelWork(*work);
+    desktop_.onPointer = nullptr;
+    desktop_.onScreensChanged = nullptr;
+    desktop_.onAppActivated = nullptr;
+    desktop_.onVolumesChanged = nullptr;
+    store.onChange = nullptr;
+    finder.onChange = nullptr;
+}
+
+Settings DockController::settings() const {
+    return Settings(defaults_);
+}
+
+double DockController::thickness() const {
+    return DockPlacement::thickness(settings().size());
+}
+
+void DockController::start() {
+    Parts parts = makeParts_(*this);
+    panel = std::move(parts.panel);
+    dockView = parts.view;
+    panel->setFrame(Rect(0, 0, thickness(), 120));
+
+    store.onChange = [this] { reload(true); };
+    finder.onChange = [this] { reload(true); };
+    desktop_.onPointer = [this](PointerEvent e) { pointerEvent(e); };
+    desktop_.onScreensChanged = [this] { screensChanged(); };
+    desktop_.onAppActivated = [this] { appActivated(); };
+    desktop_.onVolumesChanged = [this] { volumesChanged(); };
+    pollTimer = clock_.every(pollInterval, pollTolerance, [this] {
+        if (isShown)
+            finder.refresh();
+    });
+
+    store.refreshPaths(true);
+    finder.refresh();
+    reload(false);
+    if (settings().autoHide()) {
+        if (isShown)
+            evaluateHide(desktop_.pointerLocation());
+    } else if (auto first = firstScreen()) {
+        show(*first, std::nullopt);
+    }
+}
+
+void DockController::pointerEvent(PointerEvent e) {
+    if (e == PointerEvent::leftDown) {
+        dragCountAtMouseDown = desktop_.dragChangeCount();
+        startButtonWatch();
+    } else {
+        check();
+    }
+}
+
+void DockController::appActivated() {
+    finder.refresh();
+    reload(true);
+}
+
+void DockController::volumesChanged() {
+    store.refreshPaths(true);
+    reload(true);
+}
+
+void DockController::show(const ScreenInfo& on, std::optional<double> hold) {
+    cancelDwell();
+    leftAt.reset();
+    holdUntil = hold ? std::optional(clock_.now() + *hold) : std::nullopt;
+    // A repeated reveal on the same screen only renews the hold and the leave timer.
+    if (isShown && screen && screen->frame == on.frame)
+        return;
+    const bool wasShown = isShown;
+    // Reloading lays the panel out on the new screen at once; a dock moving between screens
+    // glides there from where it was instead.
+    const Rect from = panel->frame();
+    screen = on;
+    enteredSinceShow = false;
+    store.refreshPaths(false);
+    finder.refresh();
+    isShown = true;
+    reload(false);
+    const Rect target = targetFrame(on);
+    if (wasShown) {
+        panel->setFrame(from);
+    } else {
+        panel->setFrame(slidOut(target));
+        panel->setAlpha(0);
+    }
+    dockView->layoutItems(false);
+    panel->orderFrontRegardless();
+    panel->animateTo(target, 1, showDuration, Easing::easeOut, nullptr);
+    cancelWork(visibleTimer);
+    visibleTimer = clock_.every(visibleInterval, 0, [this] {
+        if (isShown)
+            evaluateHide(desktop_.pointerLocation());
+    });
+}
+
+void DockController::reveal() {
+    const std::vector<ScreenInfo> screens = desktop_.screens();
+    if (screens.empty())
+        return;
+    const Point p = desktop_.pointerLocation();
+    // Without a screen under the pointer the first screen stands in for the main one.
+    auto under = std::find_if(screens.begin(), screens.end(),
+                              [p](const ScreenInfo& s) { return s.frame.contains(p); });
+    show(under != screens.end() ? *under : screens.front(), revealHold);
+}
+
+void DockController::hide() {
+    if (!isShown)
+        return;
+    isShown = false;
+    leftAt.reset();
+    hoverLabel.hide(nullptr);
+    browser.closeAll();
+    if (!dockView->searchText().isEmpty())
+        dockView->setSearchText(QString());
+    panel->resignFirstResponder();
+    cancelWork(visibleTimer);
+    panel->animateTo(slidOut(panel->frame()), 0, hideDuration, Easing::easeIn, [this] {
+        if (!isShown)
+            panel->orderOut();
+    });
+}
+
+Rect DockController::slidOut(const Rect& frame) const {
+    Rect r = frame;
+    switch (edge) {
+    case DockEdge::left:
+        r.origin.x -= slide;
+        break;
+    case DockEdge::right:
+        r.origin.x += slide;
+        break;
+    case DockEdge::bottom:
+        r.origin.y -= slide;
+        break;
+    case DockEdge::top:
+        r.origin.y += slide;
+        break;
+    }
+    return r;
+}
+
+void DockController::applyAutoHide() {
+    if (!settings().autoHide()) {
+        if (auto first = firstScreen())
+            show(*first, std::nullopt);
+    } else if (isShown) {
+        evaluateHide(desktop_.pointerLocation());
+    }
+}
+
+bool DockController::fileDragUnderWay() const {
+    return desktop_.dragChangeCount() != dragCountAtMouseDown && desktop_.dragHasFiles();
+}
+
+void DockController::check() {
+    const Point p = desktop_.pointerLocation();
+    if (isShown) {
+        evaluateHide(p);
+        return;
+    }
+    const Settings s = settings();
+    if (!s.autoHide()) {
+        cancelDwell();
+        return;
+    }
+    std::vector<Rect> frames;
+    for (const ScreenInfo& info : desktop_.screens())
+        frames.push_back(info.frame);
+    const std::optional<EdgeHit> hit = EdgeHit::find(p, frames, edge);
+    if (!hit) {
+        cancelDwell();
+        return;
+    }
+    double delay = hit->seam ? s.seamDelay() : s.revealDelay();
+    if (desktop_.leftButtonHeld()) {
+        // A held button only brings the dock in for files dragged to it, never for a window
+        // or a selection being dragged.
+        if (!fileDragUnderWay()) {
+            cancelDwell();
+            return;
+        }
+        if (!hit->seam) {
+            if (auto target = screenWithFrame(hit->screen))
+                show(*target, std::nullopt);
+            return;
+        }
+        delay = s.seamDelay();
+    }
+    const std::optional<ScreenInfo> target = screenWithFrame(hit->screen);
+    if (!target)
+        return;
+    if (delay == 0) {
+        show(*target, std::nullopt);
+        return;
+    }
+    // Moving along the edge keeps the dwell that is already running for this screen.
+    if (dwellWork && dwellFrame && *dwellFrame == hit->screen)
+        return;
+    cancelDwell();
+    dwellFrame = hit->screen;
+    const Rect frame = hit->screen;
+    dwellWork = clock_.after(delay, [this, frame] { dwellFired(frame); });
+}
+
+void DockController::dwellFired(const Rect& frame) {
+    dwellWork.reset();
+    if (isShown)
+        return;
+    std::vector<Rect> frames;
+    for (const ScreenInfo& info : desktop_.screens())
+        frames.push_back(info.frame);
+    const std::optional<EdgeHit> hit = EdgeHit::find(desktop_.pointerLocation(), frames, edge);
+    if (!hit || !(hit->screen == frame))
+        return;
+    if (desktop_.leftButtonHeld() && !fileDragUnderWay())
+        return;
+    if (auto target = screenWithFrame(frame))
+        show(*target, std::nullopt);
+}
+
+void DockController::cancelDwell() {
+    cancelWork(dwellWork);
+    dwellFrame.reset();
+}
+
+void DockController::startButtonWatch() {
+    cancelWork(buttonTimer);
+    buttonTimer = clock_.every(buttonInterval, 0, [this] {
+        if (!desktop_.leftButtonHeld())
+            cancelWork(buttonTimer);
+        check();
+    });
+}
+
+void DockController::evaluateHide(Point p) {
+    if (!isShown)
+        return;
+    Rect zone = panel->frame().insetBy(-zoneMargin, -zoneMargin);
+    if (screen) {
+        // The zone reaches just past the screen's edge on the dock's side, so a pointer
+        // pushed against that edge counts as inside.
+        const Rect& s = screen->frame;
+        const double beyond = EdgeHit::overshoot + 1;
+        switch (edge) {
+        case DockEdge::left:
+            zone = Rect(s.minX() - beyond, zone.minY(), zone.maxX() - (s.minX() - beyond),
+                        zone.height());
+            break;
+        case DockEdge::right:
+            zone = Rect(zone.minX(), zone.minY(), s.maxX() + beyond - zone.minX(), zone.height());
+            break;
+        case DockEdge::bottom:
+            zone = Rect(zone.minX(), s.minY() - beyond, zone.width(),
+                        zone.maxY() - (s.minY() - beyond));
+            break;
+        case DockEdge::top:
+            zone = Rect(zone.minX(), zone.minY(), zone.width(), s.maxY() + beyond - zone.minY());
+            break;
+        }
+    }
+    if (zone.contains(p)) {
+        enteredSinceShow = true;
+        leftAt.reset();
+        return;
+    }
+    if (!settings().autoHide() || internalDragActive_ || externalDragInside || menuOpen_ ||
+        movingDock || browser.isAnyOpen || searchActive()) {
+        leftAt.reset();
+        return;
+    }
+    const double now = clock_.now();
+    if (holdUntil && !enteredSinceShow && now < *holdUntil)
+        return;
+    if (!leftAt)
+        leftAt = now;
+    else if (now - *leftAt > settings().hideDelay())
+        hide();
+}
+
+void DockController::panelsChanged() {
+    leftAt.reset();
+    if (browser.isAnyOpen)
+        return;
+    if (isShown)
+        evaluateHide(desktop_.pointerLocation());
+}
+
+void DockController::relayout(bool animated) {
+    const std::optional<ScreenInfo> s = screen ? screen : firstScreen();
+    if (!s)
+        return;
+    const Rect frame = targetFrame(*s);
+    if (isShown) {
+        if (animated)
+            panel->animateTo(frame, 1, showDuration, Easing::easeInOut, nullptr);
+        else
+            panel->setFrame(frame);
+    }
+    dockView->layoutItems(animated && isShown);
+}
+
+void DockController::screensChanged() {
+    const std::vector<ScreenInfo> screens = desktop_.screens();
+    if (screen) {
+        // The same output keeps the dock, with its new geometry; a vanished one hands it to
+        // the first screen.
+        auto same = std::find_if(screens.begin(), screens.end(),
+                                 [this](const ScreenInfo& s) { return s.id == screen->id; });
+        screen = same != screens.end() ? std::optional(*same) : firstScreen();
+    }
+    if (!settings().autoHide())
+        screen = firstScreen();
+    relayout(false);
+}
+
+Rect DockController::targetFrame(const ScreenInfo& on) const {
+    return DockPlacement::frame(on.visibleFrame, edge, along, anchorStart, thickness(),
+                                [this](double maxLength) { return dockView->fit(maxLength); });
+}
+
+std::optional<ScreenInfo> DockController::screenWithFrame(const Rect& frame) const {
+    for (const ScreenInfo& s : desktop_.screens())
+        if (s.frame == frame)
+            return s;
+    return std::nullopt;
+}
+
+std::optional<ScreenInfo> DockController::firstScreen() const {
+    const std::vector<ScreenInfo> screens = desktop_.screens();
+    if (screens.empty())
+        return std::nullopt;
+    return screens.front();
+}
+
+void DockController::reload(bool animated) {
+    DockEntries::Sources sources;
+    sources.kept = store.paths();
+    sources.openPaths = finder.openPaths();
+    sources.frontPath = finder.frontPath();
+    sources.showOpenFolders = settings().showOpenFolders();
+    dockView->update(DockEntries::build(sources));
+    relayout(animated);
+}
+
+QMenu* DockController::optionsMenu() {
+    QMenu* menu = optionsMenuProvider ? optionsMenuProvider() : nullptr;
+    if (!menu)
+        return nullptr;
+    connect(menu, &QMenu::aboutToShow, this, &DockController::menuWillOpen, Qt::UniqueConnection);
+    connect(menu, &QMenu::aboutToHide, this, &DockController::menuDidClose, Qt::UniqueConnection);
+    return menu;
+}
+
+void DockController::menuWillOpen() {
+    setMenuOpen(true);
+}
+void DockController::menuDidClose() {
+    setMenuOpen(false);
+}
+
+void DockController::setEdge(DockEdge e) {
+    if (e == edge)
+        return;
+    hoverLabel.hide(nullptr);
+    browser.closeAll();
+    cancelDwell();
+    if (isShown) {
+        isShown = false;
+        cancelWork(visibleTimer);
+        panel->orderOut();
+    }
+    edge = e;
+    along = 0.5;
+    settings().setEdge(e);
+    settings().setAlong(0.5);
+    anchorStart.reset();
+    dockView->edgeChanged();
+    if (settings().autoHide())
+        reveal();
+    else if (auto first = firstScreen())
+        show(*first, std::nullopt);
+}
+
+bool DockController::searchActive() const {
+    return !dockView->searchText().isEmpty() && (panel->isKeyWindow() || browser.isAnyOpen);
+}
+
+void DockController::setInternalDragActive(bool on) {
+    internalDragActive_ = on;
+    if (on)
+        hoverLabel.hide(nullptr);
+}
+
+void DockController::setMenuOpen(bool on) {
+    menuOpen_ = on;
+    if (on)
+        hoverLabel.hide(nullptr);
+}

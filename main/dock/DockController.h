@@ -1,0 +1,183 @@
+#pragma once
+
+#include "model/DockEdge.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Geometry.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Defaults;
+class FinderWatcher;
+class FolderStore;
+class QMenu;
+class QWidget;
+class Settings;
+struct DockEntry;
+
+// Owns the dock panel and decides when the dock is on screen: with auto-hide it comes in
+// after the pointer rests at the dock's edge of a screen (an outer edge or a seam to the
+// next screen) and slides out once the pointer has stayed away for the hide delay, unless
+// something of the dock is in use.
+class DockController : public QObject {
+    Q_OBJECT
+public:
+    enum class Easing { easeIn, easeOut, easeInOut };
+
+    // What the controller needs of the dock's top-level window.
+    class Panel {
+    public:
+        virtual ~Panel() = default;
+        virtual Rect frame() const = 0;
+        virtual void setFrame(const Rect& frame) = 0;
+        virtual void setAlpha(double alpha) = 0;
+        // Glides to the frame and alpha; `done` runs when the animation has finished.
+        virtual void animateTo(const Rect& frame, double alpha, double duration, Easing easing,
+                               std::function<void()> done) = 0;
+        // Brings the panel up without activating the application.
+        virtual void orderFrontRegardless() = 0;
+        virtual void orderOut() = 0;
+        virtual bool isKeyWindow() const = 0;
+        // Drops the keyboard focus of the panel's content.
+        virtual void resignFirstResponder() = 0;
+    };
+
+    // What the controller needs of the dock's content.
+    class View {
+    public:
+        virtual ~View() = default;
+        virtual void update(const std::vector<DockEntry>& entries) = 0;
+        // The dock's length along its edge for at most `maxLength` points.
+        virtual double fit(double maxLength) = 0;
+        virtual void layoutItems(bool animated) = 0;
+        virtual void edgeChanged() = 0;
+        virtual QString searchText() const = 0;
+        virtual void setSearchText(const QString& text) = 0;
+    };
+
+    struct Parts {
+        std::unique_ptr<Panel> panel;
+        View* view = nullptr; // owned by the panel
+    };
+    // Builds the panel and its content for a controller; called once by start().
+    using PartsFactory = std::function<Parts(DockController&)>;
+
+    // Stand-in for the browser until it exists: whether any of its panels is open.
+    struct Browser {
+        bool isAnyOpen = false;
+        void closeAll() { isAnyOpen = false; }
+    };
+    // Stand-in for the hover label until it exists. `hide(owner)` with an owner other than
+    // the label's own leaves it up; without one it always hides.
+    struct HoverLabel {
+        const QWidget* owner = nullptr;
+        bool visible = false;
+        void hide(const QWidget* forOwner) {
+            if (forOwner && forOwner != owner)
+                return;
+            owner = nullptr;
+            visible = false;
+        }
+    };
+
+    static constexpr double slide = 36;
+    static constexpr double zoneMargin = 24;
+    static constexpr double revealHold = 4;
+    static constexpr double showDuration = 0.2;
+    static constexpr double hideDuration = 0.18;
+    static constexpr double visibleInterval = 0.1;
+    static constexpr double buttonInterval = 0.05;
+    static constexpr double pollInterval = 1.5;
+    static constexpr double pollTolerance = 0.5;
+
+    DockController(Defaults& defaults, Clock& clock, Desktop& desktop, FolderStore& store,
+                   FinderWatcher& finder, PartsFactory makeParts);
+    ~DockController() override;
+    DockController(const DockController&) = delete;
+    DockController& operator=(const DockController&) = delete;
+
+    // Builds the panel, hooks the stores and the desktop's events, loads the entries and
+    // shows the dock when auto-hide is off. Called once.
+    void start();
+
+    void show(const ScreenInfo& screen, std::optional<double> hold);
+    // Shows the dock on the screen under the pointer and keeps it there for 4 seconds.
+    void reveal();
+    void hide();
+    void applyAutoHide();
+    void check();
+    void evaluateHide(Point p);
+    void cancelDwell();
+    // The browser opened or closed one of its panels.
+    void panelsChanged();
+    void relayout(bool animated);
+    void screensChanged();
+    void reload(bool animated);
+    // The options menu for the dock's background; absent without a provider.
+    QMenu* optionsMenu();
+
+    // Stand-in until edge changes by menu and grip exist: moves the dock to another edge,
+    // centred.
+    void setEdge(DockEdge e);
+
+    double thickness() const;
+    bool searchActive() const;
+    bool internalDragActive() const { return internalDragActive_; }
+    void setInternalDragActive(bool on);
+    bool menuOpen() const { return menuOpen_; }
+    void setMenuOpen(bool on);
+    // State, in the order the dock's behaviour is described; read by the app and the views.
+    FolderStore& store;
+    FinderWatcher& finder;
+    std::unique_ptr<Panel> panel;
+    View* dockView = nullptr;
+    bool isShown = false;
+    DockEdge edge;
+    double along;
+    bool movingDock = false;
+    std::function<QMenu*()> optionsMenuProvider;
+    std::optional<ScreenInfo> screen;
+    WorkRef dwellWork;
+    WorkRef visibleTimer;
+    WorkRef buttonTimer;
+    WorkRef pollTimer;
+    std::optional<double> leftAt;
+    std::optional<double> holdUntil;
+    bool enteredSinceShow = false;
+    long dragCountAtMouseDown = 0;
+    std::optional<double> anchorStart;
+    bool externalDragInside = false;
+    HoverLabel hoverLabel;
+    Browser browser;
+    std::optional<Rect> dwellFrame;
+
+private Q_SLOTS:
+    void menuWillOpen();
+    void menuDidClose();
+
+private:
+    Settings settings() const;
+    Rect targetFrame(const ScreenInfo& on) const;
+    std::optional<ScreenInfo> screenWithFrame(const Rect& frame) const;
+    std::optional<ScreenInfo> firstScreen() const;
+    Rect slidOut(const Rect& frame) const;
+    // A drag that began after the last press and carries files.
+    bool fileDragUnderWay() const;
+    void startButtonWatch();
+    void dwellFired(const Rect& frame);
+    void pointerEvent(PointerEvent e);
+    void volumesChanged();
+    void appActivated();
+
+    Defaults& defaults_;
+    Clock& clock_;
+    Desktop& desktop_;
+    PartsFactory makeParts_;
+    bool internalDragActive_ = false;
+    bool menuOpen_ = false;
+};

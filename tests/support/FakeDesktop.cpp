@@ -1,0 +1,43 @@
+#include "FakeDesktop.h"
+
+void FakeDesktop::setScreenFrames(const std::vector<Rect>& frames) {
+    screens_.clear();
+    for (const Rect& f : frames)
+        screens_.push_back({QStringLiteral("S%1").arg(screens_.size()), f, f});
+}
+
+void FakeDesktop::moveTo(Point p) {
+    pointer_ = p;
+    fire(buttonHeld_ ? PointerEvent::leftDragged : PointerEvent::moved);
+}
+
+void FakeDesktop::pressLeft() {
+    buttonHeld_ = true;
+    fire(PointerEvent::leftDown);
+}
+
+void FakeDesktop::beginDrag(bool withFiles) {
+    ++dragCount_;
+    dragHasFiles_ = withFiles;
+}
+
+void FakeDesktop::changeScreens(std::vector<ScreenInfo> screens) {
+    screens_ = std::move(screens);
+    if (onScreensChanged)
+        onScreensChanged();
+}
+
+void FakeDesktop::activateApp() {
+    if (onAppActivated)
+        onAppActivated();
+}
+
+void FakeDesktop::changeVolumes() {
+    if (onVolumesChanged)
+        onVolumesChanged();
+}
+
+void FakeDesktop::fire(PointerEvent e) {
+    if (onPointer)
+        onPointer(e);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+// A scripted desktop: tests set the screens, pointer, button and drag state, then fire the
+// events the real desktop would deliver.
+class FakeDesktop : public Desktop {
+public:
+    std::vector<ScreenInfo> screens() const override { return screens_; }
+    Point pointerLocation() const override { return pointer_; }
+    bool leftButtonHeld() const override { return buttonHeld_; }
+    long dragChangeCount() const override { return dragCount_; }
+    bool dragHasFiles() const override { return dragHasFiles_; }
+    qint64 frontmostPid() const override { return frontmostPid_; }
+
+    // Screens with the given frames, each fully visible, named "S0", "S1", ...
+    void setScreenFrames(const std::vector<Rect>& frames);
+    void setScreens(std::vector<ScreenInfo> screens) { screens_ = std::move(screens); }
+    void setFrontmostPid(qint64 pid) { frontmostPid_ = pid; }
+
+    // Moves the pointer without an event, as a drag under another client's grab may.
+    void placePointer(Point p) { pointer_ = p; }
+    // Moves the pointer and delivers a moved event (dragged while the button is held).
+    void moveTo(Point p);
+    // Presses the left button at the pointer and delivers a left-down event.
+    void pressLeft();
+    void releaseLeft() { buttonHeld_ = false; }
+    // Starts a new drag: the pasteboard's change count grows.
+    void beginDrag(bool withFiles);
+
+    // Delivers the change events.
+    void changeScreens(std::vector<ScreenInfo> screens);
+    void activateApp();
+    void changeVolumes();
+
+private:
+    void fire(PointerEvent e);
+
+    std::vector<ScreenInfo> screens_;
+    Point pointer_;
+    bool buttonHeld_ = false;
+    long dragCount_ = 1;
+    bool dragHasFiles_ = false;
+    qint64 frontmostPid_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dock/DockController.h"
+#include "model/DockEntry.h"
+
+// The dock's content as a fixed-length strip that records what it was told.
+class FakeDockView : public DockController::View {
+public:
+    explicit FakeDockView(double length = 400) : length_(length) {}
+
+    void update(const std::vector<DockEntry>& entries) override { entries_ = entries; }
+    double fit(double maxLength) override { return std::min(length_, maxLength); }
+    void layoutItems(bool animated) override {
+        ++layouts_;
+        lastLayoutAnimated_ = animated;
+    }
+    void edgeChanged() override { ++edgeChanges_; }
+    QString searchText() const override { return searchText_; }
+    void setSearchText(const QString& text) override { searchText_ = text; }
+
+    const std::vector<DockEntry>& entries() const { return entries_; }
+    int layouts() const { return layouts_; }
+    bool lastLayoutAnimated() const { return lastLayoutAnimated_; }
+    int edgeChanges() const { return edgeChanges_; }
+
+private:
+    double length_;
+    std::vector<DockEntry> entries_;
+    QString searchText_;
+    int layouts_ = 0;
+    bool lastLayoutAnimated_ = false;
+    int edgeChanges_ = 0;
+};

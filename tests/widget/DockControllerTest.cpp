@@ -1,0 +1,508 @@
+#include "FakeDesktop.h"
+#include "FakeDockPanel.h"
+#include "FakeDockView.h"
+#include "ManualClock.h"
+#include "ManualQueue.h"
+
+#include "dock/DockController.h"
+#include "model/FinderWatcher.h"
+#include "model/FolderStore.h"
+#include "model/Settings.h"
+#include "platform/Defaults.h"
+#include "platform/FileManagerBridge.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A file manager that is not running: the watcher sees no open windows.
+class AbsentFileManager : public FileManagerBridge {
+public:
+    bool isRunning() const override { return false; }
+    std::function<WindowList()> windowListQuery() const override {
+        return [] { return WindowList{}; };
+    }
+    bool canClose() const override { return false; }
+    std::function<void()> closeQuery(const QString&) const override {
+        return [] {};
+    }
+};
+
+// Screen A (0, 0, 1440, 900) continues on its right into screen B (1440, 0, 1920, 1080);
+// the dock lives on the right edge. A 400-point dock sits at (1344, 250, 92, 400) on A and
+// at (3264, 340, 92, 400) on B.
+const Rect frameA(0, 0, 1440, 900);
+const Rect frameB(1440, 0, 1920, 1080);
+const Rect dockOnA(1344, 250, 92, 400);
+const Rect dockOnB(3264, 340, 92, 400);
+const Point outerEdgeB{3360, 500};
+const Point seamA{1440, 450};
+const Point awayOnA{700, 450};
+const Point awayOnB{2000, 500};
+
+class DockControllerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Settings(defaults).registerDefaults();
+        desktop.setScreenFrames({frameA, frameB});
+        desktop.placePointer(awayOnB);
+    }
+
+    void start() {
+        controller = std::make_unique<DockController>(
+            defaults, clock, desktop, store, finder, [this](DockController&) {
+                auto p = std::make_unique<FakeDockPanel>();
+                panel = p.get();
+                view = std::make_unique<FakeDockView>(400);
+                return DockController::Parts{std::move(p), view.get()};
+            });
+        controller->start();
+    }
+
+    // Shows the dock on B by resting at its outer edge, then moves away between two ticks of
+    // the visibility check, so the hide comes 0.85 s after leaving.
+    void showOnBThenLeave() {
+        desktop.moveTo(outerEdgeB);
+        clock.advance(0.15);
+        ASSERT_TRUE(controller->isShown);
+        clock.advance(0.05);
+        desktop.moveTo(awayOnB);
+    }
+
+    QString screenId() const { return controller->screen ? controller->screen->id : QString(); }
+
+    Defaults defaults;
+    ManualClock clock;
+    FakeDesktop desktop;
+    FolderStore store{defaults, clock};
+    AbsentFileManager fileManager;
+    ManualQueue finderQueue;
+    FinderWatcher finder{fileManager, finderQueue};
+    std::unique_ptr<FakeDockView> view;
+    FakeDockPanel* panel = nullptr;
+    std::unique_ptr<DockController> controller;
+};
+
+TEST_F(DockControllerTest, StartsHiddenWithThePanelBuiltAndEntriesLoaded) {
+    store.append({"/kept/one"});
+    start();
+    EXPECT_FALSE(controller->isShown);
+    EXPECT_FALSE(panel->visible());
+    ASSERT_EQ(view->entries().size(), 1u);
+    EXPECT_EQ(view->entries()[0].path, "/kept/one");
+}
+
+struct DwellCase {
+    const char* name;
+    Point at;
+    double delay;
+    const char* screen;
+};
+
+TEST_F(DockControllerTest, RestingAtTheEdgeShowsTheDockAfterItsDelay) {
+    const DwellCase cases[] = {
+        {"outer edge", outerEdgeB, 0.15, "S1"},
+        {"seam", seamA, 0.12, "S0"},
+        {"seam, 2 points into the next screen", {1442, 450}, 0.12, "S0"},
+    };
+    for (const DwellCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        desktop.placePointer(awayOnB);
+        start();
+        desktop.moveTo(c.at);
+        clock.advance(c.delay - 0.01);
+        EXPECT_FALSE(controller->isShown);
+        clock.advance(0.01);
+        EXPECT_TRUE(controller->isShown);
+        EXPECT_EQ(screenId(), c.screen);
+        EXPECT_TRUE(panel->visible());
+        EXPECT_EQ(panel->frame(), QString(c.screen) == "S0" ? dockOnA : dockOnB);
+        EXPECT_EQ(panel->alpha(), 1);
+    }
+}
+
+TEST_F(DockControllerTest, TheDockSlidesInFromBeyondTheEdge) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.15);
+    const Rect slidOut(dockOnB.minX() + 36, dockOnB.minY(), dockOnB.width(), dockOnB.height());
+    EXPECT_EQ(panel->lastAnimationStart(), slidOut);
+    EXPECT_EQ(panel->lastDuration(), 0.2);
+}
+
+TEST_F(DockControllerTest, MovingAlongTheEdgeKeepsTheRunningDwell) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.1);
+    desktop.moveTo({3360, 700});
+    desktop.moveTo({3359, 800});
+    clock.advance(0.05);
+    EXPECT_TRUE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, MovingToAnotherScreensEdgeRestartsTheDwellThere) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.1);
+    desktop.moveTo(seamA);
+    clock.advance(0.1);
+    EXPECT_FALSE(controller->isShown);
+    clock.advance(0.02);
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(screenId(), "S0");
+}
+
+TEST_F(DockControllerTest, LeavingTheBandBeforeTheDwellEndsCancelsIt) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.1);
+    desktop.moveTo({3357, 500}); // 3 points in: outside the 2-point band
+    EXPECT_EQ(controller->dwellWork, nullptr);
+    clock.advance(1);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, ADwellWhosePointerLeftUnseenDoesNotShow) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    desktop.placePointer(awayOnB);
+    clock.advance(0.15);
+    EXPECT_FALSE(controller->isShown);
+    EXPECT_EQ(controller->dwellWork, nullptr);
+}
+
+TEST_F(DockControllerTest, AHeldButtonWithoutAFileDragNeverShows) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeDesktop&)> pressAndDrag;
+    };
+    const Case cases[] = {
+        {"no drag", [](FakeDesktop& d) { d.pressLeft(); }},
+        {"drag without files",
+         [](FakeDesktop& d) {
+             d.pressLeft();
+             d.beginDrag(false);
+         }},
+        {"file drag from before the press",
+         [](FakeDesktop& d) {
+             d.beginDrag(true);
+             d.pressLeft();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        desktop.releaseLeft();
+        desktop.placePointer(awayOnB);
+        start();
+        c.pressAndDrag(desktop);
+        desktop.moveTo(outerEdgeB);
+        desktop.moveTo(seamA);
+        clock.advance(1);
+        EXPECT_FALSE(controller->isShown);
+        EXPECT_EQ(controller->dwellWork, nullptr);
+    }
+}
+
+TEST_F(DockControllerTest, AFileDragShowsAtOnceAtAnOuterEdgeAndAfterTheSeamDelayAtASeam) {
+    start();
+    desktop.pressLeft();
+    desktop.beginDrag(true);
+    desktop.moveTo(outerEdgeB);
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(screenId(), "S1");
+
+    controller->hide();
+    desktop.moveTo(seamA);
+    EXPECT_FALSE(controller->isShown);
+    clock.advance(0.12);
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(screenId(), "S0");
+}
+
+TEST_F(DockControllerTest, TheButtonWatchChecksWhileNoPointerEventsArrive) {
+    start();
+    desktop.pressLeft();
+    desktop.beginDrag(true);
+    desktop.placePointer(outerEdgeB);
+    clock.advance(0.05);
+    EXPECT_TRUE(controller->isShown);
+
+    desktop.releaseLeft();
+    clock.advance(0.05);
+    EXPECT_EQ(controller->buttonTimer, nullptr);
+}
+
+TEST_F(DockControllerTest, AZeroRevealDelayShowsOnTheFirstEventWithoutWaiting) {
+    defaults.set("revealDelay", 0.0);
+    start();
+    desktop.moveTo(outerEdgeB);
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(controller->dwellWork, nullptr);
+}
+
+TEST_F(DockControllerTest, HidesAfterTheHideDelayOutsideTheZone) {
+    start();
+    showOnBThenLeave();
+    clock.advance(0.8);
+    EXPECT_TRUE(controller->isShown);
+    clock.advance(0.1);
+    EXPECT_FALSE(controller->isShown);
+    EXPECT_EQ(controller->visibleTimer, nullptr);
+
+    const Rect slidOut(dockOnB.minX() + 36, dockOnB.minY(), dockOnB.width(), dockOnB.height());
+    EXPECT_EQ(panel->frame(), slidOut);
+    EXPECT_EQ(panel->alpha(), 0);
+    EXPECT_EQ(panel->lastDuration(), 0.18);
+    EXPECT_TRUE(panel->visible());
+    panel->finishAnimations();
+    EXPECT_FALSE(panel->visible());
+}
+
+TEST_F(DockControllerTest, ComingBackIntoTheZoneRestartsTheHideDelay) {
+    start();
+    showOnBThenLeave();
+    clock.advance(0.5);
+    desktop.moveTo({3250, 500});
+    desktop.moveTo(awayOnB);
+    clock.advance(0.8);
+    EXPECT_TRUE(controller->isShown);
+    clock.advance(0.1);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, TheZoneReaches24PointsAroundTheDockAndPastTheScreenEdge) {
+    // Dock on B at (3264, 340, 92, 400): the zone runs x 3240..3364, y 316..764.
+    const struct {
+        Point p;
+        bool inside;
+    } cases[] = {
+        {{3240, 500}, true},    {{3239.9, 500}, false}, {{3300, 316}, true},
+        {{3300, 315.9}, false}, {{3300, 763.9}, true},  {{3300, 764}, false},
+        {{3363.9, 500}, true},  {{3364, 500}, false},
+    };
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.15);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
+        controller->leftAt.reset();
+        controller->evaluateHide(c.p);
+        EXPECT_EQ(!controller->leftAt.has_value(), c.inside);
+    }
+}
+
+TEST_F(DockControllerTest, AHiddenDockOnlyFinishesSlidingOutWhileStillHidden) {
+    start();
+    showOnBThenLeave();
+    clock.advance(1);
+    ASSERT_FALSE(controller->isShown);
+    controller->reveal();
+    panel->finishAnimations();
+    EXPECT_TRUE(panel->visible());
+}
+
+TEST_F(DockControllerTest, RevealHoldsTheDockFourSeconds) {
+    start();
+    desktop.placePointer(awayOnA);
+    controller->reveal();
+    EXPECT_EQ(screenId(), "S0");
+    clock.advance(4.7);
+    EXPECT_TRUE(controller->isShown);
+    clock.advance(0.5);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, RevealsHoldEndsOnceThePointerEnteredAndLeft) {
+    start();
+    desktop.placePointer(awayOnA);
+    controller->reveal();
+    desktop.moveTo({1400, 450});
+    desktop.moveTo(awayOnA);
+    clock.advance(1.0);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, WhatIsInUseKeepsTheDockShown) {
+    struct Case {
+        const char* name;
+        std::function<void(DockController&, FakeDockView&, FakeDockPanel&, Defaults&)> use;
+        bool staysShown;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&, auto&, auto&) {}, false},
+        {"auto-hide off", [](auto&, auto&, auto&, Defaults& d) { d.set("autoHide", false); }, true},
+        {"internal drag",
+         [](DockController& c, auto&, auto&, auto&) { c.setInternalDragActive(true); }, true},
+        {"external drag inside",
+         [](DockController& c, auto&, auto&, auto&) { c.externalDragInside = true; }, true},
+        {"menu", [](DockController& c, auto&, auto&, auto&) { c.setMenuOpen(true); }, true},
+        {"moving", [](DockController& c, auto&, auto&, auto&) { c.movingDock = true; }, true},
+        {"browser panel",
+         [](DockController& c, auto&, auto&, auto&) { c.browser.isAnyOpen = true; }, true},
+        {"search text in the key panel",
+         [](auto&, FakeDockView& v, FakeDockPanel& p, auto&) {
+             v.setSearchText(" ");
+             p.setKey(true);
+         },
+         true},
+        {"search text with results open",
+         [](DockController& c, FakeDockView& v, auto&, auto&) {
+             v.setSearchText("abc");
+             c.browser.isAnyOpen = true;
+         },
+         true},
+        {"search text, nothing focused",
+         [](auto&, FakeDockView& v, auto&, auto&) { v.setSearchText("abc"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        Settings(defaults).resetToDefaults();
+        desktop.placePointer(awayOnB);
+        start();
+        showOnBThenLeave();
+        c.use(*controller, *view, *panel, defaults);
+        clock.advance(5);
+        EXPECT_EQ(controller->isShown, c.staysShown);
+    }
+}
+
+TEST_F(DockControllerTest, HidingClearsTheSearchAndClosesTheBrowser) {
+    start();
+    showOnBThenLeave();
+    view->setSearchText("abc");
+    controller->browser.isAnyOpen = true;
+    controller->hide();
+    EXPECT_EQ(view->searchText(), "");
+    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_EQ(panel->resignCount(), 1);
+}
+
+TEST_F(DockControllerTest, ClosingTheLastBrowserPanelStartsTheHideDelayFresh) {
+    start();
+    showOnBThenLeave();
+    controller->browser.isAnyOpen = true;
+    clock.advance(3);
+    controller->browser.isAnyOpen = false;
+    controller->panelsChanged();
+    clock.advance(0.75);
+    EXPECT_TRUE(controller->isShown);
+    clock.advance(0.2);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, RevealOnTheSameScreenRenewsTheHoldWithoutMoving) {
+    start();
+    desktop.placePointer(awayOnA);
+    controller->reveal();
+    const int animations = panel->animationCount();
+    clock.advance(3);
+    controller->reveal();
+    EXPECT_EQ(panel->animationCount(), animations);
+    clock.advance(3);
+    EXPECT_TRUE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, RevealOnAnotherScreenGlidesThere) {
+    start();
+    desktop.placePointer(awayOnA);
+    controller->reveal();
+    desktop.placePointer(awayOnB);
+    controller->reveal();
+    EXPECT_EQ(screenId(), "S1");
+    EXPECT_EQ(panel->lastAnimationStart(), dockOnA);
+    EXPECT_EQ(panel->frame(), dockOnB);
+}
+
+TEST_F(DockControllerTest, RevealWithThePointerOffEveryScreenUsesTheFirst) {
+    start();
+    desktop.placePointer({-100, -100});
+    controller->reveal();
+    EXPECT_EQ(screenId(), "S0");
+}
+
+TEST_F(DockControllerTest, AScreenThatGoesAwayHandsTheDockToTheFirstScreen) {
+    start();
+    desktop.placePointer(awayOnB);
+    controller->reveal();
+    desktop.changeScreens({{"S0", frameA, frameA}});
+    EXPECT_EQ(screenId(), "S0");
+    EXPECT_EQ(panel->frame(), dockOnA);
+}
+
+TEST_F(DockControllerTest, AScreenThatChangesSizeKeepsTheDock) {
+    start();
+    desktop.placePointer(awayOnB);
+    controller->reveal();
+    const Rect taller(1440, 0, 1920, 1200);
+    desktop.changeScreens({{"S0", frameA, frameA}, {"S1", taller, taller}});
+    EXPECT_EQ(screenId(), "S1");
+    EXPECT_EQ(panel->frame(), Rect(3264, 400, 92, 400));
+}
+
+TEST_F(DockControllerTest, WithAutoHideOffTheDockStaysOnTheFirstScreen) {
+    defaults.set("autoHide", false);
+    start();
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(screenId(), "S0");
+    desktop.moveTo(outerEdgeB);
+    clock.advance(10);
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(screenId(), "S0");
+
+    desktop.changeScreens({{"S1", frameB, frameB}, {"S0", frameA, frameA}});
+    EXPECT_EQ(screenId(), "S1");
+}
+
+TEST_F(DockControllerTest, ApplyingAutoHideShowsOrLetsTheDockHide) {
+    start();
+    defaults.set("autoHide", false);
+    controller->applyAutoHide();
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(screenId(), "S0");
+
+    defaults.set("autoHide", true);
+    controller->applyAutoHide();
+    clock.advance(1);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(DockControllerTest, StoreChangesReloadTheEntries) {
+    start();
+    QTemporaryDir dir;
+    store.append({dir.path()});
+    ASSERT_EQ(view->entries().size(), 1u);
+    EXPECT_EQ(view->entries()[0].path, dir.path());
+    EXPECT_TRUE(view->entries()[0].isFolder);
+}
+
+TEST_F(DockControllerTest, ChoosingAnotherEdgeBringsTheDockInCentredThere) {
+    start();
+    desktop.placePointer(awayOnA);
+    controller->reveal();
+    controller->setEdge(DockEdge::bottom);
+    EXPECT_EQ(controller->edge, DockEdge::bottom);
+    EXPECT_EQ(Settings(defaults).edge(), DockEdge::bottom);
+    EXPECT_EQ(view->edgeChanges(), 1);
+    EXPECT_TRUE(controller->isShown);
+    EXPECT_EQ(panel->frame(), Rect(520, 4, 400, 92));
+}
+
+TEST_F(DockControllerTest, TheOptionsMenuMarksItselfOpenWhileShown) {
+    start();
+    EXPECT_EQ(controller->optionsMenu(), nullptr);
+    QMenu menu;
+    controller->optionsMenuProvider = [&menu] { return &menu; };
+    ASSERT_EQ(controller->optionsMenu(), &menu);
+    controller->optionsMenu();
+    Q_EMIT menu.aboutToShow();
+    EXPECT_TRUE(controller->menuOpen());
+    Q_EMIT menu.aboutToHide();
+    EXPECT_FALSE(controller->menuOpen());
+}
+
+} // namespace
