@@ -138,7 +138,9 @@ void AppDelegate::showDock() {
     dock_->reveal();
 }
 
-void AppDelegate::searchDock() { dock_->reveal(); }
+void AppDelegate::searchDock() {
+    dock_->reveal();
+}
 
 void AppDelegate::addFolder() {
     dock_->browser.closeAll();
@@ -181,7 +183,9 @@ void AppDelegate::toggleOpenFolders() {
     dock_->reload(true);
 }
 
-void AppDelegate::toggleStartAtLogin() { s_.login.set(!s_.login.enabled()); }
+void AppDelegate::toggleStartAtLogin() {
+    s_.login.set(!s_.login.enabled());
+}
 
 // Linux has no privacy pane for controlling the file manager: nothing to open.
 void AppDelegate::openAutomationSettings() {}
@@ -203,4 +207,6 @@ void AppDelegate::about() {
     box.exec();
 }
 
-void AppDelegate::quit() { QApplication::quit(); }
+void AppDelegate::quit() {
+    QApplication::quit();
+}

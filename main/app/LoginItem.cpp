@@ -30,7 +30,9 @@ QString LoginItem::standardEntryPath() {
 LoginItem::LoginItem(Defaults& defaults, QString entryPath, QString command)
     : defaults_(defaults), entryPath_(std::move(entryPath)), command_(std::move(command)) {}
 
-bool LoginItem::enabled() const { return QFileInfo(entryPath_).isFile(); }
+bool LoginItem::enabled() const {
+    return QFileInfo(entryPath_).isFile();
+}
 
 bool LoginItem::wanted() const {
     const QVariant v = defaults_.object("startAtLogin");
@@ -45,7 +47,9 @@ QString LoginItem::writeEntry() const {
                             "Type=Application\n"
                             "Name=Tenvo Dock\n"
                             "Comment=Your folders and files on any edge of the screen\n"
-                            "Exec=" + quoteExecArg(command_).toUtf8() + "\n"
+                            "Exec=" +
+                            quoteExecArg(command_).toUtf8() +
+                            "\n"
                             "Icon=folder\n"
                             "Terminal=false\n"
                             "X-GNOME-Autostart-enabled=true\n";
@@ -76,4 +80,6 @@ void LoginItem::restore() {
         set(true);
 }
 
-void LoginItem::unregister(const QString& entryPath) { QFile::remove(entryPath); }
+void LoginItem::unregister(const QString& entryPath) {
+    QFile::remove(entryPath);
+}

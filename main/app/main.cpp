@@ -16,10 +16,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr,
-                     "tenvo-dock: no X display (DISPLAY is not set).\n"
-                     "Start it from a desktop session, or give it a virtual display:\n"
-                     "  xvfb-run -a -s '-screen 0 1920x1080x24' tenvo-dock\n");
+        std::fprintf(stderr, "tenvo-dock: no X display (DISPLAY is not set).\n"
+                             "Start it from a desktop session, or give it a virtual display:\n"
+                             "  xvfb-run -a -s '-screen 0 1920x1080x24' tenvo-dock\n");
         return 1;
     }
     QApplication app(argc, argv);

@@ -1,0 +1,185 @@
+#include "app/AppDelegate.h"
+#include "FakeDesktop.h"
+#include "FakeDockPanel.h"
+#include "FakeDockView.h"
+#include "FakeFileManager.h"
+#include "ManualClock.h"
+#include "ManualQueue.h"
+#include "app/LoginItem.h"
+#include "groups/GroupStore.h"
+#include "model/FinderWatcher.h"
+#include "model/FolderStore.h"
+#include "model/Settings.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    QString title;
+    QString key;
+    bool checkable;
+    bool checked;
+};
+
+class AppDelegateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
+        auto dock = std::make_unique<DockController>(
+            defaults, clock, desktop, store, finder, [this](DockController&) {
+                view = std::make_unique<FakeDockView>(300);
+                return DockController::Parts{std::make_unique<FakeDockPanel>(), view.get()};
+            });
+        app = std::make_unique<AppDelegate>(AppDelegate::Services{defaults, clock, groups, login},
+                                            std::move(dock));
+        app->applicationDidFinishLaunching();
+    }
+
+    std::vector<Row> rows(QMenu& menu) {
+        app->fill(menu);
+        std::vector<Row> out;
+        for (QAction* a : menu.actions())
+            out.push_back({a->isSeparator() ? "---" : a->text(),
+                           a->shortcut().toString(QKeySequence::PortableText), a->isCheckable(),
+                           a->isChecked()});
+        return out;
+    }
+    QAction* action(QMenu& menu, const QString& title) {
+        app->fill(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == title)
+                return a;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    NotificationCenter notes;
+    Defaults defaults{&notes};
+    ManualClock clock;
+    FakeDesktop desktop;
+    FolderStore store{defaults, clock};
+    GroupStore groups{defaults, notes};
+    FakeFileManager fileManager;
+    ManualQueue finderQueue;
+    FinderWatcher finder{fileManager, finderQueue};
+    LoginItem login{defaults, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
+    std::unique_ptr<FakeDockView> view;
+    std::unique_ptr<AppDelegate> app;
+};
+
+TEST_F(AppDelegateTest, MenuHasItsRowsInOrder) {
+    QMenu menu;
+    const std::vector<Row> expected = {
+        {"Show Dock", "", false, false},
+        {"Search\u2026", "", false, false},
+        {"Add Folder to Dock\u2026", "", false, false},
+        {"Add Separator", "", false, false},
+        {"New Group", "", false, false},
+        {"---", "", false, false},
+        {"Position on Screen", "", false, false},
+        {"Auto-hide (show at the right edge)", "", true, true},
+        {"Show Open Finder Folders", "", true, true},
+        {"---", "", false, false},
+        {"Start at Login", "", true, true}, // switched on by the first launch
+        {"---", "", false, false},
+        {"Settings\u2026", "Ctrl+,", false, false},
+        {"About Tenvo Dock", "", false, false},
+        {"Quit Tenvo Dock", "Ctrl+Q", false, false},
+    };
+    const auto got = rows(menu);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].title, expected[i].title) << i;
+        EXPECT_EQ(got[i].key, expected[i].key) << i;
+        EXPECT_EQ(got[i].checkable, expected[i].checkable) << i;
+        EXPECT_EQ(got[i].checked, expected[i].checked) << i;
+    }
+    for (QAction* a : menu.actions())
+        EXPECT_TRUE(a->isEnabled());
+}
+
+TEST_F(AppDelegateTest, StatesFollowTheSettingsAndTheDocksEdge) {
+    QMenu menu;
+    Settings(defaults).setAutoHide(false);
+    Settings(defaults).setShowOpenFolders(false);
+    login.set(false);
+    app->setPosition("bottom");
+    const auto got = rows(menu);
+    EXPECT_EQ(got[7].title, "Auto-hide (show at the bottom edge)");
+    EXPECT_FALSE(got[7].checked);
+    EXPECT_FALSE(got[8].checked);
+    EXPECT_FALSE(got[10].checked);
+
+    QMenu* position = menu.actions()[6]->menu();
+    ASSERT_NE(position, nullptr);
+    QStringList titles, checked, data;
+    for (QAction* a : position->actions()) {
+        titles << a->text();
+        data << a->data().toString();
+        if (a->isChecked())
+            checked << a->text();
+    }
+    EXPECT_EQ(titles, QStringList({"Left", "Bottom", "Right", "Top"}));
+    EXPECT_EQ(data, QStringList({"left", "bottom", "right", "top"}));
+    EXPECT_EQ(checked, QStringList{"Bottom"});
+}
+
+TEST_F(AppDelegateTest, PermissionRowsOnlyAfterTheFileManagerRefused) {
+    QMenu menu;
+    const QString allow = "Allow Control of Finder\u2026 (for the open-folder dots)";
+    EXPECT_EQ(action(menu, allow), nullptr);
+
+    fileManager.answer = {FileManagerBridge::notPermitted, {}};
+    finder.refresh();
+    finderQueue.drain();
+    ASSERT_TRUE(finder.permissionDenied());
+    const auto got = rows(menu);
+    ASSERT_EQ(got.size(), 17u);
+    EXPECT_EQ(got[11].title, "---");
+    EXPECT_EQ(got[12].title, allow);
+    EXPECT_EQ(got[13].title, "---");
+    EXPECT_EQ(got[14].title, "Settings\u2026");
+}
+
+TEST_F(AppDelegateTest, FirstLaunchSwitchesOnLoginAndRevealsOnceAfterADelay) {
+    EXPECT_TRUE(defaults.boolForKey("didFirstLaunch"));
+    EXPECT_TRUE(login.enabled());
+    EXPECT_FALSE(app->dock().isShown);
+    clock.advance(0.79);
+    EXPECT_FALSE(app->dock().isShown);
+    clock.advance(0.02);
+    EXPECT_TRUE(app->dock().isShown);
+}
+
+TEST_F(AppDelegateTest, CommandsChangeTheStoreAndSettings) {
+    QMenu menu;
+    app->chooseItems = [] { return QStringList{"/tmp/a/", "/tmp/b"}; };
+    action(menu, "Add Folder to Dock\u2026")->trigger();
+    EXPECT_EQ(store.paths(), QStringList({"/tmp/a", "/tmp/b"}));
+    app->chooseItems = [] { return QStringList{}; }; // cancelled
+    action(menu, "Add Folder to Dock\u2026")->trigger();
+    EXPECT_EQ(store.paths().size(), 2);
+
+    action(menu, "Add Separator")->trigger();
+    EXPECT_TRUE(FolderStore::isSeparator(store.paths().last()));
+
+    action(menu, "New Group")->trigger();
+    const auto id = GroupStore::id(store.paths().last());
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(groups.group(*id));
+    EXPECT_EQ(groups.group(*id)->name, "New Group");
+
+    action(menu, "Auto-hide (show at the right edge)")->trigger();
+    EXPECT_FALSE(Settings(defaults).autoHide());
+    EXPECT_TRUE(app->dock().isShown) << "with auto-hide off the dock stays on the first screen";
+
+    app->setPosition("sideways");
+    EXPECT_EQ(app->dock().edge, DockEdge::right);
+}
+
+} // namespace
