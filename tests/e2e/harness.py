@@ -43,13 +43,6 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
-def _free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return n
-    raise RuntimeError("no free X display number")
-
-
 class Session:
     """One desktop: Xvfb, a session bus and a home folder of its own."""
 
@@ -81,15 +74,21 @@ class Session:
 
     # -- services ---------------------------------------------------------------------
     def _start_x(self):
-        n = _free_display()
-        self.display = f":{n}"
-        xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "3360x1080x24", "-nolisten", "tcp",
-                                 "+extension", "RANDR"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Xvfb picks a free display itself and tells us which; -noreset keeps the monitors
+        # set below when the last client disconnects.
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "3360x1080x24",
+                                 "-nolisten", "tcp", "-noreset", "+extension", "RANDR"],
+                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        os.close(write_fd)
         self.procs.append(xvfb)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
         self.env["DISPLAY"] = self.display
-        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, what="Xvfb")
-        wait_until(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, 10, what="X server")
         self.run(["xrandr", "--setmonitor", "A", "1440/380x900/240+0+180", "screen"])
         self.run(["xrandr", "--setmonitor", "B", "1920/500x1080/300+1440+0", "none"])
 
