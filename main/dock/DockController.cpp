@@ -191,10 +191,8 @@ void DockController::check() {
         cancelDwell();
         return;
     }
-    std::vector<Rect> frames;
-    for (const ScreenInfo& info : desktop_.screens())
-        frames.push_back(info.frame);
-    const std::optional<EdgeHit> hit = EdgeHit::find(p, frames, edge);
+    const std::vector<ScreenInfo> screens = desktop_.screens();
+    const std::optional<EdgeHit> hit = edgeHit(p, screens);
     if (!hit) {
         cancelDwell();
         return;
@@ -208,13 +206,13 @@ void DockController::check() {
             return;
         }
         if (!hit->seam) {
-            if (auto target = screenWithFrame(hit->screen))
+            if (auto target = screenWithFrame(screens, hit->screen))
                 show(*target, std::nullopt);
             return;
         }
         delay = s.seamDelay();
     }
-    const std::optional<ScreenInfo> target = screenWithFrame(hit->screen);
+    const std::optional<ScreenInfo> target = screenWithFrame(screens, hit->screen);
     if (!target)
         return;
     if (delay == 0) {
@@ -234,15 +232,13 @@ void DockController::dwellFired(const Rect& frame) {
     dwellWork.reset();
     if (isShown)
         return;
-    std::vector<Rect> frames;
-    for (const ScreenInfo& info : desktop_.screens())
-        frames.push_back(info.frame);
-    const std::optional<EdgeHit> hit = EdgeHit::find(desktop_.pointerLocation(), frames, edge);
+    const std::vector<ScreenInfo> screens = desktop_.screens();
+    const std::optional<EdgeHit> hit = edgeHit(desktop_.pointerLocation(), screens);
     if (!hit || !(hit->screen == frame))
         return;
     if (desktop_.leftButtonHeld() && !fileDragUnderWay())
         return;
-    if (auto target = screenWithFrame(frame))
+    if (auto target = screenWithFrame(screens, frame))
         show(*target, std::nullopt);
 }
 
@@ -346,8 +342,18 @@ Rect DockController::targetFrame(const ScreenInfo& on) const {
                                 [this](double maxLength) { return dockView->fit(maxLength); });
 }
 
-std::optional<ScreenInfo> DockController::screenWithFrame(const Rect& frame) const {
-    for (const ScreenInfo& s : desktop_.screens())
+std::optional<EdgeHit> DockController::edgeHit(Point p,
+                                               const std::vector<ScreenInfo>& screens) const {
+    std::vector<Rect> frames;
+    frames.reserve(screens.size());
+    for (const ScreenInfo& s : screens)
+        frames.push_back(s.frame);
+    return EdgeHit::find(p, frames, edge);
+}
+
+std::optional<ScreenInfo> DockController::screenWithFrame(const std::vector<ScreenInfo>& screens,
+                                                          const Rect& frame) {
+    for (const ScreenInfo& s : screens)
         if (s.frame == frame)
             return s;
     return std::nullopt;

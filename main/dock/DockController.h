@@ -19,6 +19,7 @@ class QMenu;
 class QWidget;
 class Settings;
 struct DockEntry;
+struct EdgeHit;
 
 // Owns the dock panel and decides when the dock is on screen: with auto-hide it comes in
 // after the pointer rests at the dock's edge of a screen (an outer edge or a seam to the
@@ -163,7 +164,10 @@ private Q_SLOTS:
 private:
     Settings settings() const;
     Rect targetFrame(const ScreenInfo& on) const;
-    std::optional<ScreenInfo> screenWithFrame(const Rect& frame) const;
+    std::optional<EdgeHit> edgeHit(Point p, const std::vector<ScreenInfo>& screens) const;
+    // The first of the screens whose frame equals the rectangle.
+    static std::optional<ScreenInfo> screenWithFrame(const std::vector<ScreenInfo>& screens,
+                                                     const Rect& frame);
     std::optional<ScreenInfo> firstScreen() const;
     Rect slidOut(const Rect& frame) const;
     // A drag that began after the last press and carries files.
