@@ -1,0 +1,174 @@
+#include "platform/DBusFileManager.h"
+
+#include "model/Paths.h"
+#include "platform/X11WindowStack.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFile>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+// How long a query waits for the file manager.
+constexpr int queryTimeoutMs = 3000;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding of a URI's path; absent for a malformed escape.
+std::optional<QByteArray> percentDecoded(const QByteArray& in) {
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            out.append(in[i]);
+            continue;
+        }
+        const int high = i + 2 < in.size() ? hexValue(in[i + 1]) : -1;
+        const int low = i + 2 < in.size() ? hexValue(in[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out.append(char(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
+DBusFileManager::Windows windowsFrom(const QDBusMessage& reply) {
+    const QVariant value = reply.arguments().value(0).value<QDBusVariant>().variant();
+    if (value.userType() != qMetaTypeId<QDBusArgument>())
+        return {};
+    const auto arg = value.value<QDBusArgument>();
+    if (arg.currentSignature() != QLatin1String("a{sas}"))
+        return {};
+    DBusFileManager::Windows windows;
+    arg.beginMap();
+    while (!arg.atEnd()) {
+        QString window;
+        QStringList uris;
+        arg.beginMapEntry();
+        arg >> window >> uris;
+        arg.endMapEntry();
+        windows.emplace_back(window, uris);
+    }
+    arg.endMap();
+    return windows;
+}
+
+FileManagerBridge::WindowList fromError(const QString& name) {
+    if (name == QLatin1String("org.freedesktop.DBus.Error.AccessDenied"))
+        return {FileManagerBridge::notPermitted, {}};
+    // A file manager without the property has no windows we could know of.
+    if (name == QLatin1String("org.freedesktop.DBus.Error.UnknownProperty") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") ||
+        name == QLatin1String("org.freedesktop.DBus.Error.InvalidArgs"))
+        return {std::nullopt, {}};
+    return {FileManagerBridge::failed, {}};
+}
+
+} // namespace
+
+DBusFileManager::DBusFileManager(QDBusConnection connection, QObject* parent)
+    : QObject(parent), connection_(std::move(connection)),
+      stack_(std::make_unique<X11WindowStack>()) {
+    connection_.connect(service, objectPath, propertiesInterface,
+                        QStringLiteral("PropertiesChanged"), this,
+                        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+DBusFileManager::~DBusFileManager() = default;
+
+bool DBusFileManager::isRunning() const {
+    // NameHasOwner: asking the name itself would start the file manager.
+    const QDBusConnectionInterface* bus = connection_.interface();
+    return bus && bus->isServiceRegistered(service).value();
+}
+
+std::function<FileManagerBridge::WindowList()> DBusFileManager::windowListQuery() const {
+    return [connection = connection_, stack = stack_->gtkObjectPathsTopFirst()] {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, objectPath, propertiesInterface,
+                                                          QStringLiteral("Get"));
+        get << service << windowsProperty;
+        get.setAutoStartService(false);
+        const QDBusMessage reply = connection.call(get, QDBus::Block, queryTimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return fromError(reply.errorName());
+        return WindowList{std::nullopt, listText(frontToBack(windowsFrom(reply), stack))};
+    };
+}
+
+std::optional<QString> DBusFileManager::localPath(const QString& uri) {
+    if (!uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    QString rest = uri.mid(5);
+    if (rest.startsWith(QLatin1String("//"))) {
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'), 2);
+        const QString host = rest.mid(2, slash < 0 ? -1 : slash - 2);
+        if (slash < 0 ||
+            !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+            return std::nullopt;
+        rest = rest.mid(slash);
+    }
+    if (!rest.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    const auto end =
+        std::find_if(rest.cbegin(), rest.cend(), [](QChar c) { return c == u'?' || c == u'#'; });
+    const auto bytes = percentDecoded(rest.left(end - rest.cbegin()).toUtf8());
+    // A line feed would split the path into two lines of the list.
+    if (!bytes || bytes->contains('\0') || bytes->contains('\n'))
+        return std::nullopt;
+    return QFile::decodeName(*bytes);
+}
+
+DBusFileManager::Windows DBusFileManager::frontToBack(Windows windows,
+                                                      const QStringList& stackTopFirst) {
+    Windows ordered;
+    for (const QString& path : stackTopFirst) {
+        const auto it = std::find_if(windows.begin(), windows.end(),
+                                     [&](const auto& w) { return w.first == path; });
+        if (it != windows.end()) {
+            ordered.push_back(std::move(*it));
+            windows.erase(it);
+        }
+    }
+    std::move(windows.begin(), windows.end(), std::back_inserter(ordered));
+    return ordered;
+}
+
+QString DBusFileManager::listText(const Windows& windows) {
+    QString text;
+    for (const auto& [window, uris] : windows) {
+        if (uris.isEmpty())
+            text += QLatin1Char('\n');
+        for (const QString& uri : uris) {
+            const auto path = localPath(uri);
+            if (path) {
+                text += *path;
+                if (isFolder(*path) && !path->endsWith(QLatin1Char('/')))
+                    text += QLatin1Char('/');
+            }
+            text += QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+void DBusFileManager::propertiesChanged(const QString& interface, const QVariantMap& changed,
+                                        const QStringList& invalidated) {
+    if (interface == service &&
+        (changed.contains(windowsProperty) || invalidated.contains(windowsProperty)) &&
+        onWindowsChanged)
+        onWindowsChanged();
+}

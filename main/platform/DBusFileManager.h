@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/FileManagerBridge.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class X11WindowStack;
+
+// The file manager on the session bus (org.freedesktop.FileManager1). Its open windows come
+// from the property OpenWindowsWithLocations; D-Bus has no call to close a window.
+class DBusFileManager : public QObject, public FileManagerBridge {
+    Q_OBJECT
+public:
+    // Window object path → URIs of its tabs, in the property's order.
+    using Windows = std::vector<std::pair<QString, QStringList>>;
+
+    static inline const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    static inline const QString objectPath = QStringLiteral("/org/freedesktop/FileManager1");
+    static inline const QString windowsProperty = QStringLiteral("OpenWindowsWithLocations");
+
+    explicit DBusFileManager(QDBusConnection connection = QDBusConnection::sessionBus(),
+                             QObject* parent = nullptr);
+    ~DBusFileManager() override;
+
+    bool isRunning() const override;
+    std::function<WindowList()> windowListQuery() const override;
+    bool canClose() const override { return false; }
+    std::function<void()> closeQuery(const QString&) const override {
+        return [] {};
+    }
+
+    // The local path of a file: URI (percent-decoded); absent for any other URI.
+    static std::optional<QString> localPath(const QString& uri);
+    // Windows found in the stacking order (topmost first) come first, the rest follow in
+    // their given order.
+    static Windows frontToBack(Windows windows, const QStringList& stackTopFirst);
+    // One line per tab: its local path, with a trailing "/" for folders; an empty line for a
+    // tab that is no local file and for a window without tabs.
+    static QString listText(const Windows& windows);
+
+private Q_SLOTS:
+    void propertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList& invalidated);
+
+private:
+    QDBusConnection connection_;
+    std::unique_ptr<X11WindowStack> stack_;
+};
