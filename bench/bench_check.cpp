@@ -4,6 +4,7 @@
 #include "FakeDesktop.h"
 #include "FakeDockPanel.h"
 #include "FakeDockView.h"
+#include "FakeFileManager.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
 
@@ -13,7 +14,6 @@
 #include "model/FolderStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
-#include "platform/FileManagerBridge.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -31,17 +31,9 @@ std::vector<Point> path() {
     return points;
 }
 
-class NoFileManager : public FileManagerBridge {
-public:
-    bool isRunning() const override { return false; }
-    std::function<WindowList()> windowListQuery() const override {
-        return [] { return WindowList{}; };
-    }
-    bool canClose() const override { return false; }
-    std::function<void()> closeQuery(const QString&) const override {
-        return [] {};
-    }
-};
+}
+}
+;
 
 // A started controller on a desktop of two screens.
 struct Rig {
@@ -49,7 +41,7 @@ struct Rig {
     ManualClock clock;
     FakeDesktop desktop;
     FolderStore store{defaults, clock};
-    NoFileManager fileManager;
+    FakeFileManager fileManager;
     ManualQueue queue;
     FinderWatcher finder{fileManager, queue};
     FakeDockView view;
@@ -58,6 +50,7 @@ struct Rig {
             return DockController::Parts{std::make_unique<FakeDockPanel>(), &view};
         }};
     Rig() {
+        fileManager.running = false;
         Settings(defaults).registerDefaults();
         desktop.setScreenFrames({frameA, frameB});
         controller.start();

@@ -1,5 +1,6 @@
 #include "dock/DockController.h"
 
+#include "dock/HoverLabel.h"
 #include "model/DockEntries.h"
 #include "model/DockPlacement.h"
 #include "model/EdgeHit.h"
@@ -136,7 +137,7 @@ void DockController::hide() {
         return;
     isShown = false;
     leftAt.reset();
-    hoverLabel.hide(nullptr);
+    hideHoverLabel();
     browser.closeAll();
     if (!dockView->searchText().isEmpty())
         dockView->setSearchText(QString());
@@ -376,26 +377,19 @@ void DockController::reload(bool animated) {
     relayout(animated);
 }
 
-QMenu* DockController::optionsMenu() {
-    QMenu* menu = optionsMenuProvider ? optionsMenuProvider() : nullptr;
+std::unique_ptr<QMenu> DockController::optionsMenu() {
+    std::unique_ptr<QMenu> menu(optionsMenuProvider ? optionsMenuProvider() : nullptr);
     if (!menu)
         return nullptr;
-    connect(menu, &QMenu::aboutToShow, this, &DockController::menuWillOpen, Qt::UniqueConnection);
-    connect(menu, &QMenu::aboutToHide, this, &DockController::menuDidClose, Qt::UniqueConnection);
+    connect(menu.get(), &QMenu::aboutToShow, this, [this] { setMenuOpen(true); });
+    connect(menu.get(), &QMenu::aboutToHide, this, [this] { setMenuOpen(false); });
     return menu;
-}
-
-void DockController::menuWillOpen() {
-    setMenuOpen(true);
-}
-void DockController::menuDidClose() {
-    setMenuOpen(false);
 }
 
 void DockController::setEdge(DockEdge e) {
     if (e == edge)
         return;
-    hoverLabel.hide(nullptr);
+    hideHoverLabel();
     browser.closeAll();
     cancelDwell();
     if (isShown) {
@@ -422,11 +416,22 @@ bool DockController::searchActive() const {
 void DockController::setInternalDragActive(bool on) {
     internalDragActive_ = on;
     if (on)
-        hoverLabel.hide(nullptr);
+        hideHoverLabel();
 }
 
 void DockController::setMenuOpen(bool on) {
     menuOpen_ = on;
     if (on)
-        hoverLabel.hide(nullptr);
+        hideHoverLabel();
+}
+
+HoverLabel& DockController::hoverLabel() {
+    if (!hoverLabel_)
+        hoverLabel_ = std::make_unique<HoverLabel>();
+    return *hoverLabel_;
+}
+
+void DockController::hideHoverLabel() {
+    if (hoverLabel_)
+        hoverLabel_->hide(nullptr);
 }

@@ -15,6 +15,7 @@
 class Defaults;
 class FinderWatcher;
 class FolderStore;
+class HoverLabel;
 class QMenu;
 class QWidget;
 class Settings;
@@ -73,18 +74,6 @@ public:
         bool isAnyOpen = false;
         void closeAll() { isAnyOpen = false; }
     };
-    // Stand-in for the hover label until it exists. `hide(owner)` with an owner other than
-    // the label's own leaves it up; without one it always hides.
-    struct HoverLabel {
-        const QWidget* owner = nullptr;
-        bool visible = false;
-        void hide(const QWidget* forOwner) {
-            if (forOwner && forOwner != owner)
-                return;
-            owner = nullptr;
-            visible = false;
-        }
-    };
 
     static constexpr double slide = 36;
     static constexpr double zoneMargin = 24;
@@ -119,8 +108,9 @@ public:
     void relayout(bool animated);
     void screensChanged();
     void reload(bool animated);
-    // The options menu for the dock's background; absent without a provider.
-    QMenu* optionsMenu();
+    // A fresh options menu for the dock's background, absent without a provider. While it
+    // is open the dock stays.
+    std::unique_ptr<QMenu> optionsMenu();
 
     // Stand-in until edge changes by menu and grip exist: moves the dock to another edge,
     // centred.
@@ -132,6 +122,8 @@ public:
     void setInternalDragActive(bool on);
     bool menuOpen() const { return menuOpen_; }
     void setMenuOpen(bool on);
+    // Created on first use.
+    HoverLabel& hoverLabel();
     // State, in the order the dock's behaviour is described; read by the app and the views.
     FolderStore& store;
     FinderWatcher& finder;
@@ -141,6 +133,7 @@ public:
     DockEdge edge;
     double along;
     bool movingDock = false;
+    // Builds a new menu each time; the caller of optionsMenu() owns it.
     std::function<QMenu*()> optionsMenuProvider;
     std::optional<ScreenInfo> screen;
     WorkRef dwellWork;
@@ -153,13 +146,8 @@ public:
     long dragCountAtMouseDown = 0;
     std::optional<double> anchorStart;
     bool externalDragInside = false;
-    HoverLabel hoverLabel;
     Browser browser;
     std::optional<Rect> dwellFrame;
-
-private Q_SLOTS:
-    void menuWillOpen();
-    void menuDidClose();
 
 private:
     Settings settings() const;
@@ -177,6 +165,8 @@ private:
     void pointerEvent(PointerEvent e);
     void volumesChanged();
     void appActivated();
+    // Hides the hover label unconditionally, without creating it.
+    void hideHoverLabel();
 
     Defaults& defaults_;
     Clock& clock_;
@@ -184,4 +174,5 @@ private:
     PartsFactory makeParts_;
     bool internalDragActive_ = false;
     bool menuOpen_ = false;
+    std::unique_ptr<HoverLabel> hoverLabel_;
 };

@@ -1,34 +1,22 @@
 #include "FakeDesktop.h"
 #include "FakeDockPanel.h"
 #include "FakeDockView.h"
+#include "FakeFileManager.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
 
 #include "dock/DockController.h"
+#include "dock/HoverLabel.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
-#include "platform/FileManagerBridge.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A file manager that is not running: the watcher sees no open windows.
-class AbsentFileManager : public FileManagerBridge {
-public:
-    bool isRunning() const override { return false; }
-    std::function<WindowList()> windowListQuery() const override {
-        return [] { return WindowList{}; };
-    }
-    bool canClose() const override { return false; }
-    std::function<void()> closeQuery(const QString&) const override {
-        return [] {};
-    }
-};
 
 // Screen A (0, 0, 1440, 900) continues on its right into screen B (1440, 0, 1920, 1080);
 // the dock lives on the right edge. A 400-point dock sits at (1344, 250, 92, 400) on A and
@@ -45,6 +33,7 @@ const Point awayOnB{2000, 500};
 class DockControllerTest : public testing::Test {
 protected:
     void SetUp() override {
+        fileManager.running = false;
         Settings(defaults).registerDefaults();
         desktop.setScreenFrames({frameA, frameB});
         desktop.placePointer(awayOnB);
@@ -77,7 +66,7 @@ protected:
     ManualClock clock;
     FakeDesktop desktop;
     FolderStore store{defaults, clock};
-    AbsentFileManager fileManager;
+    FakeFileManager fileManager;
     ManualQueue finderQueue;
     FinderWatcher finder{fileManager, finderQueue};
     std::unique_ptr<FakeDockView> view;
@@ -492,17 +481,37 @@ TEST_F(DockControllerTest, ChoosingAnotherEdgeBringsTheDockInCentredThere) {
     EXPECT_EQ(panel->frame(), Rect(520, 4, 400, 92));
 }
 
-TEST_F(DockControllerTest, TheOptionsMenuMarksItselfOpenWhileShown) {
+TEST_F(DockControllerTest, TheOptionsMenuKeepsTheDockWhileOpen) {
     start();
     EXPECT_EQ(controller->optionsMenu(), nullptr);
-    QMenu menu;
-    controller->optionsMenuProvider = [&menu] { return &menu; };
-    ASSERT_EQ(controller->optionsMenu(), &menu);
-    controller->optionsMenu();
-    Q_EMIT menu.aboutToShow();
+    controller->optionsMenuProvider = [] { return new QMenu; };
+    std::unique_ptr<QMenu> menu = controller->optionsMenu();
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
     EXPECT_TRUE(controller->menuOpen());
-    Q_EMIT menu.aboutToHide();
+    Q_EMIT menu->aboutToHide();
     EXPECT_FALSE(controller->menuOpen());
+}
+
+TEST_F(DockControllerTest, MenusDragsAndHidingTakeTheHoverLabelDown) {
+    const std::function<void(DockController&)> takers[] = {
+        [](DockController& c) { c.setMenuOpen(true); },
+        [](DockController& c) { c.setInternalDragActive(true); },
+        [](DockController& c) { c.hide(); },
+    };
+    start();
+    QWidget tile;
+    tile.show();
+    for (const auto& take : takers) {
+        controller->reveal();
+        controller->hoverLabel().show("name", "detail", &tile, QRectF(0, 0, 10, 10), panel->frame(),
+                                      controller->edge);
+        ASSERT_EQ(controller->hoverLabel().owner(), &tile);
+        take(*controller);
+        EXPECT_EQ(controller->hoverLabel().owner(), nullptr);
+        controller->setMenuOpen(false);
+        controller->setInternalDragActive(false);
+    }
 }
 
 } // namespace
