@@ -31,10 +31,6 @@ std::vector<Point> path() {
     return points;
 }
 
-}
-}
-;
-
 // A started controller on a desktop of two screens.
 struct Rig {
     Defaults defaults;
