@@ -1,0 +1,417 @@
+#include "dock/DockView.h"
+
+#include "dock/DockItemView.h"
+#include "dock/DockViewHost.h"
+#include "model/DockPlacement.h"
+#include "model/FolderStore.h"
+#include "model/Paths.h"
+#include "model/Settings.h"
+#include "platform/Clock.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QSet>
+#include <QUrl>
+
+namespace {
+// The dock item a drag carries; an empty string carries none.
+std::optional<QString> internalPath(const QMimeData& data) {
+    const QString path = QString::fromUtf8(data.data(DockView::itemFormat));
+    return path.isEmpty() ? std::nullopt : std::optional(path);
+}
+
+void place(QWidget* widget, const std::optional<QRectF>& frame) {
+    widget->setVisible(frame.has_value());
+    if (frame)
+        widget->setGeometry(frame->toRect());
+}
+} // namespace
+
+DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, QWidget* parent)
+    : QWidget(parent), controller_(controller), defaults_(defaults), clock_(clock),
+      divider_(new QFrame(this)),
+      hint_(new QLabel(QStringLiteral("Drag folders or files here"), this)),
+      searchField_(new QLineEdit(this)), grip_(new QWidget(this)) {
+    resize(int(DockPlacement::thickness(Settings(defaults_).size())), 120);
+    setAcceptDrops(true);
+
+    divider_->setObjectName(QStringLiteral("divider"));
+    divider_->setAutoFillBackground(true);
+    divider_->setBackgroundRole(QPalette::Mid);
+
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setWordWrap(true);
+    hint_->setAlignment(Qt::AlignCenter);
+    QFont hintFont = hint_->font();
+    hintFont.setPointSizeF(11);
+    hintFont.setWeight(QFont::Medium);
+    hint_->setFont(hintFont);
+    hint_->setForegroundRole(QPalette::PlaceholderText);
+
+    searchField_->setObjectName(QStringLiteral("searchField"));
+    searchField_->setPlaceholderText(QStringLiteral("Search"));
+    searchField_->setToolTip(
+        QStringLiteral("Search every folder and file inside the dock's folders"));
+    searchField_->setClearButtonEnabled(true);
+    QFont searchFont = searchField_->font();
+    searchFont.setPointSizeF(11.5);
+    searchField_->setFont(searchFont);
+    searchField_->installEventFilter(this);
+    connect(searchField_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { controller_.searchChanged(text); });
+
+    grip_->setObjectName(QStringLiteral("grip"));
+}
+
+DockView::~DockView() = default;
+
+bool DockView::vertical() const {
+    return DockEdges::vertical(controller_.edge());
+}
+
+DockItemView* DockView::tile(const QString& key) const {
+    const auto it = tiles_.find(key);
+    return it == tiles_.end() ? nullptr : it->second;
+}
+
+QString DockView::searchText() const {
+    return searchField_->text();
+}
+
+void DockView::setSearchText(const QString& text) {
+    searchField_->setText(text);
+}
+
+void DockView::update(const std::vector<DockEntry>& entries) {
+    layout_.entries = entries;
+    QSet<QString> keys;
+    for (const DockEntry& e : entries)
+        keys.insert(DockLayout::key(e));
+
+    for (auto it = tiles_.begin(); it != tiles_.end();) {
+        if (keys.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        DockItemView* gone = it->second;
+        controller_.hoverLabelHide(gone);
+        gone->hide();
+        // Later: the tile may be inside its own drag right now.
+        gone->deleteLater();
+        it = tiles_.erase(it);
+    }
+
+    for (const DockEntry& e : entries) {
+        const QString key = DockLayout::key(e);
+        if (DockItemView* existing = tile(key)) {
+            existing->setEntry(e);
+            // The group's contents may have changed even when its entry has not.
+            if (e.groupID())
+                existing->refreshGroup();
+        } else {
+            auto* created = new DockItemView(e, *this);
+            created->setGeometry(QRect());
+            tiles_.emplace(key, created);
+        }
+    }
+}
+
+double DockView::fit(double maxLength) {
+    const Settings settings(defaults_);
+    layout_.vertical = vertical();
+    return layout_.fit(maxLength, settings.showSearch(), settings.size());
+}
+
+void DockView::layoutItems(bool animated) {
+    layout_.vertical = vertical();
+    const DockLayout::Frames frames = layout_.layout(size(), Settings(defaults_).showSearch());
+    place(searchField_, frames.searchField);
+    place(hint_, frames.hint);
+    place(divider_, frames.divider);
+    if (layout_.draggedPath)
+        if (DockItemView* dragged = tile(QStringLiteral("k:") + *layout_.draggedPath))
+            dragged->hide();
+    grip_->setGeometry(frames.grip.toRect());
+    grip_->update();
+
+    if (animation_)
+        animation_->stop();
+    QParallelAnimationGroup* group = animated ? new QParallelAnimationGroup(this) : nullptr;
+    for (const auto& [key, frame] : frames.tiles) {
+        DockItemView* t = tile(key);
+        if (!t)
+            continue;
+        t->show();
+        if (group && !t->geometry().isEmpty()) {
+            auto* slide = new QPropertyAnimation(t, "geometry", group);
+            slide->setDuration(180);
+            slide->setEndValue(frame.toRect());
+            group->addAnimation(slide);
+        } else {
+            t->setGeometry(frame.toRect());
+        }
+        t->update();
+    }
+    if (group) {
+        animation_ = group;
+        group->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+void DockView::edgeChanged() {
+    if (animation_)
+        animation_->stop();
+    for (const auto& [key, t] : tiles_) {
+        t->setGeometry(QRect());
+        t->update();
+    }
+}
+
+std::optional<Rect> DockView::screenRect(const QString& keptPath) const {
+    const DockItemView* t = tile(QStringLiteral("k:") + keptPath);
+    return t ? t->screenRect() : std::nullopt;
+}
+
+void DockView::tileDragBegan(DockItemView* t) {
+    controller_.setInternalDragActive(true);
+    controller_.dragEntered();
+    if (t->entry().pinned) {
+        const std::vector<DockEntry> kept = layout_.kept();
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](const DockEntry& e) {
+            return e.path == t->entry().path;
+        });
+        layout_.gapIndex =
+            found == kept.end() ? std::nullopt : std::optional(int(found - kept.begin()));
+        layout_.draggedPath = t->entry().path;
+    }
+    controller_.relayout(true);
+}
+
+void DockView::tileDragEnded(DockItemView* t, Point at, Qt::DropAction operation) {
+    layout_.draggedPath.reset();
+    layout_.gapIndex.reset();
+    controller_.setInternalDragActive(false);
+    const DockEntry entry = t->entry();
+    if (operation == Qt::IgnoreAction && entry.pinned && isOutsideDock(at))
+        controller_.store().remove(entry.path);
+    controller_.dragExited();
+}
+
+bool DockView::isOutsideDock(Point screenPoint) const {
+    return DockLayout::isOutsideDock(screenPoint, controller_.panelFrame());
+}
+
+int DockView::slot(QPointF p) const {
+    return layout_.slot(vertical() ? p.y() : p.x());
+}
+
+void DockView::updateGap(QPointF p) {
+    const int s = slot(p);
+    if (layout_.gapIndex == s)
+        return;
+    layout_.gapIndex = s;
+    controller_.relayout(true);
+}
+
+void DockView::clearGap() {
+    if (!layout_.gapIndex)
+        return;
+    layout_.gapIndex.reset();
+    controller_.relayout(true);
+}
+
+QStringList DockView::folderPaths(const QMimeData& data) {
+    if (dropCache_ && dropCache_->data == &data)
+        return dropCache_->paths;
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (exists(path))
+            paths << normalizePath(path);
+    }
+    dropCache_ = DropCache{&data, paths};
+    return paths;
+}
+
+void DockView::setDropTile(DockItemView* t) {
+    if (dropTile_ == t)
+        return;
+    if (dropTile_)
+        dropTile_->setDropTarget(false);
+    dropTile_ = t;
+    if (t)
+        t->setDropTarget(true);
+}
+
+Qt::DropAction DockView::dragOperation(const QMimeData& data, QPointF p, Qt::DropActions possible) {
+    const std::optional<QString> internal = internalPath(data);
+    const bool hasFiles = !internal && !folderPaths(data).isEmpty();
+    const Qt::DropAction fileAction = DockLayout::preferredFileAction(possible);
+
+    if (internal || hasFiles) {
+        std::vector<DockLayout::TileSpot> spots;
+        std::vector<DockItemView*> order;
+        for (const auto& [key, t] : tiles_) {
+            spots.push_back(
+                {t->entry().path, QRectF(t->geometry()), t->entry().pinned, t->isHidden()});
+            order.push_back(t);
+        }
+        if (const auto target = DockLayout::dropTarget(spots, p, vertical(), internal)) {
+            clearGap();
+            setDropTile(order[*target]);
+            return internal ? Qt::MoveAction : fileAction;
+        }
+    }
+    setDropTile(nullptr);
+    if (internal) {
+        updateGap(p);
+        return Qt::MoveAction;
+    }
+    if (hasFiles) {
+        updateGap(p);
+        return fileAction;
+    }
+    clearGap();
+    return Qt::IgnoreAction;
+}
+
+bool DockView::performDragOperation(const QMimeData& data) {
+    const std::optional<QString> internal = internalPath(data);
+    if (DockItemView* target = dropTile_) {
+        setDropTile(nullptr);
+        layout_.gapIndex.reset();
+        dropOnto(target, internal, folderPaths(data));
+        return true;
+    }
+    const int index = layout_.gapIndex.value_or(int(layout_.kept().size()));
+    layout_.gapIndex.reset();
+    if (internal) {
+        // A kept tile moved within the dock was left out when the gap's index was found.
+        controller_.store().place({*internal}, index, layout_.draggedPath == internal);
+        return true;
+    }
+    const QStringList files = folderPaths(data);
+    if (files.isEmpty())
+        return false;
+    controller_.store().place(files, index, false);
+    return true;
+}
+
+void DockView::dropOnto(DockItemView* t, const std::optional<QString>& internalPath,
+                        const QStringList& paths) {
+    FolderStore& store = controller_.store();
+    const QString tilePath = t->entry().path;
+    if (const std::optional<QString> id = t->entry().groupID()) {
+        controller_.groupStoreAdd(*id, internalPath ? QStringList{*internalPath} : paths);
+        if (internalPath && store.paths().contains(*internalPath))
+            store.remove(*internalPath);
+        return;
+    }
+    if (!internalPath)
+        return;
+    const QString id =
+        controller_.groupStoreCreate(QStringLiteral("New Group"), {tilePath, *internalPath});
+    const Rect remembered = t->screenRect().value_or(Rect());
+    store.replace(tilePath, {QStringLiteral("group:") + id});
+    if (store.paths().contains(*internalPath))
+        store.remove(*internalPath);
+    // After the dock has rebuilt its tiles, so the group tile can be found.
+    clock_.post([view = QPointer<DockView>(this), id, remembered] {
+        if (view)
+            view->controller_.browserToggleGroup(
+                id, view->screenRect(QStringLiteral("group:") + id).value_or(remembered), true);
+    });
+}
+
+void DockView::draggingExited() {
+    setDropTile(nullptr);
+    layout_.gapIndex.reset();
+    controller_.dragExited();
+}
+
+void DockView::dragEnterEvent(QDragEnterEvent* event) {
+    // Every drag is new to the cache, even one whose data happens to reuse an address.
+    dropCache_.reset();
+    controller_.dragEntered();
+    // Accepted even without an operation, so that moves and the leave still arrive.
+    event->setDropAction(
+        dragOperation(*event->mimeData(), event->position(), event->possibleActions()));
+    event->accept();
+}
+
+void DockView::dragMoveEvent(QDragMoveEvent* event) {
+    const Qt::DropAction action =
+        dragOperation(*event->mimeData(), event->position(), event->possibleActions());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void DockView::dragLeaveEvent(QDragLeaveEvent*) {
+    draggingExited();
+}
+
+void DockView::dropEvent(QDropEvent* event) {
+    const Qt::DropAction action = internalPath(*event->mimeData())
+                                      ? Qt::MoveAction
+                                      : DockLayout::preferredFileAction(event->possibleActions());
+    const bool used = performDragOperation(*event->mimeData());
+    draggingExited();
+    dropCache_.reset();
+    if (used) {
+        event->setDropAction(action);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void DockView::contextMenuEvent(QContextMenuEvent* event) {
+    if (const std::unique_ptr<QMenu> menu = controller_.optionsMenu())
+        menu->exec(event->globalPos());
+}
+
+bool DockView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchField_) {
+        if (event->type() == QEvent::FocusIn)
+            controller_.searchFocused();
+        else if (event->type() == QEvent::KeyPress)
+            return handleSearchKey(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DockView::handleSearchKey(int key) {
+    switch (key) {
+    case Qt::Key_Down:
+        controller_.browserFocusList();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        controller_.browserOpenFirst();
+        return true;
+    case Qt::Key_Escape:
+        searchField_->clear();
+        controller_.searchChanged(QString());
+        searchField_->clearFocus();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "dock/DockLayout.h"
+#include "model/DockEntry.h"
+#include "platform/Geometry.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <map>
+#include <optional>
+#include <vector>
+
+class Clock;
+class Defaults;
+class DockItemView;
+class DockViewHost;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QParallelAnimationGroup;
+
+// The content of the dock panel: the search field, the kept tiles with their separators,
+// a divider, the tiles of folders only open in the file manager, and the grip. It is the
+// dock's drop target: a drag opens a one-tile gap at the insertion point or highlights the
+// tile it would be dropped onto. Top-left coordinates inside.
+class DockView : public QWidget {
+    Q_OBJECT
+public:
+    // The MIME format of a dock item dragged within the dock: its entry path.
+    static inline const QString itemFormat = QStringLiteral("com.mervane.edgeshelf.item");
+    static constexpr double gripLen = DockLayout::gripLen;
+
+    DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, QWidget* parent = nullptr);
+    ~DockView() override;
+
+    DockViewHost& controller() const { return controller_; }
+    const std::vector<DockEntry>& entries() const { return layout_.entries; }
+    double scale() const { return layout_.scale; }
+    std::optional<int> gapIndex() const { return layout_.gapIndex; }
+    QLineEdit* searchField() const { return searchField_; }
+    QString searchText() const;
+    // Replaces the field's text without reporting it as typed.
+    void setSearchText(const QString& text);
+    DockItemView* tile(const QString& key) const;
+
+    using QWidget::update;
+    void update(const std::vector<DockEntry>& entries);
+    // Sets the scale for the usable edge length and returns the dock's length.
+    double fit(double maxLength);
+    void layoutItems(bool animated);
+    // Tiles then lay out afresh instead of sliding from where the old edge had them.
+    void edgeChanged();
+    std::optional<Rect> screenRect(const QString& keptPath) const;
+
+    // Called by a tile when a drag of it starts and ends (end point in global coordinates).
+    void tileDragBegan(DockItemView* tile);
+    void tileDragEnded(DockItemView* tile, Point at, Qt::DropAction operation);
+    bool isOutsideDock(Point screenPoint) const;
+
+    // The drag steps, also reached through Qt's drag events.
+    int slot(QPointF p) const;
+    QStringList folderPaths(const QMimeData& data);
+    Qt::DropAction dragOperation(const QMimeData& data, QPointF p, Qt::DropActions possible);
+    bool performDragOperation(const QMimeData& data);
+    void dropOnto(DockItemView* tile, const std::optional<QString>& internalPath,
+                  const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct DropCache {
+        const QMimeData* data = nullptr;
+        QStringList paths;
+    };
+
+    bool vertical() const;
+    void updateGap(QPointF p);
+    void clearGap();
+    void setDropTile(DockItemView* tile);
+    void draggingExited();
+    bool handleSearchKey(int key);
+
+    DockViewHost& controller_;
+    Defaults& defaults_;
+    Clock& clock_;
+    DockLayout layout_;
+    std::map<QString, DockItemView*> tiles_;
+    QFrame* divider_;
+    QLabel* hint_;
+    QLineEdit* searchField_;
+    QWidget* grip_;
+    std::optional<DropCache> dropCache_;
+    QPointer<DockItemView> dropTile_;
+    QPointer<QParallelAnimationGroup> animation_;
+};

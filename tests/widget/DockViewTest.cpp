@@ -1,0 +1,433 @@
+#include "dock/DockView.h"
+#include "ManualClock.h"
+#include "dock/DockItemView.h"
+#include "dock/DockViewHost.h"
+#include "model/FolderStore.h"
+#include "model/Settings.h"
+#include "platform/Defaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The controller as the view sees it; relayout fits a long edge and lays out at once.
+struct FakeHost : DockViewHost {
+    FakeHost(Defaults& defaults, Clock& clock) : folders(defaults, clock) {}
+
+    DockEdge edge() const override { return dockEdge; }
+    FolderStore& store() override { return folders; }
+    Rect panelFrame() const override { return panel; }
+    void relayout(bool) override {
+        ++relayouts;
+        view->fit(2000);
+        view->layoutItems(false);
+    }
+    void setInternalDragActive(bool active) override { internalDragActive = active; }
+    void dragEntered() override { ++entered; }
+    void dragExited() override { ++exited; }
+    void searchChanged(const QString& text) override { searches << text; }
+    void searchFocused() override { ++focused; }
+    std::unique_ptr<QMenu> optionsMenu() override { return nullptr; }
+    void hoverLabelHide(const QWidget* owner) override { hoverHidden.push_back(owner); }
+    void browserFocusList() override { ++focusList; }
+    void browserOpenFirst() override { ++openFirst; }
+    void browserToggleGroup(const QString& id, const Rect&, bool rename) override {
+        toggledGroups << id + (rename ? " rename" : "");
+    }
+    QString groupStoreCreate(const QString& name, const QStringList& items) override {
+        createdGroups << name + ": " + items.join(", ");
+        return QStringLiteral("g1");
+    }
+    void groupStoreAdd(const QString& id, const QStringList& items) override {
+        groupAdds << id + ": " + items.join(", ");
+    }
+
+    FolderStore folders;
+    DockView* view = nullptr;
+    DockEdge dockEdge = DockEdge::left;
+    Rect panel{0, 0, 92, 2000};
+    int relayouts = 0;
+    bool internalDragActive = false;
+    int entered = 0;
+    int exited = 0;
+    QStringList searches;
+    int focused = 0;
+    std::vector<const QWidget*> hoverHidden;
+    int focusList = 0;
+    int openFirst = 0;
+    QStringList toggledGroups;
+    QStringList createdGroups;
+    QStringList groupAdds;
+};
+
+struct DockViewTest : testing::Test {
+    QTemporaryDir tmp;
+    Defaults defaults;
+    ManualClock clock;
+    FakeHost host{defaults, clock};
+    DockView view{host, defaults, clock};
+
+    DockViewTest() {
+        Settings(defaults).registerDefaults();
+        host.view = &view;
+    }
+
+    QString file(const QString& name) {
+        const QString path = tmp.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+    static DockEntry entry(const QString& path, bool pinned = true) {
+        DockEntry e;
+        e.path = path;
+        e.pinned = pinned;
+        return e;
+    }
+    // Keeps the paths in the store and shows them as the dock's kept tiles.
+    void keep(const QStringList& paths) {
+        host.folders.append(paths);
+        std::vector<DockEntry> entries;
+        for (const QString& p : paths)
+            entries.push_back(entry(p));
+        show(entries);
+    }
+    void show(const std::vector<DockEntry>& entries) {
+        view.update(entries);
+        const double length = view.fit(2000);
+        const bool vertical = DockEdges::vertical(host.dockEdge);
+        view.resize(vertical ? 92 : int(length), vertical ? int(length) : 92);
+        view.layoutItems(false);
+    }
+    QRect frameOf(const QString& key) const {
+        const DockItemView* t = view.tile(key);
+        return t ? t->geometry() : QRect(-1, -1, -1, -1);
+    }
+    template <typename T> T* child(const char* name) {
+        return view.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // A drag entering at `p`, moving there, and dropping; returns whether the drop was used.
+    bool dragAndDrop(const QMimeData& data, QPoint p) {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &enter);
+        QDragMoveEvent move(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+        QDropEvent drop(QPointF(p), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &drop);
+        return drop.isAccepted();
+    }
+    static std::unique_ptr<QMimeData> files(const QStringList& paths) {
+        auto data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        data->setUrls(urls);
+        return data;
+    }
+    static std::unique_ptr<QMimeData> item(const QString& path) {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(DockView::itemFormat, path.toUtf8());
+        return data;
+    }
+};
+
+TEST_F(DockViewTest, VerticalDockFramesWithSearchDividerAndGrip) {
+    const QString sep = QStringLiteral("separator:5F0C1A3E-0000-0000-0000-000000000001");
+    show({entry("/a"), entry(sep), entry("/b"), entry("/o", false)});
+
+    EXPECT_EQ(view.scale(), 1);
+    EXPECT_EQ(view.height(), 68 + 2 * 74 + 16 + 13 + 74);
+    EXPECT_TRUE(view.searchField()->isVisibleTo(&view));
+    EXPECT_EQ(view.searchField()->geometry(), QRect(6, 12, 80, 22));
+    EXPECT_EQ(frameOf("k:/a"), QRect(0, 42, 92, 74));
+    EXPECT_EQ(frameOf("k:" + sep), QRect(0, 116, 92, 16));
+    EXPECT_EQ(frameOf("k:/b"), QRect(0, 132, 92, 74));
+    auto* divider = child<QFrame>("divider");
+    ASSERT_TRUE(divider);
+    EXPECT_TRUE(divider->isVisibleTo(&view));
+    EXPECT_EQ(divider->geometry(), QRect(16, 212, 60, 1));
+    EXPECT_EQ(frameOf("o:/o"), QRect(0, 219, 92, 74));
+    EXPECT_EQ(child<QWidget>("grip")->geometry(), QRect(0, 293, 92, 18));
+    EXPECT_FALSE(child<QLabel>("hint")->isVisibleTo(&view));
+}
+
+TEST_F(DockViewTest, HorizontalDockWithoutSearchShrinksToTheEdge) {
+    host.dockEdge = DockEdge::bottom;
+    Settings(defaults).setShowSearch(false);
+    std::vector<DockEntry> entries;
+    for (int i = 0; i < 10; ++i)
+        entries.push_back(entry(QStringLiteral("/f%1").arg(i)));
+    view.update(entries);
+    // 34 + 840 would not fit: tiles shrink to 42 points.
+    EXPECT_EQ(view.fit(454), 454);
+    EXPECT_DOUBLE_EQ(view.scale(), 0.5);
+    view.resize(454, 92);
+    view.layoutItems(false);
+
+    EXPECT_FALSE(view.searchField()->isVisibleTo(&view));
+    EXPECT_FALSE(child<QFrame>("divider")->isVisibleTo(&view));
+    EXPECT_EQ(frameOf("k:/f0"), QRect(8, 0, 42, 92));
+    EXPECT_EQ(frameOf("k:/f9"), QRect(8 + 9 * 42, 0, 42, 92));
+    EXPECT_EQ(child<QWidget>("grip")->geometry(), QRect(428, 0, 18, 92));
+}
+
+TEST_F(DockViewTest, EmptyDockShowsTheHint) {
+    host.dockEdge = DockEdge::top;
+    show({});
+    EXPECT_EQ(view.width(), 314);
+    auto* hint = child<QLabel>("hint");
+    EXPECT_TRUE(hint->isVisibleTo(&view));
+    EXPECT_EQ(hint->text(), "Drag folders or files here");
+    EXPECT_EQ(hint->geometry(), QRect(190, 28, 92, 36));
+}
+
+TEST_F(DockViewTest, UpdateKeepsTilesByKeyAndDropsTheRest) {
+    show({entry("/a"), entry("/b"), entry("/b", false)});
+    DockItemView* a = view.tile("k:/a");
+    DockItemView* b = view.tile("k:/b");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(view.tile("o:/b"));
+
+    DockEntry openA = entry("/a");
+    openA.open = true;
+    view.update({openA});
+    EXPECT_EQ(view.tile("k:/a"), a);
+    EXPECT_TRUE(view.tile("k:/a")->entry().open);
+    EXPECT_FALSE(view.tile("k:/b"));
+    EXPECT_FALSE(view.tile("o:/b"));
+    EXPECT_EQ(host.hoverHidden.size(), 2u);
+    EXPECT_NE(std::find(host.hoverHidden.begin(), host.hoverHidden.end(), b),
+              host.hoverHidden.end());
+}
+
+TEST_F(DockViewTest, SearchFieldForwardsTypingAndItsThreeCommands) {
+    QLineEdit* field = view.searchField();
+    view.show();
+    QApplication::setActiveWindow(&view);
+    field->setFocus();
+    EXPECT_EQ(host.focused, 1);
+
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral("b")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, key);
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(host.searches, QStringList({"a", "ab"}));
+
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(field, &event);
+        return event.isAccepted();
+    };
+    press(Qt::Key_Down);
+    EXPECT_EQ(host.focusList, 1);
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(host.openFirst, 2);
+    EXPECT_EQ(field->text(), "ab");
+
+    press(Qt::Key_Escape);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(host.searches.last(), "");
+    EXPECT_FALSE(field->hasFocus());
+}
+
+struct DropCase {
+    int y;
+    QStringList order; // by name; "new" is the dropped file
+};
+
+TEST_F(DockViewTest, DroppedFilesGoWhereTheGapOpened) {
+    // Tiles a and b at 8 and 82, 74 long; with a gap open the later tiles move along.
+    const std::vector<DropCase> cases = {{20, {"new", "a", "b"}},
+                                         {60, {"a", "new", "b"}},
+                                         {119, {"a", "b", "new"}},
+                                         {500, {"a", "b", "new"}}};
+    Settings(defaults).setShowSearch(false);
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.y);
+        QTemporaryDir dir;
+        const auto path = [&](const QString& name) { return dir.filePath(name); };
+        for (const char* name : {"a", "b", "new"})
+            QDir().mkpath(dir.filePath(name));
+        for (const QString& p : host.folders.paths())
+            host.folders.remove(p);
+        keep({path("a"), path("b")});
+        view.resize(92, 1000);
+
+        const auto data = files({path("new") + "/", path("missing")});
+        const int relayoutsBefore = host.relayouts;
+        EXPECT_TRUE(dragAndDrop(*data, QPoint(46, c.y)));
+
+        QStringList expected;
+        for (const QString& name : c.order)
+            expected << path(name);
+        EXPECT_EQ(host.folders.paths(), expected);
+        EXPECT_GT(host.relayouts, relayoutsBefore);
+        EXPECT_FALSE(view.gapIndex());
+    }
+}
+
+TEST_F(DockViewTest, DragOfMissingFilesOffersNothing) {
+    keep({file("a")});
+    const auto data = files({tmp.filePath("gone")});
+    EXPECT_FALSE(dragAndDrop(*data, QPoint(46, 60)));
+    EXPECT_EQ(host.folders.paths(), QStringList({tmp.filePath("a")}));
+    EXPECT_EQ(host.relayouts, 0);
+    EXPECT_EQ(host.entered, 1);
+    EXPECT_EQ(host.exited, 1);
+}
+
+TEST_F(DockViewTest, FilesOnTheMiddleOfAGroupJoinTheGroup) {
+    const QString a = file("a"), dropped = file("d");
+    host.folders.append({a, "group:g7"});
+    show({entry(a), entry("group:g7")});
+    // The group tile spans 116..190; its middle half is 134.5..171.5.
+    EXPECT_TRUE(dragAndDrop(*files({dropped}), QPoint(46, 150)));
+    EXPECT_EQ(host.groupAdds, QStringList({"g7: " + dropped}));
+    EXPECT_EQ(host.folders.paths(), QStringList({a, "group:g7"}));
+    EXPECT_FALSE(view.tile("k:group:g7")->dropTarget());
+
+    // The outer quarter inserts into the dock instead.
+    EXPECT_TRUE(dragAndDrop(*files({dropped}), QPoint(46, 120)));
+    EXPECT_EQ(host.groupAdds.size(), 1);
+    EXPECT_EQ(host.folders.paths(), QStringList({a, dropped, "group:g7"}));
+}
+
+TEST_F(DockViewTest, KeptTileDroppedOnAnotherMakesANewGroup) {
+    const QString a = file("a"), b = file("b");
+    keep({a, b});
+    view.show();
+    const auto data = item(a);
+    const QPoint middleOfB(46, 42 + 74 + 37);
+
+    QDragEnterEvent enter(middleOfB, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(view.tile("k:" + b)->dropTarget());
+    EXPECT_FALSE(view.gapIndex());
+    QDropEvent drop(QPointF(middleOfB), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+
+    EXPECT_EQ(host.createdGroups, QStringList({"New Group: " + b + ", " + a}));
+    EXPECT_EQ(host.folders.paths(), QStringList({"group:g1"}));
+    EXPECT_TRUE(host.toggledGroups.isEmpty());
+    clock.runDue();
+    EXPECT_EQ(host.toggledGroups, QStringList({"g1 rename"}));
+}
+
+TEST_F(DockViewTest, GroupsAndSeparatorsNeverTargetATile) {
+    const QString a = file("a");
+    keep({a});
+    for (const QString& dragged : {QStringLiteral("group:g2"), QStringLiteral("separator:X")}) {
+        const auto data = item(dragged);
+        QDragEnterEvent enter(QPoint(46, 42 + 37), Qt::MoveAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&view, &enter);
+        EXPECT_FALSE(view.tile("k:" + a)->dropTarget()) << dragged.toStdString();
+        EXPECT_EQ(view.gapIndex(), 1) << dragged.toStdString();
+    }
+}
+
+TEST_F(DockViewTest, DraggingAKeptTileLeavesAGapAndMovesItThere) {
+    Settings(defaults).setShowSearch(false);
+    const QString a = file("a"), b = file("b"), c = file("c");
+    keep({a, b, c});
+    const double length = view.fit(2000);
+    DockItemView* tileA = view.tile("k:" + a);
+
+    view.tileDragBegan(tileA);
+    EXPECT_TRUE(host.internalDragActive);
+    EXPECT_EQ(host.entered, 1);
+    EXPECT_EQ(view.gapIndex(), 0);
+    EXPECT_TRUE(tileA->isHidden());
+    EXPECT_EQ(view.fit(2000), length);
+    EXPECT_EQ(frameOf("k:" + b).top(), 82);
+
+    // The last quarter of c (156..230): the gap moves after it, and the drop puts a there.
+    const auto data = item(a);
+    QDragEnterEvent enter(QPoint(46, 220), Qt::MoveAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_EQ(view.gapIndex(), 2);
+    EXPECT_FALSE(view.tile("k:" + c)->dropTarget());
+    QDropEvent drop(QPointF(46, 220), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    EXPECT_EQ(host.folders.paths(), QStringList({b, c, a}));
+
+    view.tileDragEnded(tileA, {500, 500}, Qt::MoveAction);
+    EXPECT_FALSE(host.internalDragActive);
+    EXPECT_EQ(host.folders.paths(), QStringList({b, c, a}));
+}
+
+TEST_F(DockViewTest, ReleasingATileOutsideTheDockRemovesOnlyKeptOnes) {
+    host.panel = Rect(0, 0, 92, 400);
+    struct Case {
+        const char* name;
+        bool pinned;
+        Point at;
+        Qt::DropAction operation;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"kept, dropped nowhere far away", true, {300, 200}, Qt::IgnoreAction, true},
+        {"kept, within six points of the dock", true, {97, 200}, Qt::IgnoreAction, false},
+        {"kept, accepted somewhere", true, {300, 200}, Qt::MoveAction, false},
+        {"open only", false, {300, 200}, Qt::IgnoreAction, false},
+    };
+    const QString a = file("a");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.folders.append({a});
+        show({entry(a, c.pinned)});
+        DockItemView* t = view.tile((c.pinned ? "k:" : "o:") + a);
+        view.tileDragBegan(t);
+        const int exited = host.exited;
+        view.tileDragEnded(t, c.at, c.operation);
+        EXPECT_EQ(host.folders.paths().contains(a), !c.removed);
+        EXPECT_EQ(host.exited, exited + 1);
+        EXPECT_FALSE(view.gapIndex());
+    }
+}
+
+TEST_F(DockViewTest, TilesDrawTheirIconAndName) {
+    const QString folder = tmp.filePath("Projects");
+    QDir().mkpath(folder);
+    DockEntry missing = entry("/nowhere/report.pdf");
+    missing.available = false;
+    show({entry(folder), missing});
+
+    DockItemView* t = view.tile("k:" + folder);
+    EXPECT_EQ(t->name(), "Projects");
+    EXPECT_EQ(t->accessibleName(), "Projects");
+    EXPECT_EQ(t->iconRect(), QRectF(22, 5, 48, 48));
+    const QImage image = t->grab().toImage();
+    const QRgb background = image.pixel(1, 1);
+    const auto differs = [&](const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(differs(t->iconRect().toRect()));
+    EXPECT_TRUE(differs(QRect(9, 55, 74, 14)));
+    EXPECT_EQ(view.tile("k:/nowhere/report.pdf")->name(), "report.pdf");
+}
+
+} // namespace
