@@ -8,10 +8,14 @@
 // member name followed by its URIs, separated by spaces). STATE.json:
 //
 //   {"mode": "normal" | "refuse" | "slow" | "noProperty",
-//    "windows": [{"window": "/org/example/window/1", "uris": ["file:///home/a"]}, ...]}
+//    "windows": [{"window": "/org/example/window/1", "uris": ["file:///home/a"]}, ...],
+//    "x11": false}
 //
 // refuse: the property is refused with org.freedesktop.DBus.Error.AccessDenied;
 // slow: answers after 5 s; noProperty: the property does not exist.
+// x11: each window also gets an X11 window on $DISPLAY, named after its object path and
+// carrying it in _GTK_WINDOW_OBJECT_PATH as GTK applications do; they are mapped in the
+// file's order, so the last is on top (raise one with xdotool to reorder them).
 // The method Reload of com.mervane.edgeshelf.FakeFileManager (same object) reads the file
 // again and, when the windows changed, emits PropertiesChanged with the new value.
 // Prints "ready" once the name is owned; exits 1 when it cannot be.
@@ -31,6 +35,8 @@
 #include <utility>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 const QString service = QStringLiteral("org.freedesktop.FileManager1");
@@ -44,6 +50,7 @@ using Windows = std::vector<std::pair<QString, QStringList>>;
 struct State {
     QString mode = QStringLiteral("normal");
     Windows windows;
+    bool x11 = false;
 };
 
 State readState(const QString& file) {
@@ -53,6 +60,7 @@ State readState(const QString& file) {
         return state;
     const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
     state.mode = root.value(QStringLiteral("mode")).toString(state.mode);
+    state.x11 = root.value(QStringLiteral("x11")).toBool();
     for (const QJsonValue& w : root.value(QStringLiteral("windows")).toArray()) {
         const QJsonObject o = w.toObject();
         QStringList uris;
@@ -81,9 +89,50 @@ void print(const QString& line) {
     std::fflush(stdout);
 }
 
+// The X11 windows of the file manager's windows.
+class X11Windows {
+public:
+    ~X11Windows() {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+
+    void show(const Windows& windows) {
+        if (!display_)
+            display_ = XOpenDisplay(nullptr);
+        if (!display_)
+            return;
+        for (Window w : shown_)
+            XDestroyWindow(display_, w);
+        shown_.clear();
+        const Atom pathAtom = XInternAtom(display_, "_GTK_WINDOW_OBJECT_PATH", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        int offset = 0;
+        for (const auto& [window, uris] : windows) {
+            const QByteArray name = window.toUtf8();
+            const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_),
+                                                 100 + offset, 100 + offset, 300, 200, 0, 0, 0);
+            offset += 20;
+            XStoreName(display_, w, name.constData());
+            XChangeProperty(display_, w, pathAtom, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(name.constData()),
+                            int(name.size()));
+            XMapRaised(display_, w);
+            shown_.push_back(w);
+        }
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_ = nullptr;
+    std::vector<Window> shown_;
+};
+
 class FileManager : public QDBusVirtualObject {
 public:
-    explicit FileManager(QString file) : file_(std::move(file)), state_(readState(file_)) {}
+    explicit FileManager(QString file) : file_(std::move(file)), state_(readState(file_)) {
+        showWindows();
+    }
 
     QString introspect(const QString&) const override {
         return QStringLiteral(
@@ -149,6 +198,7 @@ private:
     void reload(const QDBusMessage& message, const QDBusConnection& connection) {
         const Windows before = state_.windows;
         state_ = readState(file_);
+        showWindows();
         connection.send(message.createReply());
         if (state_.windows == before)
             return;
@@ -158,8 +208,14 @@ private:
         connection.send(signal);
     }
 
+    void showWindows() {
+        if (state_.x11)
+            x11_.show(state_.windows);
+    }
+
     QString file_;
     State state_;
+    X11Windows x11_;
 };
 
 } // namespace
