@@ -60,6 +60,10 @@ void FinderWatcher::apply(const QStringList& open, const std::optional<QString>&
         onChange();
 }
 
+qint64 FinderWatcher::fileManagerPid() const {
+    return bridge_.processId();
+}
+
 bool FinderWatcher::canClose() const {
     return bridge_.canClose();
 }

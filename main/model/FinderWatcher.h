@@ -24,6 +24,9 @@ public:
     // Closes every window on the folder, then refreshes. Nothing when !canClose().
     void close(const QString& path);
     bool canClose() const;
+    // The file manager's process id, 0 when it does not run: it is the frontmost application
+    // when this is the active window's process.
+    qint64 fileManagerPid() const;
 
     bool busy() const { return busy_; }
     // Normalised paths of the windows' folders, front first, without duplicates.

@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QFile>
 #include <algorithm>
@@ -94,6 +95,12 @@ bool DBusFileManager::isRunning() const {
     // NameHasOwner: asking the name itself would start the file manager.
     const QDBusConnectionInterface* bus = connection_.interface();
     return bus && bus->isServiceRegistered(service).value();
+}
+
+qint64 DBusFileManager::processId() const {
+    const QDBusConnectionInterface* bus = connection_.interface();
+    const QDBusReply<uint> pid = bus ? bus->servicePid(service) : QDBusReply<uint>();
+    return pid.isValid() ? qint64(pid.value()) : 0;
 }
 
 std::function<FileManagerBridge::WindowList()> DBusFileManager::windowListQuery() const {

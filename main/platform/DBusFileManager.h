@@ -27,6 +27,7 @@ public:
     ~DBusFileManager() override;
 
     bool isRunning() const override;
+    qint64 processId() const override;
     std::function<WindowList()> windowListQuery() const override;
     bool canClose() const override { return false; }
     std::function<void()> closeQuery(const QString&) const override {

@@ -23,6 +23,8 @@ public:
 
     // Main thread. Never starts the file manager.
     virtual bool isRunning() const = 0;
+    // Main thread. The file manager's process (to tell whether it is frontmost); 0 when none.
+    virtual qint64 processId() const = 0;
     // Main thread. A self-contained query, run on a background queue; it holds copies only,
     // so it may outlive the bridge.
     virtual std::function<WindowList()> windowListQuery() const = 0;

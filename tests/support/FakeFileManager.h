@@ -8,6 +8,7 @@
 class FakeFileManager : public FileManagerBridge {
 public:
     bool running = true;
+    qint64 pid = 4242;
     bool closable = true;
     // What a query gives when it runs (not when it is made).
     WindowList answer;
@@ -15,6 +16,7 @@ public:
     mutable QStringList closed;
 
     bool isRunning() const override { return running; }
+    qint64 processId() const override { return running ? pid : 0; }
     std::function<WindowList()> windowListQuery() const override;
     bool canClose() const override { return closable; }
     std::function<void()> closeQuery(const QString& path) const override;

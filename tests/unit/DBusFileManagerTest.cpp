@@ -174,6 +174,7 @@ protected:
 TEST_F(DBusFileManagerBus, WithoutOwnerNothingIsStartedAndTheQueryFails) {
     DBusFileManager files(connection());
     EXPECT_FALSE(files.isRunning());
+    EXPECT_EQ(files.processId(), 0);
     EXPECT_EQ(files.windowListQuery()().error, FileManagerBridge::failed);
     EXPECT_FALSE(QFile::exists(dir_->filePath("started")));
     EXPECT_FALSE(files.canClose());
@@ -185,6 +186,7 @@ TEST_F(DBusFileManagerBus, ReadsTheWindowsInThePropertysOrder) {
         {{"/w/9", {"file:///"}}, {"/w/1", {"trash:///", "file:///no%20such/place"}}, {"/w/5", {}}});
     DBusFileManager files(connection());
     EXPECT_TRUE(files.isRunning());
+    EXPECT_EQ(files.processId(), fake_.processId());
     const auto list = files.windowListQuery()();
     EXPECT_EQ(list.error, std::nullopt);
     EXPECT_EQ(list.output, "/\n\n/no such/place\n\n");
