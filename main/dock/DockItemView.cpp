@@ -3,16 +3,15 @@
 #include "dock/DockView.h"
 #include "dock/DockViewHost.h"
 #include "model/FolderStore.h"
-#include "model/Paths.h"
+#include "platform/Fonts.h"
+#include "platform/ScreenMapping.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -53,8 +52,6 @@ DockItemView::DockItemView(const DockEntry& entry, DockView& dockView)
     : QWidget(&dockView), dockView_(dockView), entry_(entry) {
     if (isSeparator())
         name_ = QStringLiteral("Separator");
-    else if (!entry_.groupID())
-        name_ = displayName(entry_.path);
     refresh();
 }
 
@@ -101,10 +98,7 @@ void DockItemView::setDropTarget(bool on) {
 }
 
 QFont DockItemView::nameFont() const {
-    QFont font = QApplication::font();
-    font.setPointSizeF(std::max(8.5, roundHalfAway(10.5 * dockView_.scale())));
-    font.setWeight(QFont::Medium);
-    return font;
+    return Fonts::system(std::max(8.5, roundHalfAway(10.5 * dockView_.scale())), QFont::Medium);
 }
 
 double DockItemView::lineHeight() const {
@@ -127,11 +121,10 @@ QRectF DockItemView::iconRect() const {
 }
 
 std::optional<Rect> DockItemView::screenRect() const {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!window()->windowHandle() || !primary)
+    if (!window()->windowHandle())
         return std::nullopt;
-    const QRect g = primary->geometry();
-    return Coordinates::fromQt(QRectF(mapToGlobal(QPoint(0, 0)), size()), g.y() + g.height());
+    return Coordinates::fromQt(QRectF(mapToGlobal(QPoint(0, 0)), size()),
+                               ScreenMapping::primaryBottom(ScreenMapping::current()));
 }
 
 void DockItemView::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include "model/Paths.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
+#include "platform/Fonts.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -53,10 +54,7 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, Q
     hint_->setObjectName(QStringLiteral("hint"));
     hint_->setWordWrap(true);
     hint_->setAlignment(Qt::AlignCenter);
-    QFont hintFont = hint_->font();
-    hintFont.setPointSizeF(11);
-    hintFont.setWeight(QFont::Medium);
-    hint_->setFont(hintFont);
+    hint_->setFont(Fonts::system(11, QFont::Medium));
     hint_->setForegroundRole(QPalette::PlaceholderText);
 
     searchField_->setObjectName(QStringLiteral("searchField"));
@@ -64,9 +62,9 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, Q
     searchField_->setToolTip(
         QStringLiteral("Search every folder and file inside the dock's folders"));
     searchField_->setClearButtonEnabled(true);
-    QFont searchFont = searchField_->font();
-    searchFont.setPointSizeF(11.5);
-    searchField_->setFont(searchFont);
+    searchField_->setFont(Fonts::system(11.5));
+    // Whatever is dragged over the field is meant for the dock, not typed into the field.
+    searchField_->setAcceptDrops(false);
     searchField_->installEventFilter(this);
     connect(searchField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { controller_.searchChanged(text); });
