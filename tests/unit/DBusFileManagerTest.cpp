@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(DBusFileManagerText, OneLinePerTabWithSlashAfterFolders) {
 class DBusFileManagerBus : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
+        dir_ = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(QDir(dir_->path()).mkpath("services"));
         writeFile("services/org.freedesktop.FileManager1.service",
                   "[D-BUS Service]\nName=org.freedesktop.FileManager1\nExec=/usr/bin/touch " +
@@ -104,7 +105,7 @@ protected:
                                   "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
                                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
                                   "</policy></busconfig>");
-        daemon_ = new QProcess;
+        daemon_ = std::make_unique<QProcess>();
         daemon_->start("dbus-daemon", {"--config-file=" + dir_->filePath("bus.conf"), "--nofork",
                                        "--nopidfile", "--print-address"});
         ASSERT_TRUE(daemon_->waitForReadyRead(10000));
@@ -115,8 +116,8 @@ protected:
         QDBusConnection::disconnectFromBus("fm-test");
         daemon_->kill();
         daemon_->waitForFinished();
-        delete daemon_;
-        delete dir_;
+        daemon_.reset();
+        dir_.reset();
     }
 
     static void writeFile(const QString& name, const QString& text) {
@@ -127,7 +128,9 @@ protected:
 
     void SetUp() override { ASSERT_FALSE(address_.isEmpty()); }
 
-    void TearDown() override {
+    void TearDown() override { stopFake(); }
+
+    void stopFake() {
         fake_.kill();
         fake_.waitForFinished();
         // The next fake can own the name once the bus has seen this one go.
@@ -165,8 +168,8 @@ protected:
         ASSERT_EQ(fake_.readLine().trimmed(), "ready");
     }
 
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline QProcess* daemon_ = nullptr;
+    static inline std::unique_ptr<QTemporaryDir> dir_;
+    static inline std::unique_ptr<QProcess> daemon_;
     static inline QString address_;
     QProcess fake_;
 };
@@ -204,7 +207,7 @@ TEST_F(DBusFileManagerBus, ErrorsMapToRefusalFailureOrNoWindows) {
         const auto list = files.windowListQuery()();
         EXPECT_EQ(list.error, expected.error);
         EXPECT_EQ(list.output, expected.output);
-        TearDown();
+        stopFake();
     }
 }
 
