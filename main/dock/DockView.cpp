@@ -104,6 +104,8 @@ void DockView::update(const std::vector<DockEntry>& entries) {
         }
         DockItemView* gone = it->second;
         controller_.hoverLabelHide(gone);
+        if (dropTile_ == gone)
+            setDropTile(nullptr);
         gone->hide();
         // Later: the tile may be inside its own drag right now.
         gone->deleteLater();

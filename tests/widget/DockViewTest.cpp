@@ -7,6 +7,7 @@
 #include "platform/Defaults.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -41,7 +42,10 @@ struct FakeHost : DockViewHost {
     void dragExited() override { ++exited; }
     void searchChanged(const QString& text) override { searches << text; }
     void searchFocused() override { ++focused; }
-    std::unique_ptr<QMenu> optionsMenu() override { return nullptr; }
+    std::unique_ptr<QMenu> optionsMenu() override {
+        ++menusAsked;
+        return nullptr;
+    }
     void hoverLabelHide(const QWidget* owner) override { hoverHidden.push_back(owner); }
     void browserFocusList() override { ++focusList; }
     void browserOpenFirst() override { ++openFirst; }
@@ -66,6 +70,7 @@ struct FakeHost : DockViewHost {
     int exited = 0;
     QStringList searches;
     int focused = 0;
+    int menusAsked = 0;
     std::vector<const QWidget*> hoverHidden;
     int focusList = 0;
     int openFirst = 0;
@@ -428,6 +433,46 @@ TEST_F(DockViewTest, TilesDrawTheirIconAndName) {
     EXPECT_TRUE(differs(t->iconRect().toRect()));
     EXPECT_TRUE(differs(QRect(9, 55, 74, 14)));
     EXPECT_EQ(view.tile("k:/nowhere/report.pdf")->name(), "report.pdf");
+}
+
+TEST_F(DockViewTest, AfterAnEdgeChangeTilesArePlacedWithoutSliding) {
+    show({entry("/a"), entry("/b")});
+    const QRect vertical = frameOf("k:/b");
+
+    // Animated: the tile slides from where it was.
+    host.dockEdge = DockEdge::bottom;
+    view.resize(400, 92);
+    view.layoutItems(true);
+    EXPECT_EQ(frameOf("k:/b"), vertical);
+
+    // After edgeChanged the same layout places it at once.
+    view.edgeChanged();
+    EXPECT_TRUE(frameOf("k:/b").isEmpty());
+    view.layoutItems(true);
+    EXPECT_EQ(frameOf("k:/b"), QRect(184 + 84, 0, 84, 92));
+}
+
+TEST_F(DockViewTest, RightClickOnTheBackgroundAsksForTheOptionsMenu) {
+    show({});
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(46, 30));
+    QApplication::sendEvent(&view, &event);
+    EXPECT_EQ(host.menusAsked, 1);
+}
+
+TEST_F(DockViewTest, ATileThatLeavesTheDockIsNoLongerADropTarget) {
+    const QString a = file("a"), b = file("b");
+    keep({a, b});
+    const auto data = item(a);
+    const QPoint middleOfB(46, 42 + 74 + 37);
+    QDragEnterEvent enter(middleOfB, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    ASSERT_TRUE(view.tile("k:" + b)->dropTarget());
+
+    view.update({entry(a)});
+    QDropEvent drop(QPointF(middleOfB), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    EXPECT_TRUE(host.createdGroups.isEmpty());
+    EXPECT_EQ(host.folders.paths(), QStringList({a, b}));
 }
 
 } // namespace
