@@ -9,11 +9,13 @@
 #include "ManualQueue.h"
 
 #include "dock/DockController.h"
+#include "groups/GroupStore.h"
 #include "model/EdgeHit.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -33,16 +35,18 @@ std::vector<Point> path() {
 
 // A started controller on a desktop of two screens.
 struct Rig {
-    Defaults defaults;
+    NotificationCenter notes;
+    Defaults defaults{&notes};
     ManualClock clock;
     FakeDesktop desktop;
     FolderStore store{defaults, clock};
+    GroupStore groups{defaults, notes};
     FakeFileManager fileManager;
     ManualQueue queue;
     FinderWatcher finder{fileManager, queue};
     FakeDockView view;
     DockController controller{
-        defaults, clock, desktop, store, finder, [this](DockController&) {
+        defaults, clock, desktop, store, groups, finder, [this](DockController&) {
             return DockController::Parts{std::make_unique<FakeDockPanel>(), &view};
         }};
     Rig() {

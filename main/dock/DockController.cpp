@@ -1,6 +1,8 @@
 #include "dock/DockController.h"
 
+#include "dock/DockViewHost.h"
 #include "dock/HoverLabel.h"
+#include "groups/GroupStore.h"
 #include "model/DockEntries.h"
 #include "model/DockPlacement.h"
 #include "model/EdgeHit.h"
@@ -11,10 +13,48 @@
 #include <QMenu>
 #include <algorithm>
 
+// The dock view's host. Its names follow the view's needs, some of which clash with the
+// controller's own fields, so it is a separate object that forwards to the controller.
+class DockController::ViewHost : public DockViewHost {
+public:
+    explicit ViewHost(DockController& c) : c_(c) {}
+    DockEdge edge() const override { return c_.edge; }
+    FolderStore& store() override { return c_.store; }
+    Rect panelFrame() const override { return c_.panel->frame(); }
+    void relayout(bool animated) override { c_.relayout(animated); }
+    void setInternalDragActive(bool active) override { c_.setInternalDragActive(active); }
+    void dragEntered() override { c_.dragEntered(); }
+    void dragExited() override { c_.dragExited(); }
+    // The dock's search runs once the search index exists.
+    void searchChanged(const QString&) override {}
+    void searchFocused() override {}
+    std::unique_ptr<QMenu> optionsMenu() override { return c_.optionsMenu(); }
+    void hoverLabelHide(const QWidget* owner) override {
+        if (c_.hoverLabel_)
+            c_.hoverLabel_->hide(owner);
+    }
+    void browserFocusList() override { c_.browser.focusList(); }
+    void browserOpenFirst() override { c_.browser.openFirst(); }
+    void browserToggleGroup(const QString& id, const Rect& from, bool rename) override {
+        c_.browser.toggleGroup(id, from, rename);
+    }
+    QString groupStoreCreate(const QString& name, const QStringList& items) override {
+        return c_.groups.create(name, items);
+    }
+    void groupStoreAdd(const QString& id, const QStringList& items) override {
+        c_.groups.add(id, items);
+    }
+
+private:
+    DockController& c_;
+};
+
 DockController::DockController(Defaults& defaults, Clock& clock, Desktop& desktop,
-                               FolderStore& store, FinderWatcher& finder, PartsFactory makeParts)
-    : store(store), finder(finder), defaults_(defaults), clock_(clock), desktop_(desktop),
-      makeParts_(std::move(makeParts)) {
+                               FolderStore& store, GroupStore& groups, FinderWatcher& finder,
+                               PartsFactory makeParts)
+    : store(store), finder(finder), groups(groups), defaults_(defaults), clock_(clock),
+      desktop_(desktop), makeParts_(std::move(makeParts)),
+      viewHost_(std::make_unique<ViewHost>(*this)) {
     edge = settings().edge();
     along = settings().along();
     dragCountAtMouseDown = desktop_.dragChangeCount();
@@ -24,6 +64,8 @@ DockController::~DockController() {
     // Nothing scheduled or hooked may reach the controller once it is gone.
     for (WorkRef* work : {&dwellWork, &visibleTimer, &buttonTimer, &pollTimer})
         cancelWork(*work);
+    // The view may still reach its host while it goes.
+    panel.reset();
     desktop_.onPointer = nullptr;
     desktop_.onScreensChanged = nullptr;
     desktop_.onAppActivated = nullptr;
@@ -373,6 +415,10 @@ void DockController::reload(bool animated) {
     sources.openPaths = finder.openPaths();
     sources.frontPath = finder.frontPath();
     sources.showOpenFolders = settings().showOpenFolders();
+    sources.groupItems = [this](const QString& id) {
+        const std::optional<GroupStore::Group> g = groups.group(id);
+        return g ? g->items : QStringList();
+    };
     dockView->update(DockEntries::build(sources));
     relayout(animated);
 }
@@ -434,4 +480,24 @@ HoverLabel& DockController::hoverLabel() {
 void DockController::hideHoverLabel() {
     if (hoverLabel_)
         hoverLabel_->hide(nullptr);
+}
+
+DockViewHost& DockController::viewHost() {
+    return *viewHost_;
+}
+
+void DockController::dragEntered() {
+    externalDragInside = true;
+    if (!anchorStart && isShown) {
+        const Rect f = panel->frame();
+        anchorStart = DockEdges::vertical(edge) ? f.maxY() : f.minX();
+    }
+}
+
+void DockController::dragExited() {
+    externalDragInside = false;
+    // A drag of one of the dock's own tiles keeps the anchor until it ends.
+    if (!internalDragActive_)
+        anchorStart.reset();
+    relayout(true);
 }

@@ -14,7 +14,9 @@
 
 class Defaults;
 class FinderWatcher;
+class DockViewHost;
 class FolderStore;
+class GroupStore;
 class HoverLabel;
 class QMenu;
 class QWidget;
@@ -69,10 +71,14 @@ public:
     // Builds the panel and its content for a controller; called once by start().
     using PartsFactory = std::function<Parts(DockController&)>;
 
-    // Stand-in for the browser until it exists: whether any of its panels is open.
+    // Stand-in for the browser until it exists: whether any of its panels is open. What the
+    // dock view asks of it does nothing yet.
     struct Browser {
         bool isAnyOpen = false;
         void closeAll() { isAnyOpen = false; }
+        void focusList() {}
+        void openFirst() {}
+        void toggleGroup(const QString& /*id*/, const Rect& /*from*/, bool /*rename*/) {}
     };
 
     static constexpr double slide = 36;
@@ -86,7 +92,7 @@ public:
     static constexpr double pollTolerance = 0.5;
 
     DockController(Defaults& defaults, Clock& clock, Desktop& desktop, FolderStore& store,
-                   FinderWatcher& finder, PartsFactory makeParts);
+                   GroupStore& groups, FinderWatcher& finder, PartsFactory makeParts);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -112,9 +118,14 @@ public:
     // is open the dock stays.
     std::unique_ptr<QMenu> optionsMenu();
 
-    // Stand-in until edge changes by menu and grip exist: moves the dock to another edge,
-    // centred.
+    // Moves the dock to another edge, centred.
     void setEdge(DockEdge e);
+    // Something is dragged into the dock or out of it (files, or one of its own tiles): the
+    // dock's start end stays put meanwhile, so the drop gap grows the dock away from it.
+    void dragEntered();
+    void dragExited();
+    // The controller as the dock view sees it; the factory hands it to the view.
+    DockViewHost& viewHost();
 
     double thickness() const;
     bool searchActive() const;
@@ -124,9 +135,11 @@ public:
     void setMenuOpen(bool on);
     // Created on first use.
     HoverLabel& hoverLabel();
+
     // State, in the order the dock's behaviour is described; read by the app and the views.
     FolderStore& store;
     FinderWatcher& finder;
+    GroupStore& groups;
     std::unique_ptr<Panel> panel;
     View* dockView = nullptr;
     bool isShown = false;
@@ -175,4 +188,6 @@ private:
     bool internalDragActive_ = false;
     bool menuOpen_ = false;
     std::unique_ptr<HoverLabel> hoverLabel_;
+    class ViewHost;
+    std::unique_ptr<ViewHost> viewHost_;
 };

@@ -18,6 +18,8 @@ public:
     QString searchText() const override { return searchText_; }
     void setSearchText(const QString& text) override { searchText_ = text; }
 
+    // The length the content wants, as when tiles come or go.
+    void setLength(double length) { length_ = length; }
     const std::vector<DockEntry>& entries() const { return entries_; }
     int layouts() const { return layouts_; }
     bool lastLayoutAnimated() const { return lastLayoutAnimated_; }

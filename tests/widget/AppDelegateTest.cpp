@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         auto dock = std::make_unique<DockController>(
-            defaults, clock, desktop, store, finder, [this](DockController&) {
+            defaults, clock, desktop, store, groups, finder, [this](DockController&) {
                 view = std::make_unique<FakeDockView>(300);
                 return DockController::Parts{std::make_unique<FakeDockPanel>(), view.get()};
             });

@@ -6,11 +6,14 @@
 #include "ManualQueue.h"
 
 #include "dock/DockController.h"
+#include "dock/DockViewHost.h"
 #include "dock/HoverLabel.h"
+#include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -41,7 +44,7 @@ protected:
 
     void start() {
         controller = std::make_unique<DockController>(
-            defaults, clock, desktop, store, finder, [this](DockController&) {
+            defaults, clock, desktop, store, groups, finder, [this](DockController&) {
                 auto p = std::make_unique<FakeDockPanel>();
                 panel = p.get();
                 view = std::make_unique<FakeDockView>(400);
@@ -62,10 +65,12 @@ protected:
 
     QString screenId() const { return controller->screen ? controller->screen->id : QString(); }
 
-    Defaults defaults;
+    NotificationCenter notes;
+    Defaults defaults{&notes};
     ManualClock clock;
     FakeDesktop desktop;
     FolderStore store{defaults, clock};
+    GroupStore groups{defaults, notes};
     FakeFileManager fileManager;
     ManualQueue finderQueue;
     FinderWatcher finder{fileManager, finderQueue};
@@ -512,6 +517,47 @@ TEST_F(DockControllerTest, MenusDragsAndHidingTakeTheHoverLabelDown) {
         controller->setMenuOpen(false);
         controller->setInternalDragActive(false);
     }
+}
+
+TEST_F(DockControllerTest, GroupEntriesAndGroupsMadeFromTheViewGoThroughTheGroupStore) {
+    start();
+    const QString id = controller->viewHost().groupStoreCreate("Work", {"/a", "/b"});
+    controller->viewHost().groupStoreAdd(id, {"/c"});
+    ASSERT_TRUE(groups.group(id));
+    EXPECT_EQ(groups.group(id)->items, QStringList({"/a", "/b", "/c"}));
+    store.append({"group:" + id});
+    ASSERT_EQ(view->entries().size(), 1u);
+    EXPECT_EQ(view->entries()[0].groupID(), id);
+}
+
+TEST_F(DockControllerTest, ADragOverTheDockPinsItsTopEndUntilItLeaves) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.15);
+    controller->viewHost().dragEntered();
+    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
+    view->setLength(500);
+    controller->relayout(false);
+    EXPECT_EQ(panel->frame(), Rect(3264, dockOnB.maxY() - 500, 92, 500));
+
+    controller->viewHost().dragExited();
+    EXPECT_FALSE(controller->anchorStart);
+    EXPECT_FALSE(controller->externalDragInside);
+    EXPECT_EQ(panel->frame(), Rect(3264, 290, 92, 500));
+    EXPECT_TRUE(view->lastLayoutAnimated());
+}
+
+TEST_F(DockControllerTest, ADragOfOwnTileKeepsTheAnchorWhenItLeavesTheDock) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.15);
+    controller->viewHost().setInternalDragActive(true);
+    controller->viewHost().dragEntered();
+    controller->viewHost().dragExited();
+    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
+    controller->viewHost().setInternalDragActive(false);
+    controller->viewHost().dragExited();
+    EXPECT_FALSE(controller->anchorStart);
 }
 
 } // namespace
