@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <plist/plist.h>
@@ -142,6 +143,56 @@ plist_t fromVariant(const QVariant& v) {
     }
 }
 
+uint64_t bigEndian(const uint8_t* p, int n) {
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// libplist asserts, aborting the process, when a string or key holds a NUL character. Lists
+// come from files anyone can write, so binary ones with such strings are refused up front.
+bool binaryHasNulInStrings(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const uint64_t size = uint64_t(bytes.size());
+    constexpr uint64_t header = 8, trailerSize = 32;
+    if (size < header + trailerSize)
+        return false; // the library refuses it anyway
+    const uint8_t* trailer = p + size - trailerSize;
+    const int offsetSize = trailer[6];
+    const uint64_t count = bigEndian(trailer + 8, 8);
+    const uint64_t table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table >= size || count > (size - table) / offsetSize)
+        return false;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t at = bigEndian(p + table + i * offsetSize, offsetSize);
+        if (at >= size)
+            continue;
+        const int kind = p[at] >> 4; // 5: ASCII, 6: UTF-16
+        if (kind != 5 && kind != 6)
+            continue;
+        uint64_t length = p[at++] & 0xf;
+        if (length == 0xf) { // the length follows as an integer object
+            if (at >= size || (p[at] >> 4) != 1)
+                continue;
+            const int n = 1 << (p[at] & 0xf);
+            if (n > 16 || n > int(size - at - 1))
+                continue;
+            length = bigEndian(p + at + 1 + (n > 8 ? n - 8 : 0), std::min(n, 8));
+            at += 1 + n;
+        }
+        const uint64_t unit = kind == 6 ? 2 : 1;
+        if (length > (size - at) / unit)
+            continue;
+        for (uint64_t k = 0; k < length; ++k) {
+            const uint8_t* c = p + at + k * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 namespace PropertyList {
@@ -150,10 +201,16 @@ std::optional<QVariant> parse(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > 0x7fffffff)
         return std::nullopt;
     plist_t root = nullptr;
-    if (plist_is_binary(bytes.constData(), uint32_t(bytes.size())))
+    if (plist_is_binary(bytes.constData(), uint32_t(bytes.size()))) {
+        if (binaryHasNulInStrings(bytes))
+            return std::nullopt;
         plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    else
+    } else {
+        // XML has no NUL characters; the library would pass them on into strings and keys.
+        if (bytes.contains('\0'))
+            return std::nullopt;
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    }
     PlistPtr owned(root);
     if (!root)
         return std::nullopt;

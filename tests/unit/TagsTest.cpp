@@ -1,0 +1,308 @@
+#include "tags/Tags.h"
+#include "ManualQueue.h"
+#include "XattrDir.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
+#include "tags/TagDots.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+// Readable failures; found by argument lookup, so it lives beside Tag.
+static void PrintTo(const Tag& t, std::ostream* os) {
+    *os << t.name.toStdString() << "/" << t.color;
+}
+
+namespace {
+
+QByteArray plistOf(const QStringList& strings) {
+    return PropertyList::toBinary(strings);
+}
+
+TEST(TagsDecode, ReadsNamesAndColours) {
+    struct Case {
+        QStringList stored;
+        QList<Tag> expected;
+    };
+    const Case cases[] = {
+        {{"Red"}, {{"Red", 6}}},         // a standard name alone takes its colour
+        {{"red"}, {{"red", 0}}},         // ... matched case-sensitively
+        {{"Project"}, {{"Project", 0}}}, // any other name alone has none
+        {{"Project\nx"}, {{"Project", 0}}},
+        {{"Work\n"}, {{"Work", 0}}},
+        {{"Work\n 4"}, {{"Work", 0}}},
+        {{"Work\n4\n"}, {{"Work", 0}}},
+        {{"Work\n99999999999"}, {{"Work", 0}}},
+        {{"Work\n+4"}, {{"Work", 4}}},
+        {{"Blue\n9"}, {{"Blue", 9}}},      // no range check
+        {{"Red\n4"}, {{"Red", 4}}},        // the stored colour wins over the standard one
+        {{"\n3", "A\n1", ""}, {{"A", 1}}}, // empty names are dropped
+        {{"B\n2", "A\n1", "B\n5"}, {{"B", 2}, {"A", 1}, {"B", 5}}},
+        {{"Ünïcode ✓\n7"}, {{"Ünïcode ✓", 7}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tags::decode(plistOf(c.stored)), c.expected) << c.stored.join("|").toStdString();
+}
+
+TEST(TagsDecode, MalformedAttributeReadsAsNoTags) {
+    QVariantMap dict{{"Red", "6"}};
+    const QByteArray bad[] = {
+        QByteArray(),
+        QByteArray("Red\n6"),
+        QByteArray("bplist00\xff\xff\xff", 11),
+        PropertyList::toBinary(QVariantList{"Red\n6", qlonglong(4)}), // not only strings
+        PropertyList::toBinary(dict),
+        PropertyList::toBinary(QString("Red\n6")),
+        plistOf({"Red\n6"}).chopped(4), // truncated
+        // NUL characters in strings and keys (the property-list library aborts on them):
+        // ASCII and UTF-16 strings, a dictionary key, raw XML.
+        QByteArray::fromBase64(
+            "YnBsaXN0MDChAVZSZQBkCjYICgAAAAAAAAEBAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAR"),
+        QByteArray::fromBase64(
+            "YnBsaXN0MDChAWcAUgBlAAAAZADpAAoANggKAAAAAAAAAQEAAAAAAAAAAgAAAAAAAAAAAAAA"
+            "AAAAABk="),
+        QByteArray::fromBase64(
+            "YnBsaXN0MDDRAQJTYQBiUXgICw8AAAAAAAABAQAAAAAAAAADAAAAAAAAAAAAAAAAAAAAEQ=="),
+        PropertyList::toXml(QStringList{"Red\n6"}).replace("Red", QByteArray("R\0ed", 4)),
+    };
+    for (const QByteArray& bytes : bad)
+        EXPECT_TRUE(Tags::decode(bytes).isEmpty()) << bytes.toHex().toStdString();
+}
+
+TEST(TagsDecode, AcceptsXmlPropertyLists) {
+    EXPECT_EQ(Tags::decode(PropertyList::toXml(QStringList{"Work\n4"})), (QList<Tag>{{"Work", 4}}));
+}
+
+TEST(TagsEncode, StoresNameLineFeedColourAsBinaryList) {
+    const QByteArray bytes = Tags::encode({{"Work", 4}, {"Plain", 0}, {"Red", 6}});
+    EXPECT_TRUE(bytes.startsWith("bplist00"));
+    EXPECT_EQ(PropertyList::parse(bytes), QVariant(QVariantList{"Work\n4", "Plain\n0", "Red\n6"}));
+}
+
+TEST(TagsXdg, NamesTakeStandardThenLearnedColours) {
+    const Tags::Learned learned{{"Client", 2}, {"Red", 4}};
+    EXPECT_EQ(Tags::decodeXdg("Red,Client, Other ,,", learned),
+              (QList<Tag>{{"Red", 6}, {"Client", 2}, {"Other", 0}}));
+    EXPECT_TRUE(Tags::decodeXdg("", learned).isEmpty());
+}
+
+TEST(TagsNames, JoinsWithCommaSpace) {
+    EXPECT_EQ(Tags::names({{"Red", 6}, {"Work", 4}}), "Red, Work");
+    EXPECT_EQ(Tags::names({}), "");
+}
+
+TEST(TagsColors, StandardColoursAreOpaqueOthersClear) {
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(Tags::nsColor(c).alpha(), 255) << c;
+    for (int c : {0, -1, 8, 9})
+        EXPECT_EQ(Tags::nsColor(c).alpha(), 0) << c;
+    EXPECT_EQ(Tags::colorNames().size(), 8);
+    EXPECT_EQ(Tags::colorNames()[6], "Red");
+}
+
+TEST(TagDots, WidthCountsUpToThreeColouredTags) {
+    const QList<Tag> five{{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}};
+    EXPECT_DOUBLE_EQ(TagDots::dotsWidth(five, 11), 23.1);
+    EXPECT_DOUBLE_EQ(TagDots::dotsWidth({{"A", 1}, {"N", 0}}, 10), 10);
+    EXPECT_DOUBLE_EQ(TagDots::dotsWidth({{"A", 1}, {"B", 9}}, 10), 15.5);
+    EXPECT_DOUBLE_EQ(TagDots::dotsWidth({{"N", 0}}, 10), 0);
+    EXPECT_DOUBLE_EQ(TagDots::dotsWidth({}, 10), 0);
+}
+
+class TagsFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!dir.supported())
+            GTEST_SKIP() << "the temporary folder's file system refuses user extended attributes";
+        notes.observe(Tags::changed, [this](const std::optional<QString>& p) {
+            posted.append(p.value_or(QString()));
+        });
+        notes.observe(Defaults::didChange, [this](const auto&) { ++defaultsSaves; });
+    }
+    QVariant knownTags() const { return defaults.object(Tags::knownTagsKey); }
+
+    XattrDir dir;
+    NotificationCenter notes;
+    Defaults defaults{&notes};
+    int beeps = 0;
+    Tags tags{defaults, notes, [this] { ++beeps; }};
+    QStringList posted;
+    int defaultsSaves = 0;
+};
+
+TEST_F(TagsFiles, WriteSetsBothAttributesAndAnnounces) {
+    const QString f = dir.file("a.txt");
+    ASSERT_TRUE(tags.write(f, {{"Work", 4}, {"Red", 6}}));
+    EXPECT_EQ(XattrDir::get(f, Tags::attr), Tags::encode({{"Work", 4}, {"Red", 6}}));
+    EXPECT_EQ(XattrDir::get(f, Tags::xdgAttr), QByteArray("Work,Red"));
+    EXPECT_EQ(tags.read(f), (QList<Tag>{{"Work", 4}, {"Red", 6}}));
+    EXPECT_EQ(posted, QStringList{f});
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(TagsFiles, EmptyListRemovesBothAttributes) {
+    const QString f = dir.file("a.txt");
+    ASSERT_TRUE(tags.write(f, {{"Work", 4}}));
+    ASSERT_TRUE(tags.write(f, {}));
+    EXPECT_FALSE(XattrDir::get(f, Tags::attr));
+    EXPECT_FALSE(XattrDir::get(f, Tags::xdgAttr));
+    EXPECT_TRUE(tags.read(f).isEmpty());
+}
+
+TEST_F(TagsFiles, EmptyListOnUntaggedFileSucceedsSilently) {
+    const QString f = dir.file("plain.txt");
+    EXPECT_TRUE(tags.write(f, {}));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(posted, QStringList{f});
+}
+
+TEST_F(TagsFiles, FailedWriteBeepsAndStaysQuiet) {
+    const QString missing = dir.path() + "/missing/file";
+    EXPECT_FALSE(tags.write(missing, {{"Work", 4}}));
+    EXPECT_FALSE(tags.write(missing, {}));
+    EXPECT_EQ(beeps, 2);
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_FALSE(knownTags().isValid()); // nothing learned from a failed write
+}
+
+TEST_F(TagsFiles, UnreadableOrMalformedAttributeReadsEmpty) {
+    const QString f = dir.file("bad.txt");
+    ASSERT_TRUE(XattrDir::set(f, Tags::attr, "not a property list"));
+    ASSERT_TRUE(XattrDir::set(f, Tags::xdgAttr, "Red"));
+    EXPECT_TRUE(tags.read(f).isEmpty()); // present but broken: no fallback
+    EXPECT_TRUE(tags.read(dir.path() + "/missing").isEmpty());
+}
+
+TEST_F(TagsFiles, FallsBackToFileManagerTagsWhenAbsent) {
+    tags.learn({{"Client", 2}});
+    const QString f = dir.file("xdg.txt");
+    ASSERT_TRUE(XattrDir::set(f, Tags::xdgAttr, "Blue,Client,Misc"));
+    EXPECT_EQ(tags.read(f), (QList<Tag>{{"Blue", 4}, {"Client", 2}, {"Misc", 0}}));
+    // Changing them through us writes the full format.
+    ASSERT_TRUE(tags.write(f, tags.read(f) << Tag{"Red", 6}));
+    EXPECT_EQ(Tags::decode(*XattrDir::get(f, Tags::attr)),
+              (QList<Tag>{{"Blue", 4}, {"Client", 2}, {"Misc", 0}, {"Red", 6}}));
+}
+
+TEST_F(TagsFiles, ReadingLearnsOnlyNonStandardNames) {
+    const QString f = dir.file("a.txt");
+    ASSERT_TRUE(XattrDir::set(f, Tags::attr, plistOf({"Red\n6", "Client\n2"})));
+    tags.read(f);
+    EXPECT_EQ(knownTags(), QVariant(QVariantMap{{"Client", qlonglong(2)}}));
+    const int saves = defaultsSaves;
+    tags.read(f);
+    EXPECT_EQ(defaultsSaves, saves) << "unchanged tags are not saved again";
+    ASSERT_TRUE(XattrDir::set(f, Tags::attr, plistOf({"Client\n5"})));
+    tags.read(f);
+    EXPECT_EQ(knownTags(), QVariant(QVariantMap{{"Client", qlonglong(5)}}));
+}
+
+TEST_F(TagsFiles, KnownIsStandardThenLearnedInNaturalOrder) {
+    defaults.set(Tags::knownTagsKey,
+                 QVariantMap{{"tag10", 1}, {"Tag2", 3}, {"alpha", 0}, {"Beta", 7}});
+    QStringList names;
+    for (const Tag& t : tags.known())
+        names.append(t.name);
+    EXPECT_EQ(names, (QStringList{"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray",
+                                  "alpha", "Beta", "Tag2", "tag10"}));
+    EXPECT_EQ(tags.known().last(), (Tag{"tag10", 1}));
+}
+
+TEST_F(TagsFiles, MalformedKnownTagsReadAsEmpty) {
+    for (const QVariant& stored :
+         {QVariant("Client"), QVariant(QVariantMap{{"Client", "2"}, {"Work", 4}})}) {
+        Defaults d;
+        d.set(Tags::knownTagsKey, stored);
+        Tags t(d, notes, [] {});
+        EXPECT_EQ(t.known().size(), Tags::standard().size());
+    }
+}
+
+TEST_F(TagsFiles, DiscoveryLearnsTagsOfVisibleItemsOnTheMainSide) {
+    ASSERT_TRUE(XattrDir::set(dir.file("docs/a.txt"), Tags::attr, plistOf({"Client\n2"})));
+    ASSERT_TRUE(XattrDir::set(dir.file("docs/deep/b.txt"), Tags::attr, plistOf({"Deep\n3"})));
+    ASSERT_TRUE(XattrDir::set(dir.file(".hidden/c.txt"), Tags::attr, plistOf({"Hidden\n1"})));
+    ManualQueue queue;
+    tags.discover(queue, {dir.path() + "/docs", dir.path() + "/.hidden/c.txt"});
+    auto continuations = queue.runWork();
+    EXPECT_FALSE(knownTags().isValid()) << "learning waits for the main thread";
+    ASSERT_EQ(continuations.size(), 1u);
+    continuations.front()();
+    // A root is read even when hidden; hidden items inside roots are skipped.
+    EXPECT_EQ(knownTags(),
+              QVariant(QVariantMap{
+                  {"Client", qlonglong(2)}, {"Deep", qlonglong(3)}, {"Hidden", qlonglong(1)}}));
+}
+
+TEST_F(TagsFiles, DiscoveryStopsAtTheLimitOfTaggedItems) {
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files.append(dir.file(QString("f%1").arg(i)));
+        ASSERT_TRUE(XattrDir::set(files.last(), Tags::attr, plistOf({QString("T%1\n1").arg(i)})));
+    }
+    // Roots are walked in order: the second file is the last tagged item read.
+    QStringList roots(Tags::discoveryLimit - 1, files[0]);
+    roots << files[1] << files[2];
+    ManualQueue queue;
+    tags.discover(queue, roots);
+    queue.drain();
+    EXPECT_EQ(tags.learned(), (Tags::Learned{{"T0", 1}, {"T1", 1}}));
+}
+
+TEST_F(TagsFiles, DiscoveryResultAfterTagsAreGoneIsDropped) {
+    ASSERT_TRUE(XattrDir::set(dir.file("a"), Tags::attr, plistOf({"Client\n2"})));
+    ManualQueue queue;
+    std::deque<SerialQueue::Continuation> continuations;
+    {
+        Tags shortLived(defaults, notes, [] {});
+        shortLived.discover(queue, {dir.path()});
+        continuations = queue.runWork();
+    }
+    for (auto& c : continuations)
+        c();
+    EXPECT_FALSE(knownTags().isValid());
+}
+
+// An independent reader and writer (Python's plistlib) agrees with ours on the format.
+class TagsInterop : public TagsFiles {
+protected:
+    void SetUp() override {
+        TagsFiles::SetUp();
+        if (IsSkipped())
+            return;
+        if (QStandardPaths::findExecutable("python3").isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+    }
+    QByteArray run(const QStringList& args) {
+        QProcess p;
+        p.start("python3", QStringList{script} + args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return p.readAllStandardOutput();
+    }
+    const QString script =
+        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../fixtures/tags_interop.py";
+};
+
+TEST_F(TagsInterop, PythonReadsWhatWeWrite) {
+    const QString f = dir.file("ours.txt");
+    ASSERT_TRUE(tags.write(f, {{"Work", 4}, {"Plain", 0}, {"Ünï ✓", 6}}));
+    const QJsonObject out = QJsonDocument::fromJson(run({"read", f})).object();
+    EXPECT_TRUE(out["binary"].toBool());
+    EXPECT_EQ(out["strings"].toArray(), (QJsonArray{"Work\n4", "Plain\n0", "Ünï ✓\n6"}));
+    EXPECT_EQ(out["xdg"].toString(), "Work,Plain,Ünï ✓");
+}
+
+TEST_F(TagsInterop, WeReadWhatPythonWrites) {
+    const QString f = dir.file("theirs.txt");
+    run({"write", f, R"(["Red", "Client\n2", "Odd\nx", "Blue\n9"])"});
+    EXPECT_EQ(tags.read(f), (QList<Tag>{{"Red", 6}, {"Client", 2}, {"Odd", 0}, {"Blue", 9}}));
+}
+
+} // namespace
