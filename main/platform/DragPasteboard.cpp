@@ -1,5 +1,7 @@
 #include "platform/DragPasteboard.h"
 
+#include <QList>
+
 void DragPasteboard::ownerChanged(unsigned long requestTime) {
     ++changeCount_;
     hasFiles_ = false;

@@ -306,8 +306,9 @@ void X11Desktop::drain() {
         } else if (x_->fixesEventBase >= 0 &&
                    event.type == x_->fixesEventBase + XFixesSelectionNotify) {
             const auto& e = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+            // Drag sources answer only for the time they took the selection at (Qt does).
             if (e.selection == x_->xdndSelection)
-                selectionOwnerChanged(e.owner, e.timestamp);
+                selectionOwnerChanged(e.owner, e.selection_timestamp);
         } else if (event.type == SelectionNotify && event.xselection.requestor == x_->requestor) {
             selectionConverted(event.xselection.property, event.xselection.time);
         } else if (event.type == PropertyNotify && event.xproperty.atom == x_->activeWindow) {

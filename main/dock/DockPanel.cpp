@@ -1,0 +1,238 @@
+#include "dock/DockPanel.h"
+
+#include "platform/ScreenMapping.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// Qt's own connection to the X server; none on other platforms (tests run offscreen).
+Display* qtDisplay() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+// A compositing manager owns the _NET_WM_CM_S<screen> selection while it runs.
+bool compositorRuns() {
+    Display* d = qtDisplay();
+    if (!d)
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(d));
+    return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;
+}
+
+// The timing curves of the window system's animations.
+QEasingCurve curve(DockController::Easing easing) {
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    switch (easing) {
+    case DockController::Easing::easeIn:
+        c.addCubicBezierSegment({0.42, 0}, {1, 1}, {1, 1});
+        break;
+    case DockController::Easing::easeOut:
+        c.addCubicBezierSegment({0, 0}, {0.58, 1}, {1, 1});
+        break;
+    case DockController::Easing::easeInOut:
+        c.addCubicBezierSegment({0.42, 0}, {0.58, 1}, {1, 1});
+        break;
+    }
+    return c;
+}
+
+Rect interpolate(const Rect& a, const Rect& b, double t) {
+    const auto mix = [t](double x, double y) { return x + (y - x) * t; };
+    return {mix(a.minX(), b.minX()), mix(a.minY(), b.minY()), mix(a.width(), b.width()),
+            mix(a.height(), b.height())};
+}
+
+QPainterPath roundedPath(const QRectF& r) {
+    QPainterPath path;
+    path.addRoundedRect(r, DockPanel::cornerRadius, DockPanel::cornerRadius);
+    return path;
+}
+
+double primaryBottom() {
+    return ScreenMapping::primaryBottom(ScreenMapping::current());
+}
+
+} // namespace
+
+DockPanel::DockPanel()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
+      translucent_(compositorRuns()) {
+    setWindowTitle(QStringLiteral("Tenvo Dock"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Chooses a visual with alpha; must precede the window's creation.
+    setAttribute(Qt::WA_TranslucentBackground, translucent_);
+    winId();
+    setWindowType();
+}
+
+DockPanel::~DockPanel() = default;
+
+void DockPanel::setContent(QWidget* content) {
+    delete content_;
+    content_ = content;
+    if (!content_)
+        return;
+    content_->setParent(this);
+    content_->setGeometry(rect());
+    content_->show();
+}
+
+Rect DockPanel::frame() const {
+    return Coordinates::fromQt(QRectF(geometry()), primaryBottom());
+}
+
+void DockPanel::setFrame(const Rect& frame) {
+    if (animation_)
+        animation_->stop();
+    applyFrame(frame);
+    finishAnimation();
+}
+
+void DockPanel::applyFrame(const Rect& frame) {
+    setGeometry(Coordinates::toQt(frame, primaryBottom()).toRect());
+}
+
+void DockPanel::setAlpha(double alpha) {
+    alpha_ = alpha;
+    // Without a compositor a window is either there or not.
+    if (translucent_)
+        setWindowOpacity(alpha);
+}
+
+void DockPanel::animateTo(const Rect& frame, double alpha, double duration,
+                          DockController::Easing easing, std::function<void()> done) {
+    std::function<void()> interrupted = std::exchange(done_, std::move(done));
+    if (animation_)
+        animation_->stop();
+    if (duration <= 0) {
+        applyFrame(frame);
+        setAlpha(alpha);
+        if (interrupted)
+            interrupted();
+        finishAnimation();
+        return;
+    }
+    if (!animation_) {
+        animation_ = new QVariantAnimation(this);
+        animation_->setStartValue(0.0);
+        animation_->setEndValue(1.0);
+        connect(animation_, &QVariantAnimation::finished, this, &DockPanel::finishAnimation);
+    }
+    const Rect start = this->frame();
+    const double startAlpha = alpha_;
+    disconnect(animationStep_);
+    animationStep_ = connect(animation_, &QVariantAnimation::valueChanged, this,
+                             [this, start, frame, startAlpha, alpha](const QVariant& value) {
+                                 const double t = value.toDouble();
+                                 applyFrame(interpolate(start, frame, t));
+                                 setAlpha(startAlpha + (alpha - startAlpha) * t);
+                             });
+    animation_->setDuration(int(duration * 1000));
+    animation_->setEasingCurve(curve(easing));
+    animation_->start();
+    if (interrupted)
+        interrupted();
+}
+
+void DockPanel::finishAnimation() {
+    if (auto done = std::exchange(done_, nullptr))
+        done();
+}
+
+void DockPanel::orderFrontRegardless() {
+    if (!isVisible()) {
+        // A window manager drops these when the window is withdrawn: set them before every map.
+        setDesktopState();
+        show();
+    }
+    raise();
+}
+
+void DockPanel::orderOut() {
+    hide();
+}
+
+bool DockPanel::isKeyWindow() const {
+    return isActiveWindow();
+}
+
+void DockPanel::resignFirstResponder() {
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+void DockPanel::makeKeyWindow() {
+    acceptFocus(true);
+    orderFrontRegardless();
+    activateWindow();
+}
+
+bool DockPanel::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate)
+        acceptFocus(false);
+    return QWidget::event(event);
+}
+
+void DockPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(translucent_ ? QColor(28, 28, 30, 215) : QColor(44, 44, 46));
+    painter.drawPath(roundedPath(rect()));
+}
+
+void DockPanel::resizeEvent(QResizeEvent* event) {
+    if (content_)
+        content_->setGeometry(rect());
+    if (!translucent_)
+        setMask(QRegion(roundedPath(rect()).toFillPolygon().toPolygon()));
+    QWidget::resizeEvent(event);
+}
+
+void DockPanel::acceptFocus(bool accept) {
+    if (!windowHandle() || windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus) != accept)
+        return;
+    windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, !accept);
+    // Qt rewrites the window type whenever the flags change.
+    setWindowType();
+}
+
+// Qt has no flag for a dock window (and its widget attribute for it has no effect here).
+void DockPanel::setWindowType() {
+    Display* d = qtDisplay();
+    if (!d)
+        return;
+    const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(d, winId(), XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    XFlush(d);
+}
+
+// On every virtual desktop (sticky) and out of taskbars and pagers. Qt adds its own states
+// (above) to these when it maps the window.
+void DockPanel::setDesktopState() {
+    Display* d = qtDisplay();
+    if (!d)
+        return;
+    const Window w = winId();
+    const auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
+    const long allDesktops = 0xFFFFFFFF;
+    XChangeProperty(d, w, atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&allDesktops), 1);
+    const Atom states[] = {atom("_NET_WM_STATE_STICKY"), atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                           atom("_NET_WM_STATE_SKIP_PAGER")};
+    XChangeProperty(d, w, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 3);
+    XFlush(d);
+}

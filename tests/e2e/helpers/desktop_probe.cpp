@@ -1,0 +1,79 @@
+// Runs the X11 desktop on its own and reports what it sees, one JSON object per line, so
+// the end-to-end tests can check it against what xdotool did:
+//   {"event": "ready" | "moved" | "leftDown" | "leftDragged" | "screens" | "activated" |
+//    "volumes" | "state", "pointer": [x, y], "held": bool, "dragCount": n,
+//    "dragHasFiles": bool, "pid": n, "screens": [{"id", "frame", "visibleFrame"}]}
+// A line "state" on standard input asks for a "state" report.
+// With --panel X,Y,W,H it also shows the dock panel at that global frame (empty content).
+
+#include "dock/DockPanel.h"
+#include "platform/X11Desktop.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QJsonArray rect(const Rect& r) {
+    return {r.minX(), r.minY(), r.width(), r.height()};
+}
+
+void report(const X11Desktop& desktop, const QString& event) {
+    QJsonArray screens;
+    for (const ScreenInfo& s : desktop.screens())
+        screens.append(QJsonObject{
+            {"id", s.id}, {"frame", rect(s.frame)}, {"visibleFrame", rect(s.visibleFrame)}});
+    const Point p = desktop.pointerLocation();
+    const QJsonObject line{{"event", event},
+                           {"pointer", QJsonArray{p.x, p.y}},
+                           {"held", desktop.leftButtonHeld()},
+                           {"dragCount", qint64(desktop.dragChangeCount())},
+                           {"dragHasFiles", desktop.dragHasFiles()},
+                           {"pid", desktop.frontmostPid()},
+                           {"connected", desktop.isConnected()},
+                           {"screens", screens}};
+    std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    X11Desktop desktop;
+    DockPanel panel;
+    const QStringList args = app.arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--panel"));
+        at > 0 && at + 1 < args.size()) {
+        const QStringList f = args.at(at + 1).split(QLatin1Char(','));
+        if (f.size() == 4) {
+            panel.setFrame(
+                Rect(f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()));
+            panel.orderFrontRegardless();
+        }
+    }
+    desktop.onPointer = [&](PointerEvent e) {
+        static const char* const names[] = {"moved", "leftDown", "leftDragged"};
+        report(desktop, QString::fromLatin1(names[int(e)]));
+    };
+    desktop.onScreensChanged = [&] { report(desktop, QStringLiteral("screens")); };
+    desktop.onAppActivated = [&] { report(desktop, QStringLiteral("activated")); };
+    desktop.onVolumesChanged = [&] { report(desktop, QStringLiteral("volumes")); };
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0)
+            app.quit();
+        else
+            report(desktop, QStringLiteral("state"));
+    });
+    report(desktop, QStringLiteral("ready"));
+    return app.exec();
+}
