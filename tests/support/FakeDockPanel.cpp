@@ -1,19 +1,22 @@
 #include "FakeDockPanel.h"
 
+void FakeDockPanel::setFrame(const Rect& frame) {
+    finishAnimation();
+    frame_ = frame;
+}
+
 void FakeDockPanel::animateTo(const Rect& frame, double alpha, double duration,
                               DockController::Easing, std::function<void()> done) {
+    finishAnimation();
     ++animations_;
     lastStart_ = frame_;
     lastDuration_ = duration;
     frame_ = frame;
     alpha_ = alpha;
-    if (done)
-        completions_.push_back(std::move(done));
+    done_ = std::move(done);
 }
 
-void FakeDockPanel::finishAnimations() {
-    auto pending = std::move(completions_);
-    completions_.clear();
-    for (auto& done : pending)
+void FakeDockPanel::finishAnimation() {
+    if (auto done = std::exchange(done_, nullptr))
         done();
 }

@@ -2,12 +2,13 @@
 
 #include "dock/DockController.h"
 
-// The dock window without a window: animations land at once, their completion waits for the
-// test to finish them.
+// The dock window without a window: animations land at once; a completion waits until the
+// test finishes the animation, or runs as soon as a new frame or animation replaces it, as
+// with the real panel.
 class FakeDockPanel : public DockController::Panel {
 public:
     Rect frame() const override { return frame_; }
-    void setFrame(const Rect& frame) override { frame_ = frame; }
+    void setFrame(const Rect& frame) override;
     void setAlpha(double alpha) override { alpha_ = alpha; }
     void animateTo(const Rect& frame, double alpha, double duration, DockController::Easing easing,
                    std::function<void()> done) override;
@@ -16,8 +17,8 @@ public:
     bool isKeyWindow() const override { return key_; }
     void resignFirstResponder() override { ++resignCount_; }
 
-    // Runs the completions of the animations so far, in order.
-    void finishAnimations();
+    // Ends the running animation, running its completion.
+    void finishAnimation();
 
     double alpha() const { return alpha_; }
     bool visible() const { return visible_; }
@@ -36,5 +37,5 @@ private:
     int animations_ = 0;
     int resignCount_ = 0;
     double lastDuration_ = 0;
-    std::vector<std::function<void()>> completions_;
+    std::function<void()> done_;
 };

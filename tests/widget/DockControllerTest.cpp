@@ -252,7 +252,7 @@ TEST_F(DockControllerTest, HidesAfterTheHideDelayOutsideTheZone) {
     EXPECT_EQ(panel->alpha(), 0);
     EXPECT_EQ(panel->lastDuration(), 0.18);
     EXPECT_TRUE(panel->visible());
-    panel->finishAnimations();
+    panel->finishAnimation();
     EXPECT_FALSE(panel->visible());
 }
 
@@ -295,7 +295,7 @@ TEST_F(DockControllerTest, AHiddenDockOnlyFinishesSlidingOutWhileStillHidden) {
     clock.advance(1);
     ASSERT_FALSE(controller->isShown);
     controller->reveal();
-    panel->finishAnimations();
+    panel->finishAnimation();
     EXPECT_TRUE(panel->visible());
 }
 
