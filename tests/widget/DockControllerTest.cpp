@@ -560,4 +560,34 @@ TEST_F(DockControllerTest, ADragOfOwnTileKeepsTheAnchorWhenItLeavesTheDock) {
     EXPECT_FALSE(controller->anchorStart);
 }
 
+TEST_F(DockControllerTest, OpenFoldersFollowAppActivationAndThePollWhileShown) {
+    fileManager.running = true;
+    start();
+    finderQueue.drain();
+    auto openOnly = [this] {
+        QStringList paths;
+        for (const DockEntry& e : view->entries())
+            if (!e.pinned && e.open)
+                paths.append(e.path);
+        return paths;
+    };
+
+    fileManager.answer.output = "/x/\n";
+    desktop.activateApp();
+    finderQueue.drain();
+    EXPECT_EQ(openOnly(), QStringList{"/x"});
+
+    fileManager.answer.output = "/y/\n";
+    clock.advance(1.5);
+    EXPECT_EQ(finderQueue.pending(), 0) << "no poll while hidden";
+
+    controller->reveal();
+    finderQueue.drain();
+    EXPECT_EQ(openOnly(), QStringList{"/y"});
+    fileManager.answer.output = "/z/\n";
+    clock.advance(1.5);
+    finderQueue.drain();
+    EXPECT_EQ(openOnly(), QStringList{"/z"});
+}
+
 } // namespace
