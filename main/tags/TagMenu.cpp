@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -104,7 +105,10 @@ void TagMenu::newTag(const QStringList& paths) const {
     const std::optional<Tag> answer = ask_(message);
     if (!answer)
         return;
-    const Tag tag{answer->name.trimmed(), answer->color};
+    // A line break inside the name would end it early in the stored form.
+    QString name = answer->name.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+    const Tag tag{name, answer->color};
     if (tag.name.isEmpty())
         return;
     for (const QString& path : paths)

@@ -6,6 +6,7 @@
 #include "platform/SerialQueue.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -238,7 +239,8 @@ const Tags::Learned& Tags::learned() {
         const QVariantMap stored = defaults_.dictionaryForKey(knownTagsKey).value_or(QVariantMap());
         const bool valid = std::all_of(stored.begin(), stored.end(), isInteger);
         for (auto it = stored.begin(); valid && it != stored.end(); ++it)
-            learned_->insert(it.key(), int(it.value().toLongLong()));
+            if (!isStandard(it.key())) // a hand edit must not list a standard tag twice
+                learned_->insert(it.key(), int(it.value().toLongLong()));
     }
     return *learned_;
 }

@@ -2,7 +2,6 @@
 
 #include "tags/Tag.h"
 
-#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -12,6 +11,7 @@
 #include <optional>
 
 class Defaults;
+class QColor;
 class NotificationCenter;
 class SerialQueue;
 

@@ -6,6 +6,7 @@
 #include "platform/PropertyList.h"
 #include "tags/TagDots.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -214,9 +215,10 @@ TEST_F(TagsFiles, KnownIsStandardThenLearnedInNaturalOrder) {
     EXPECT_EQ(tags.known().last(), (Tag{"tag10", 1}));
 }
 
-TEST_F(TagsFiles, MalformedKnownTagsReadAsEmpty) {
+TEST_F(TagsFiles, MalformedKnownTagsAndStandardNamesAreNotOffered) {
     for (const QVariant& stored :
-         {QVariant("Client"), QVariant(QVariantMap{{"Client", "2"}, {"Work", 4}})}) {
+         {QVariant("Client"), QVariant(QVariantMap{{"Client", "2"}, {"Work", 4}}),
+          QVariant(QVariantMap{{"Red", 2}})}) {
         Defaults d;
         d.set(Tags::knownTagsKey, stored);
         Tags t(d, notes, [] {});

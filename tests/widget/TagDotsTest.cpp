@@ -1,6 +1,7 @@
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>

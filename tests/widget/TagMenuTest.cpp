@@ -125,6 +125,12 @@ TEST_F(TagMenuTest, NewTagIsTrimmedAndGivenToEachItemOnce) {
     EXPECT_EQ(tags.learned().value("Urgent"), 7);
 }
 
+TEST_F(TagMenuTest, NewTagNameKeepsNoLineBreaks) {
+    answer = Tag{"Two\r\nLines\nHere", 4};
+    tagMenu().newTag({a});
+    EXPECT_EQ(tags.read(a), (QList<Tag>{{"Two Lines Here", 4}}));
+}
+
 TEST_F(TagMenuTest, NewTagDoesNothingWhenCancelledOrBlank) {
     for (const std::optional<Tag>& given : {std::optional<Tag>(), std::optional(Tag{" \n\t", 4})}) {
         answer = given;
