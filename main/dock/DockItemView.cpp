@@ -3,60 +3,95 @@
 #include "dock/DockView.h"
 #include "dock/DockViewHost.h"
 #include "model/FolderStore.h"
+#include "model/Paths.h"
+#include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenMapping.h"
+#include "tags/TagDots.h"
+#include "tags/Tags.h"
 
-#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDir>
+#include <QDrag>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QMimeDatabase>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// The theme's icon for the file's type, then the type's generic icon, then the style's own.
-// A missing item is typed by its extension alone, or taken for a folder without one.
-QIcon iconFor(const QString& path, bool available) {
-    static const QMimeDatabase mimes;
-    const QFileInfo info(path);
-    QMimeType type;
-    if (available)
-        type = mimes.mimeTypeForFile(info);
-    else if (!info.suffix().isEmpty())
-        type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    else
-        type = mimes.mimeTypeForName(QStringLiteral("inode/directory"));
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(type.inherits(QStringLiteral("inode/directory"))
-                                                       ? QStyle::SP_DirIcon
-                                                       : QStyle::SP_FileIcon);
-    return icon;
-}
-
 QString displayName(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     return name.isEmpty() ? path : name;
 }
 
+// The display name without its last extension; a leading dot is no extension.
+QString baseName(const QString& path) {
+    const QString name = displayName(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+// The path with the home folder written as "~".
+QString abbreviated(const QString& path) {
+    const QString home = QDir::homePath();
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
 QColor withAlpha(QColor c, double alpha) {
-    c.setAlphaF(float(alpha));
+    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     return c;
+}
+
+QList<Tag> tagList(const std::vector<Tag>& tags) {
+    return QList<Tag>(tags.begin(), tags.end());
+}
+
+// The pointer over a place where letting go makes the item vanish: a small puff of smoke.
+QPixmap poofCursor() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1.5));
+    p.setBrush(QColor(245, 245, 245));
+    for (const QRectF& puff : {QRectF(4, 12, 12, 12), QRectF(16, 12, 12, 12), QRectF(9, 6, 14, 14),
+                               QRectF(10, 16, 12, 10)})
+        p.drawEllipse(puff);
+    p.setPen(Qt::NoPen);
+    for (const QRectF& puff : {QRectF(5, 13, 10, 10), QRectF(17, 13, 10, 10), QRectF(10, 7, 12, 12),
+                               QRectF(11, 17, 10, 8)})
+        p.drawEllipse(puff);
+    return pixmap;
 }
 } // namespace
 
 DockItemView::DockItemView(const DockEntry& entry, DockView& dockView)
     : QWidget(&dockView), dockView_(dockView), entry_(entry) {
-    if (isSeparator())
-        name_ = QStringLiteral("Separator");
+    name_ = isSeparator() ? QStringLiteral("Separator") : displayName(entry_.path);
     refresh();
+}
+
+DockViewHost& DockItemView::host() const {
+    return dockView_.controller();
 }
 
 bool DockItemView::isSeparator() const {
     return FolderStore::isSeparator(entry_.path);
+}
+
+bool DockItemView::vertical() const {
+    return DockEdges::vertical(host().edge());
 }
 
 void DockItemView::setEntry(const DockEntry& entry) {
@@ -69,24 +104,41 @@ void DockItemView::setEntry(const DockEntry& entry) {
 void DockItemView::refresh() {
     if (entry_.groupID()) {
         refreshGroup();
+        if (hovering_)
+            showNameBubble();
         return;
     }
     if (!isSeparator()) {
-        icon_ = iconFor(entry_.path, entry_.available);
+        icon_ = host().icon(entry_.path, entry_.available);
         name_ = displayName(entry_.path);
     }
+    if (hovering_)
+        showNameBubble();
     QString label = name_;
-    if (entry_.open)
-        label += QStringLiteral(" (open in Finder)");
-    if (!entry_.pinned && !isSeparator())
-        label += QStringLiteral(" (not kept)");
+    if (!isSeparator()) {
+        if (entry_.open)
+            label += QStringLiteral(" (open in Finder)");
+        if (!entry_.pinned)
+            label += QStringLiteral(" (not kept)");
+    }
     setAccessibleName(label);
     update();
 }
 
 void DockItemView::refreshGroup() {
-    // Group names and member icons come with the group store; until then the tile keeps
-    // what it shows.
+    const std::optional<QString> id = entry_.groupID();
+    if (!id)
+        return;
+    // A group that is gone keeps its last name and icons.
+    const std::optional<GroupStore::Group> group = host().groupStoreGroup(*id);
+    if (!group)
+        return;
+    name_ = group->name;
+    groupIcons_.clear();
+    for (const QString& item :
+         group->items.first(std::min<qsizetype>(groupIconCount, group->items.size())))
+        groupIcons_.append(host().icon(item, exists(item)));
+    setAccessibleName(name_ + QStringLiteral(", group of ") + QString::number(group->items.size()));
     update();
 }
 
@@ -98,6 +150,7 @@ void DockItemView::setDropTarget(bool on) {
 }
 
 QFont DockItemView::nameFont() const {
+    // Never below 8.5 points, however far the dock has shrunk.
     return Fonts::system(std::max(8.5, roundHalfAway(10.5 * dockView_.scale())), QFont::Medium);
 }
 
@@ -111,7 +164,7 @@ QRectF DockItemView::iconRect() const {
     const double s = roundHalfAway(48 * scale);
     const double x = roundHalfAway((width() - s) / 2);
     double y;
-    if (DockEdges::vertical(dockView_.controller().edge())) {
+    if (vertical()) {
         y = roundHalfAway(5 * scale);
     } else {
         const double block = 2 * scale + s + lineHeight() + 1;
@@ -127,44 +180,321 @@ std::optional<Rect> DockItemView::screenRect() const {
                                ScreenMapping::primaryBottom(ScreenMapping::current()));
 }
 
+QString DockItemView::detail() const {
+    if (const std::optional<QString> id = entry_.groupID()) {
+        const std::optional<GroupStore::Group> group = host().groupStoreGroup(*id);
+        if (!group || group->items.isEmpty())
+            return QStringLiteral("Empty group - click to add");
+        const qsizetype n = group->items.size();
+        QStringList names;
+        for (const QString& item : group->items.first(std::min<qsizetype>(3, n)))
+            names << baseName(item);
+        return QString::number(n) + QStringLiteral(" item") +
+               (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(": ") +
+               names.join(QStringLiteral(", ")) + (n >= 4 ? QStringLiteral("…") : QString());
+    }
+    if (!entry_.available)
+        return QStringLiteral("Not available - is its drive connected?");
+    QString text = abbreviated(QFileInfo(entry_.path).path());
+    if (!entry_.tags.empty())
+        text += QStringLiteral("  ·  ") + Tags::names(tagList(entry_.tags));
+    return text;
+}
+
+void DockItemView::showNameBubble() {
+    const DockViewHost& h = host();
+    if (isSeparator() || !h.isShown() || h.internalDragActive() || h.menuOpen() || isHidden())
+        return;
+    host().hoverLabelShow(name_, detail(), this, iconRect());
+}
+
 void DockItemView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool vertical = DockEdges::vertical(dockView_.controller().edge());
+    const bool vert = vertical();
     const QColor label = palette().color(QPalette::WindowText);
     const QColor accent = palette().color(QPalette::Highlight);
     const QRectF b = rect();
 
     if (isSeparator()) {
-        const QRectF line = vertical ? QRectF(16, b.center().y() - 0.75, b.width() - 32, 1.5)
-                                     : QRectF(b.center().x() - 0.75, 16, 1.5, b.height() - 32);
+        const QRectF line = vert ? QRectF(16, b.center().y() - 0.75, b.width() - 32, 1.5)
+                                 : QRectF(b.center().x() - 0.75, 16, 1.5, b.height() - 32);
         QPainterPath path;
         path.addRoundedRect(line, 0.75, 0.75);
-        p.fillPath(path, withAlpha(label, 0.3));
+        p.fillPath(path, withAlpha(label, hovering_ ? 0.55 : 0.3));
         return;
     }
 
     QPainterPath card;
-    card.addRoundedRect(vertical ? b.adjusted(7, 1.5, -7, -1.5) : b.adjusted(1.5, 7, -1.5, -7), 11,
-                        11);
-    if (entry_.front || entry_.open || entry_.insideOpen)
-        p.fillPath(card, withAlpha(accent, entry_.front ? 0.42 : entry_.open ? 0.26 : 0.12));
+    card.addRoundedRect(vert ? b.adjusted(7, 1.5, -7, -1.5) : b.adjusted(1.5, 7, -1.5, -7), 11, 11);
+    if (entry_.front || entry_.open || entry_.insideOpen) {
+        const double alpha = entry_.front ? 0.42 : entry_.open ? 0.26 : 0.12;
+        p.fillPath(card, withAlpha(accent, alpha + (hovering_ ? 0.1 : 0)));
+    } else if (hovering_) {
+        p.fillPath(card, withAlpha(label, 0.12));
+    }
     if (entry_.open)
         p.strokePath(card, QPen(withAlpha(accent, 0.7), 1.5));
     if (dropTarget_)
         p.strokePath(card, QPen(accent, 2.5));
 
     const QRectF icon = iconRect();
-    p.setOpacity(entry_.available ? 1.0 : 0.35);
-    icon_.paint(&p, icon.toRect());
-    p.setOpacity(1.0);
+    if (entry_.groupID()) {
+        paintGroupBox(p, label);
+    } else {
+        p.setOpacity(entry_.available ? 1.0 : 0.35);
+        icon_.paint(&p, icon.toRect());
+        p.setOpacity(1.0);
+    }
 
-    const double inset = vertical ? 9 : 4;
-    const double lh = lineHeight();
+    if (!entry_.tags.empty()) {
+        const QList<Tag> tags = tagList(entry_.tags);
+        const double d = roundHalfAway(11 * dockView_.scale());
+        TagDots::drawDots(
+            p, tags, QPointF(icon.right() - TagDots::dotsWidth(tags, d) + 3, icon.bottom() - d + 1),
+            d);
+    }
+
+    const double inset = vert ? 9 : 4;
     const QRectF nameRect(inset, icon.bottom() + 2 * dockView_.scale(), b.width() - 2 * inset,
-                          lh + 1);
+                          lineHeight() + 1);
     p.setFont(nameFont());
-    p.setPen(entry_.available ? label : palette().color(QPalette::Disabled, QPalette::WindowText));
+    // The tertiary label colour for an item that is not there.
+    p.setPen(entry_.available ? label : withAlpha(label, 0.26));
     p.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop,
                QFontMetricsF(p.font()).elidedText(name_, Qt::ElideMiddle, nameRect.width()));
+
+    paintOpenDot(p, accent);
+}
+
+void DockItemView::paintGroupBox(QPainter& p, const QColor& label) const {
+    const QRectF box = iconRect().adjusted(-2, -2, 2, 2);
+    const double w = box.width();
+    QPainterPath path;
+    path.addRoundedRect(box, 0.24 * w, 0.24 * w);
+    p.fillPath(path, withAlpha(label, 0.14));
+    p.strokePath(path, QPen(withAlpha(label, 0.18), 0.75));
+
+    const double pad = 0.1 * w;
+    const double cell = (w - 3 * pad) / 2;
+    if (groupIcons_.isEmpty()) {
+        const QPointF c = box.center();
+        const double arm = cell / 3;
+        // One path, so the crossing is no darker than the arms.
+        QPainterPath plus;
+        plus.moveTo(c.x() - arm, c.y());
+        plus.lineTo(c.x() + arm, c.y());
+        plus.moveTo(c.x(), c.y() - arm);
+        plus.lineTo(c.x(), c.y() + arm);
+        p.strokePath(plus, QPen(withAlpha(label, 0.5), 2, Qt::SolidLine, Qt::RoundCap));
+        return;
+    }
+    for (int i = 0; i < std::min<int>(groupIconCount, int(groupIcons_.size())); ++i) {
+        const QRectF r(box.left() + pad + (i % 2) * (pad + cell),
+                       box.top() + pad + double(i / 2) * (pad + cell), cell, cell);
+        groupIcons_[i].paint(&p, r.toRect());
+    }
+}
+
+void DockItemView::paintOpenDot(QPainter& p, const QColor& accent) const {
+    if (!entry_.open && !entry_.insideOpen)
+        return;
+    const double d = entry_.open ? 6 : 4;
+    const QRectF icon = iconRect();
+    QPointF at;
+    // On the side of the tile that faces the screen edge.
+    switch (host().edge()) {
+    case DockEdge::left:
+        at = {4, icon.center().y() - d / 2};
+        break;
+    case DockEdge::right:
+        at = {width() - 9.0, icon.center().y() - d / 2};
+        break;
+    case DockEdge::bottom:
+        at = {width() / 2.0 - d / 2, height() - 7.0};
+        break;
+    case DockEdge::top:
+        at = {width() / 2.0 - d / 2, 2};
+        break;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(accent, entry_.open ? 1.0 : 0.6));
+    p.drawEllipse(QRectF(at, QSizeF(d, d)));
+}
+
+void DockItemView::enterEvent(QEnterEvent*) {
+    hovering_ = true;
+    update();
+    showNameBubble();
+}
+
+void DockItemView::leaveEvent(QEvent*) {
+    hovering_ = false;
+    update();
+    host().hoverLabelHide(this);
+}
+
+void DockItemView::moveEvent(QMoveEvent*) {
+    // The label follows the tile while it slides.
+    if (hovering_)
+        showNameBubble();
+}
+
+bool DockItemView::isDragDistance(QPointF from, QPointF to) {
+    return std::hypot(to.x() - from.x(), to.y() - from.y()) > clickSlop;
+}
+
+void DockItemView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    downPos_ = event->position();
+    dragging_ = false;
+}
+
+void DockItemView::mouseMoveEvent(QMouseEvent* event) {
+    if (!downPos_ || dragging_)
+        return;
+    if (isDragDistance(*downPos_, event->position()))
+        startDrag();
+}
+
+void DockItemView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (downPos_ && !dragging_)
+        click(event->modifiers());
+    downPos_.reset();
+}
+
+void DockItemView::click(Qt::KeyboardModifiers modifiers) {
+    if (isSeparator())
+        return;
+    hovering_ = false;
+    update();
+    DockViewHost& h = host();
+    h.hoverLabelHide(nullptr);
+    const Rect from = screenRect().value_or(Rect());
+    const QString& path = entry_.path;
+    if (const std::optional<QString> id = entry_.groupID())
+        h.browserToggleGroup(*id, from, false);
+    else if (modifiers & Qt::ControlModifier)
+        h.fileActionsReveal(path);
+    else if (!entry_.available)
+        h.beep();
+    else if (entry_.isFolder)
+        h.browserToggle(path, from);
+    else if (isApp(path))
+        h.fileActionsOpen(path);
+    else
+        h.browserTogglePreview(path, from);
+}
+
+void DockItemView::startDrag() {
+    dragging_ = true;
+    host().browserCloseAll();
+
+    auto* data = new QMimeData;
+    data->setData(DockView::itemFormat, entry_.path.toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (!isSeparator()) {
+        const QRectF icon = iconRect();
+        drag->setPixmap(icon_.pixmap(icon.size().toSize()));
+        drag->setHotSpot((*downPos_ - icon.topLeft()).toPoint());
+    }
+    // Only a kept tile vanishes when it is let go where nothing takes it.
+    if (entry_.pinned)
+        drag->setDragCursor(poofCursor(), Qt::IgnoreAction);
+
+    const QPointer<DockItemView> self(this);
+    dockView_.tileDragBegan(this);
+    const Qt::DropAction operation = drag->exec(Qt::MoveAction);
+    if (!self)
+        return;
+    dragging_ = false;
+    downPos_.reset();
+    unsetCursor();
+    dockView_.tileDragEnded(
+        this,
+        Coordinates::fromQt(QPointF(QCursor::pos()),
+                            ScreenMapping::primaryBottom(ScreenMapping::current())),
+        operation);
+}
+
+std::unique_ptr<QMenu> DockItemView::contextMenu() {
+    DockViewHost& h = host();
+    h.browserCloseAll();
+    FolderStore& store = h.store();
+    const Rect rect = screenRect().value_or(Rect());
+    Clock& clock = dockView_.clock();
+    const QString path = entry_.path;
+    std::unique_ptr<QMenu> menu;
+    const auto add = [&](const QString& title, std::function<void()> run) {
+        menu->addAction(title, menu.get(), std::move(run))->setData(path);
+    };
+
+    if (const std::optional<QString> id = entry_.groupID()) {
+        menu = std::make_unique<QMenu>();
+        add(QStringLiteral("Open Group"),
+            [&h, id, rect] { h.browserToggleGroup(*id, rect, false); });
+        add(QStringLiteral("Rename Group…"),
+            [&h, id, rect] { h.browserToggleGroup(*id, rect, true); });
+        add(QStringLiteral("Add Items…"),
+            [&h, &clock, id, rect, view = QPointer<DockView>(&dockView_)] {
+                h.browserToggleGroup(*id, rect, false);
+                // Once the menu has closed and the group panel is up.
+                clock.post([view] {
+                    if (view)
+                        view->controller().browserGroupAddItems();
+                });
+            });
+        menu->addSeparator();
+        add(QStringLiteral("Ungroup (items back to the dock)"), [&h, &store, id, path] {
+            const std::optional<GroupStore::Group> group = h.groupStoreGroup(*id);
+            store.replace(path, group ? group->items : QStringList());
+            h.groupStoreDelete(*id);
+        });
+        add(QStringLiteral("Add Separator After"), [&store, path] { store.addSeparator(path); });
+        add(QStringLiteral("Remove Group"), [&store, path] { store.remove(path); });
+    } else if (isSeparator()) {
+        menu = std::make_unique<QMenu>();
+        add(QStringLiteral("Remove Separator"), [&store, path] { store.remove(path); });
+        add(QStringLiteral("Add Separator After"), [&store, path] { store.addSeparator(path); });
+    } else {
+        menu = h.fileActionsMenu(path, entry_.isFolder, entry_.pinned, this);
+        if (entry_.pinned) {
+            menu->addSeparator();
+            add(QStringLiteral("New Group With This"), [&h, &store, &clock, path, rect,
+                                                        view = QPointer<DockView>(&dockView_)] {
+                const QString g = h.groupStoreCreate(QStringLiteral("New Group"), {path});
+                store.replace(path, {QStringLiteral("group:") + g});
+                // Once the dock shows the group's tile, its panel opens beside it.
+                clock.post([view, g, rect] {
+                    if (view)
+                        view->controller().browserToggleGroup(
+                            g, view->screenRect(QStringLiteral("group:") + g).value_or(rect), true);
+                });
+            });
+            add(QStringLiteral("Add Separator After"),
+                [&store, path] { store.addSeparator(path); });
+            add(QStringLiteral("Remove from Dock"), [&store, path] { store.remove(path); });
+        }
+    }
+
+    // The dock keeps its label hidden while the menu is open; the tile may be gone by the
+    // time the menu closes, the host is not.
+    QObject::connect(menu.get(), &QMenu::aboutToShow, menu.get(), [&h] { h.setMenuOpen(true); });
+    QObject::connect(menu.get(), &QMenu::aboutToHide, menu.get(), [&h] { h.setMenuOpen(false); });
+    connect(menu.get(), &QMenu::aboutToHide, this, [this] {
+        hovering_ = false;
+        update();
+    });
+    return menu;
+}
+
+void DockItemView::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu = contextMenu();
+    menu->exec(event->globalPos());
 }

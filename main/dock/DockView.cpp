@@ -2,6 +2,7 @@
 
 #include "dock/DockItemView.h"
 #include "dock/DockViewHost.h"
+#include "dock/GripView.h"
 #include "model/DockPlacement.h"
 #include "model/FolderStore.h"
 #include "model/Paths.h"
@@ -43,7 +44,7 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, Q
     : QWidget(parent), controller_(controller), defaults_(defaults), clock_(clock),
       divider_(new QFrame(this)),
       hint_(new QLabel(QStringLiteral("Drag folders or files here"), this)),
-      searchField_(new QLineEdit(this)), grip_(new QWidget(this)) {
+      searchField_(new QLineEdit(this)), grip_(new GripView(*this)) {
     resize(int(DockPlacement::thickness(Settings(defaults_).size())), 120);
     setAcceptDrops(true);
 

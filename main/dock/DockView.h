@@ -15,6 +15,7 @@ class Clock;
 class Defaults;
 class DockItemView;
 class DockViewHost;
+class GripView;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,8 @@ public:
     ~DockView() override;
 
     DockViewHost& controller() const { return controller_; }
+    // The main queue, for work that must wait until the dock has been rebuilt.
+    Clock& clock() const { return clock_; }
     const std::vector<DockEntry>& entries() const { return layout_.entries; }
     double scale() const { return layout_.scale; }
     std::optional<int> gapIndex() const { return layout_.gapIndex; }
@@ -44,6 +47,7 @@ public:
     // Replaces the field's text without reporting it as typed.
     void setSearchText(const QString& text);
     DockItemView* tile(const QString& key) const;
+    GripView* grip() const { return grip_; }
 
     using QWidget::update;
     void update(const std::vector<DockEntry>& entries);
@@ -96,7 +100,7 @@ private:
     QFrame* divider_;
     QLabel* hint_;
     QLineEdit* searchField_;
-    QWidget* grip_;
+    GripView* grip_;
     std::optional<DropCache> dropCache_;
     QPointer<DockItemView> dropTile_;
     QPointer<QParallelAnimationGroup> animation_;

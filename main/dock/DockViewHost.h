@@ -1,19 +1,23 @@
 #pragma once
 
+#include "groups/GroupStore.h"
 #include "model/DockEdge.h"
 #include "platform/Geometry.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class FolderStore;
+class QIcon;
 class QMenu;
+class QRectF;
 class QWidget;
 
-// What the dock view needs from its owner, the dock controller. Members that stand in for
-// objects the controller will own later (hover label, browser, group store) carry that
-// object's name as a prefix.
+// What the dock view, its tiles and its grip need from their owner, the dock controller.
+// Members that stand in for objects the controller will own later (hover label, browser,
+// group store, file actions) carry that object's name as a prefix.
 class DockViewHost {
 public:
     virtual ~DockViewHost() = default;
@@ -43,4 +47,33 @@ public:
     virtual QString groupStoreCreate(const QString& name, const QStringList& items) = 0;
     // Does nothing for a group that no longer exists.
     virtual void groupStoreAdd(const QString& id, const QStringList& items) = 0;
+
+    // What the tiles and the grip ask for. Each does what a controller without that part yet
+    // would do, so the dock works while the parts arrive one by one.
+    virtual bool isShown() const;
+    virtual bool menuOpen() const;
+    // A tile's or the grip's menu opened or closed; while one is open the label stays hidden.
+    virtual void setMenuOpen(bool open);
+    virtual bool internalDragActive() const;
+    virtual bool movingDock() const;
+    // Runs the grip drag that moves the dock, from the press at `from` (global coordinates).
+    virtual void trackMove(Point from);
+    virtual QIcon icon(const QString& path, bool available);
+    virtual void beep();
+    // Shows the hover label for `owner`, pointing at `iconRect` (owner coordinates), beside
+    // the dock panel on the dock's edge.
+    virtual void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
+                                const QRectF& iconRect);
+    virtual void browserCloseAll();
+    virtual void browserToggle(const QString& folder, const Rect& from);
+    virtual void browserTogglePreview(const QString& file, const Rect& from);
+    // The open group panel, if any, asks for items to add.
+    virtual void browserGroupAddItems();
+    virtual void fileActionsReveal(const QString& path);
+    virtual void fileActionsOpen(const QString& path);
+    // The context menu of one file or folder; `anchor` is the view it was asked for from.
+    virtual std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
+                                                   QWidget* anchor);
+    virtual std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const;
+    virtual void groupStoreDelete(const QString& id);
 };

@@ -1,4 +1,5 @@
 #include "dock/DockView.h"
+#include "FakeDockViewHost.h"
 #include "ManualClock.h"
 #include "dock/DockItemView.h"
 #include "dock/DockViewHost.h"
@@ -25,65 +26,11 @@
 
 namespace {
 
-// The controller as the view sees it; relayout fits a long edge and lays out at once.
-struct FakeHost : DockViewHost {
-    FakeHost(Defaults& defaults, Clock& clock) : folders(defaults, clock) {}
-
-    DockEdge edge() const override { return dockEdge; }
-    FolderStore& store() override { return folders; }
-    Rect panelFrame() const override { return panel; }
-    void relayout(bool) override {
-        ++relayouts;
-        view->fit(2000);
-        view->layoutItems(false);
-    }
-    void setInternalDragActive(bool active) override { internalDragActive = active; }
-    void dragEntered() override { ++entered; }
-    void dragExited() override { ++exited; }
-    void searchChanged(const QString& text) override { searches << text; }
-    void searchFocused() override { ++focused; }
-    std::unique_ptr<QMenu> optionsMenu() override {
-        ++menusAsked;
-        return nullptr;
-    }
-    void hoverLabelHide(const QWidget* owner) override { hoverHidden.push_back(owner); }
-    void browserFocusList() override { ++focusList; }
-    void browserOpenFirst() override { ++openFirst; }
-    void browserToggleGroup(const QString& id, const Rect&, bool rename) override {
-        toggledGroups << id + (rename ? " rename" : "");
-    }
-    QString groupStoreCreate(const QString& name, const QStringList& items) override {
-        createdGroups << name + ": " + items.join(", ");
-        return QStringLiteral("g1");
-    }
-    void groupStoreAdd(const QString& id, const QStringList& items) override {
-        groupAdds << id + ": " + items.join(", ");
-    }
-
-    FolderStore folders;
-    DockView* view = nullptr;
-    DockEdge dockEdge = DockEdge::left;
-    Rect panel{0, 0, 92, 2000};
-    int relayouts = 0;
-    bool internalDragActive = false;
-    int entered = 0;
-    int exited = 0;
-    QStringList searches;
-    int focused = 0;
-    int menusAsked = 0;
-    std::vector<const QWidget*> hoverHidden;
-    int focusList = 0;
-    int openFirst = 0;
-    QStringList toggledGroups;
-    QStringList createdGroups;
-    QStringList groupAdds;
-};
-
 struct DockViewTest : testing::Test {
     QTemporaryDir tmp;
     Defaults defaults;
     ManualClock clock;
-    FakeHost host{defaults, clock};
+    FakeDockViewHost host{defaults, clock};
     DockView view{host, defaults, clock};
 
     DockViewTest() {
@@ -357,7 +304,7 @@ TEST_F(DockViewTest, DraggingAKeptTileLeavesAGapAndMovesItThere) {
     DockItemView* tileA = view.tile("k:" + a);
 
     view.tileDragBegan(tileA);
-    EXPECT_TRUE(host.internalDragActive);
+    EXPECT_TRUE(host.dragActive);
     EXPECT_EQ(host.entered, 1);
     EXPECT_EQ(view.gapIndex(), 0);
     EXPECT_TRUE(tileA->isHidden());
@@ -376,7 +323,7 @@ TEST_F(DockViewTest, DraggingAKeptTileLeavesAGapAndMovesItThere) {
     EXPECT_EQ(host.folders.paths(), QStringList({b, c, a}));
 
     view.tileDragEnded(tileA, {500, 500}, Qt::MoveAction);
-    EXPECT_FALSE(host.internalDragActive);
+    EXPECT_FALSE(host.dragActive);
     EXPECT_EQ(host.folders.paths(), QStringList({b, c, a}));
 }
 

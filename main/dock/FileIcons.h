@@ -1,0 +1,10 @@
+#pragma once
+
+class QIcon;
+class QString;
+
+namespace FileIcons {
+// The theme's icon for the file's type, then the type's generic icon, then the style's own.
+// A missing item is typed by its extension alone, or taken for a folder without one.
+QIcon icon(const QString& path, bool available);
+} // namespace FileIcons

@@ -1,0 +1,89 @@
+#include "FakeDockViewHost.h"
+
+#include "dock/DockView.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
+
+FakeDockViewHost::FakeDockViewHost(Defaults& defaults, Clock& clock) : folders(defaults, clock) {}
+
+void FakeDockViewHost::relayout(bool) {
+    ++relayouts;
+    view->fit(2000);
+    view->layoutItems(false);
+}
+
+std::unique_ptr<QMenu> FakeDockViewHost::optionsMenu() {
+    ++menusAsked;
+    return nullptr;
+}
+
+void FakeDockViewHost::browserToggleGroup(const QString& id, const Rect&, bool rename) {
+    toggledGroups << id + (rename ? " rename" : "");
+}
+
+QString FakeDockViewHost::groupStoreCreate(const QString& name, const QStringList& items) {
+    createdGroups << name + ": " + items.join(", ");
+    groups[QStringLiteral("g1")] = {name, items};
+    return QStringLiteral("g1");
+}
+
+void FakeDockViewHost::groupStoreAdd(const QString& id, const QStringList& items) {
+    groupAdds << id + ": " + items.join(", ");
+}
+
+void FakeDockViewHost::setMenuOpen(bool open) {
+    menuIsOpen = open;
+    calls << (open ? QStringLiteral("menuOpen") : QStringLiteral("menuClosed"));
+}
+
+void FakeDockViewHost::trackMove(Point from) {
+    moves.push_back(from);
+}
+
+QIcon FakeDockViewHost::icon(const QString& path, bool) {
+    QPixmap square(128, 128);
+    square.fill(iconColors.value(path, Qt::red));
+    return QIcon(square);
+}
+
+void FakeDockViewHost::hoverLabelShow(const QString& name, const QString& detail,
+                                      const QWidget* owner, const QRectF& iconRect) {
+    labels.push_back({name, detail, owner, iconRect});
+}
+
+void FakeDockViewHost::browserToggle(const QString& folder, const Rect&) {
+    calls << "toggle " + folder;
+}
+
+void FakeDockViewHost::browserTogglePreview(const QString& file, const Rect&) {
+    calls << "preview " + file;
+}
+
+void FakeDockViewHost::fileActionsReveal(const QString& path) {
+    calls << "reveal " + path;
+}
+
+void FakeDockViewHost::fileActionsOpen(const QString& path) {
+    calls << "open " + path;
+}
+
+std::unique_ptr<QMenu> FakeDockViewHost::fileActionsMenu(const QString& path, bool isFolder,
+                                                         bool kept, QWidget*) {
+    calls << QStringLiteral("fileMenu %1%2%3")
+                 .arg(path, isFolder ? " folder" : "", kept ? " kept" : "");
+    auto menu = std::make_unique<QMenu>();
+    menu->addAction(QStringLiteral("File Menu"));
+    return menu;
+}
+
+std::optional<GroupStore::Group> FakeDockViewHost::groupStoreGroup(const QString& id) const {
+    const auto it = groups.find(id);
+    return it == groups.end() ? std::nullopt : std::optional(it->second);
+}
+
+void FakeDockViewHost::groupStoreDelete(const QString& id) {
+    groups.erase(id);
+    calls << "deleteGroup " + id;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "dock/DockViewHost.h"
+#include "model/FolderStore.h"
+
+#include <QColor>
+#include <QMap>
+#include <QRectF>
+#include <map>
+#include <vector>
+
+class Clock;
+class Defaults;
+class DockView;
+
+// The controller as the dock view, its tiles and its grip see it. It keeps a real folder
+// store, scripted groups and state, and records every call; relayout fits a long edge and
+// lays the view out at once.
+struct FakeDockViewHost : DockViewHost {
+    struct LabelShow {
+        QString name;
+        QString detail;
+        const QWidget* owner = nullptr;
+        QRectF iconRect;
+    };
+
+    FakeDockViewHost(Defaults& defaults, Clock& clock);
+
+    DockEdge edge() const override { return dockEdge; }
+    FolderStore& store() override { return folders; }
+    Rect panelFrame() const override { return panel; }
+    void relayout(bool animated) override;
+    void setInternalDragActive(bool active) override { dragActive = active; }
+    void dragEntered() override { ++entered; }
+    void dragExited() override { ++exited; }
+    void searchChanged(const QString& text) override { searches << text; }
+    void searchFocused() override { ++focused; }
+    std::unique_ptr<QMenu> optionsMenu() override;
+    void hoverLabelHide(const QWidget* owner) override { hoverHidden.push_back(owner); }
+    void browserFocusList() override { ++focusList; }
+    void browserOpenFirst() override { ++openFirst; }
+    void browserToggleGroup(const QString& id, const Rect& from, bool rename) override;
+    QString groupStoreCreate(const QString& name, const QStringList& items) override;
+    void groupStoreAdd(const QString& id, const QStringList& items) override;
+
+    bool isShown() const override { return shown; }
+    bool menuOpen() const override { return menuIsOpen; }
+    void setMenuOpen(bool open) override;
+    bool internalDragActive() const override { return dragActive; }
+    bool movingDock() const override { return moving; }
+    void trackMove(Point from) override;
+    // A plain square of the path's colour in `iconColors`, red when it has none.
+    QIcon icon(const QString& path, bool available) override;
+    void beep() override { calls << QStringLiteral("beep"); }
+    void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
+                        const QRectF& iconRect) override;
+    void browserCloseAll() override { calls << QStringLiteral("closeAll"); }
+    void browserToggle(const QString& folder, const Rect& from) override;
+    void browserTogglePreview(const QString& file, const Rect& from) override;
+    void browserGroupAddItems() override { calls << QStringLiteral("addItems"); }
+    void fileActionsReveal(const QString& path) override;
+    void fileActionsOpen(const QString& path) override;
+    // A menu holding one item, "File Menu".
+    std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
+                                           QWidget* anchor) override;
+    std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override;
+    void groupStoreDelete(const QString& id) override;
+
+    FolderStore folders;
+    DockView* view = nullptr;
+    DockEdge dockEdge = DockEdge::left;
+    Rect panel{0, 0, 92, 2000};
+    bool shown = true;
+    bool menuIsOpen = false;
+    bool dragActive = false;
+    bool moving = false;
+    std::map<QString, GroupStore::Group> groups;
+    QMap<QString, QColor> iconColors;
+
+    int relayouts = 0;
+    int entered = 0;
+    int exited = 0;
+    QStringList searches;
+    int focused = 0;
+    int menusAsked = 0;
+    std::vector<const QWidget*> hoverHidden;
+    std::vector<LabelShow> labels;
+    int focusList = 0;
+    int openFirst = 0;
+    QStringList toggledGroups;
+    QStringList createdGroups;
+    QStringList groupAdds;
+    std::vector<Point> moves;
+    // The tile and grip actions in order, as "what argument".
+    QStringList calls;
+};
