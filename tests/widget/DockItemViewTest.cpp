@@ -5,6 +5,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/Fonts.h"
+#include "tags/Tags.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -198,6 +199,22 @@ TEST_F(DockItemViewTest, UnavailableItemsDrawTheirIconFaded) {
         EXPECT_NEAR(centre.alpha(), available ? 255 : 89, 3);
         EXPECT_EQ(centre.red(), 255);
     }
+}
+
+TEST_F(DockItemViewTest, TagDotsSitOnTheIconsLowerRightCorner) {
+    DockEntry e = entry(file("doc.txt"));
+    host.iconColors[e.path] = Qt::white;
+    e.tags = {{"Work", 0}, {"Green", 2}};
+    DockItemView* tile = show(e);
+    // One coloured tag: an 11-point dot whose right edge is 3 points past the icon's, and
+    // whose bottom is 1 point below it.
+    const QRectF icon = tile->iconRect();
+    const QRectF dot(icon.right() - 11 + 3, icon.bottom() - 11 + 1, 11, 11);
+    const QImage image = pixels(tile);
+    EXPECT_EQ(image.pixelColor(dot.center().toPoint()).rgb(), Tags::nsColor(2).rgb());
+    EXPECT_EQ(image.pixelColor((dot.center() - QPointF(11, 0)).toPoint()).rgb(),
+              QColor(Qt::white).rgb())
+        << "the colourless tag draws no dot";
 }
 
 TEST_F(DockItemViewTest, GroupTilesShowTheirFirstFourIconsOrAPlus) {
