@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 QString displayName(const QString& path) {
