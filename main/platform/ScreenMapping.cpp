@@ -7,7 +7,7 @@ namespace ScreenMapping {
 
 std::vector<QtScreen> current() {
     std::vector<QtScreen> result;
-    if (!qGuiApp)
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return result;
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* s : QGuiApplication::screens()) {
@@ -39,10 +39,10 @@ std::vector<ScreenInfo> toScreenInfos(const std::vector<QtScreen>& screens) {
 Point fromNative(QPoint native, const std::vector<QtScreen>& screens) {
     QPointF logical = native;
     for (const QtScreen& s : screens) {
-        const QPointF origin = s.geometry.topLeft();
-        const QRectF nativeRect(origin, QSizeF(s.geometry.size()) * s.devicePixelRatio);
-        if (nativeRect.contains(native)) {
-            logical = origin + (QPointF(native) - origin) / s.devicePixelRatio;
+        const QPoint origin = s.geometry.topLeft();
+        const QRect pixels(origin, (QSizeF(s.geometry.size()) * s.devicePixelRatio).toSize());
+        if (pixels.contains(native)) {
+            logical = QPointF(origin) + QPointF(native - origin) / s.devicePixelRatio;
             break;
         }
     }

@@ -175,7 +175,7 @@ struct X11Desktop::X11 {
 };
 
 X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
-    if (qGuiApp) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
             watchScreen(s);
             screensChangedSoon();

@@ -11,7 +11,8 @@
 class MountWatcher;
 class QScreen;
 
-// The desktop of an X11 session (also XWayland). Screens come from Qt; the pointer, the drag
+// The desktop of an X11 session (also XWayland); needs a QGuiApplication. Screens come from
+// Qt; the pointer, the drag
 // selection and the active window from a connection of its own to the X server, read on the
 // main thread when the server has something to say, so a still pointer costs nothing.
 //
