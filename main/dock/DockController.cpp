@@ -44,6 +44,20 @@ public:
     void groupStoreAdd(const QString& id, const QStringList& items) override {
         c_.groups.add(id, items);
     }
+    std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override {
+        return c_.groups.group(id);
+    }
+    void groupStoreDelete(const QString& id) override { c_.groups.deleteGroup(id); }
+    bool isShown() const override { return c_.isShown; }
+    bool menuOpen() const override { return c_.menuOpen_; }
+    void setMenuOpen(bool open) override { c_.setMenuOpen(open); }
+    bool internalDragActive() const override { return c_.internalDragActive_; }
+    bool movingDock() const override { return c_.movingDock; }
+    void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
+                        const QRectF& iconRect) override {
+        c_.hoverLabel().show(name, detail, owner, iconRect, c_.panel->frame(), c_.edge);
+    }
+    void browserCloseAll() override { c_.browser.closeAll(); }
 
 private:
     DockController& c_;

@@ -500,8 +500,8 @@ TEST_F(DockControllerTest, TheOptionsMenuKeepsTheDockWhileOpen) {
 
 TEST_F(DockControllerTest, MenusDragsAndHidingTakeTheHoverLabelDown) {
     const std::function<void(DockController&)> takers[] = {
-        [](DockController& c) { c.setMenuOpen(true); },
-        [](DockController& c) { c.setInternalDragActive(true); },
+        [](DockController& c) { c.viewHost().setMenuOpen(true); },
+        [](DockController& c) { c.viewHost().setInternalDragActive(true); },
         [](DockController& c) { c.hide(); },
     };
     start();
@@ -509,8 +509,7 @@ TEST_F(DockControllerTest, MenusDragsAndHidingTakeTheHoverLabelDown) {
     tile.show();
     for (const auto& take : takers) {
         controller->reveal();
-        controller->hoverLabel().show("name", "detail", &tile, QRectF(0, 0, 10, 10), panel->frame(),
-                                      controller->edge);
+        controller->viewHost().hoverLabelShow("name", "detail", &tile, QRectF(0, 0, 10, 10));
         ASSERT_EQ(controller->hoverLabel().owner(), &tile);
         take(*controller);
         EXPECT_EQ(controller->hoverLabel().owner(), nullptr);
@@ -519,15 +518,35 @@ TEST_F(DockControllerTest, MenusDragsAndHidingTakeTheHoverLabelDown) {
     }
 }
 
+TEST_F(DockControllerTest, TheViewSeesTheControllersState) {
+    start();
+    DockViewHost& host = controller->viewHost();
+    EXPECT_FALSE(host.isShown());
+    controller->reveal();
+    EXPECT_TRUE(host.isShown());
+    EXPECT_EQ(host.panelFrame(), dockOnB);
+    EXPECT_EQ(host.edge(), DockEdge::right);
+    controller->movingDock = true;
+    EXPECT_TRUE(host.movingDock());
+    controller->setMenuOpen(true);
+    EXPECT_TRUE(host.menuOpen());
+    controller->browser.isAnyOpen = true;
+    host.browserCloseAll();
+    EXPECT_FALSE(controller->browser.isAnyOpen);
+}
+
 TEST_F(DockControllerTest, GroupEntriesAndGroupsMadeFromTheViewGoThroughTheGroupStore) {
     start();
     const QString id = controller->viewHost().groupStoreCreate("Work", {"/a", "/b"});
     controller->viewHost().groupStoreAdd(id, {"/c"});
     ASSERT_TRUE(groups.group(id));
     EXPECT_EQ(groups.group(id)->items, QStringList({"/a", "/b", "/c"}));
+    EXPECT_EQ(controller->viewHost().groupStoreGroup(id), groups.group(id));
     store.append({"group:" + id});
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].groupID(), id);
+    controller->viewHost().groupStoreDelete(id);
+    EXPECT_FALSE(groups.group(id));
 }
 
 TEST_F(DockControllerTest, ADragOverTheDockPinsItsTopEndUntilItLeaves) {
