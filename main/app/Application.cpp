@@ -47,7 +47,7 @@ void Application::start() {
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     auto dock = std::make_unique<DockController>(
         p_->defaults, p_->clock, p_->desktop, p_->store, p_->groups, p_->finder,
-        DockParts::factory(p_->defaults, p_->clock, p_->groups));
+        DockParts::factory(p_->defaults, p_->clock));
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;

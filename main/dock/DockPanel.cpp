@@ -100,7 +100,12 @@ void DockPanel::setFrame(const Rect& frame) {
 }
 
 void DockPanel::applyFrame(const Rect& frame) {
-    setGeometry(Coordinates::toQt(frame, primaryBottom()).toRect());
+    const QRect geometry = Coordinates::toQt(frame, primaryBottom()).toRect();
+    setGeometry(geometry);
+    // A hidden window gets its resize event only when shown; the content is laid out before
+    // that, so it takes the new size at once.
+    if (content_)
+        content_->setGeometry(QRect(QPoint(), geometry.size()));
 }
 
 void DockPanel::setAlpha(double alpha) {

@@ -1,7 +1,61 @@
 #include "dock/DockParts.h"
 
+#include "dock/DockPanel.h"
+#include "dock/DockView.h"
+
+#include <QObject>
+#include <QPalette>
+
+namespace {
+
+// The dock view as the controller sees it; a child of the view, so it lives as long.
+class ViewAdapter : public QObject, public DockController::View {
+public:
+    explicit ViewAdapter(DockView& view) : QObject(&view), view_(view) {}
+    void update(const std::vector<DockEntry>& entries) override { view_.update(entries); }
+    double fit(double maxLength) override { return view_.fit(maxLength); }
+    void layoutItems(bool animated) override { view_.layoutItems(animated); }
+    void edgeChanged() override { view_.edgeChanged(); }
+    QString searchText() const override { return view_.searchText(); }
+    void setSearchText(const QString& text) override { view_.setSearchText(text); }
+
+private:
+    DockView& view_;
+};
+
+// The dock is a dark heads-up surface whatever the desktop's theme: light text on it, the
+// accent for open folders and drop targets.
+QPalette hudPalette() {
+    QPalette p;
+    const QColor text(255, 255, 255);
+    QColor secondary = text;
+    secondary.setAlphaF(0.55);
+    QColor line = text;
+    line.setAlphaF(0.25);
+    p.setColor(QPalette::Window, QColor(44, 44, 46));
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::PlaceholderText, secondary);
+    p.setColor(QPalette::Base, QColor(28, 28, 30));
+    p.setColor(QPalette::Button, QColor(58, 58, 60));
+    p.setColor(QPalette::Mid, line);
+    p.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    p.setColor(QPalette::HighlightedText, text);
+    return p;
+}
+
+} // namespace
+
 namespace DockParts {
-DockController::PartsFactory factory(Defaults&, Clock&, GroupStore&) {
-    return [](DockController&) { return DockController::Parts{}; };
+DockController::PartsFactory factory(Defaults& defaults, Clock& clock) {
+    return [&defaults, &clock](DockController& controller) {
+        auto panel = std::make_unique<DockPanel>();
+        panel->setPalette(hudPalette());
+        auto* view = new DockView(controller.viewHost(), defaults, clock, panel.get());
+        panel->setContent(view);
+        auto* adapter = new ViewAdapter(*view);
+        return DockController::Parts{std::move(panel), adapter};
+    };
 }
 } // namespace DockParts

@@ -4,9 +4,8 @@
 
 class Clock;
 class Defaults;
-class GroupStore;
 
 // The dock's real window and content for the controller.
 namespace DockParts {
-DockController::PartsFactory factory(Defaults& defaults, Clock& clock, GroupStore& groups);
+DockController::PartsFactory factory(Defaults& defaults, Clock& clock);
 }
