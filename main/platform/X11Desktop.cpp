@@ -293,9 +293,11 @@ void X11Desktop::drain() {
             if (!XGetEventData(d, &event.xcookie))
                 continue;
             const int type = event.xcookie.evtype;
-            const int button = static_cast<XIRawEvent*>(event.xcookie.data)->detail;
+            const bool leftPress =
+                type == XI_RawButtonPress &&
+                static_cast<const XIRawEvent*>(event.xcookie.data)->detail == Button1;
             XFreeEventData(d, &event.xcookie);
-            if (type == XI_RawButtonPress && button == Button1) {
+            if (leftPress) {
                 // Keep the order: a move before the press is announced before it.
                 if (std::exchange(moved, false))
                     pointerMoved();
