@@ -13,8 +13,8 @@
 #include <vector>
 
 class Defaults;
-class FinderWatcher;
 class DockViewHost;
+class FinderWatcher;
 class FolderStore;
 class GroupStore;
 class HoverLabel;
@@ -136,7 +136,7 @@ public:
     // Created on first use.
     HoverLabel& hoverLabel();
 
-    // State, in the order the dock's behaviour is described; read by the app and the views.
+    // The dock's state; the app, the views and the tests read it.
     FolderStore& store;
     FinderWatcher& finder;
     GroupStore& groups;
