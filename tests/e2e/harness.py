@@ -130,9 +130,9 @@ class Session:
     def launch(self, args=(), env=None):
         """Starts tenvo-dock; its standard error goes to a log file read by `log()`."""
         log_path = os.path.join(self.root, f"dock-{len(self.procs)}.log")
-        log = open(log_path, "w")
-        proc = subprocess.Popen([BIN, *args], env={**self.env, **(env or {})}, stdout=log,
-                                stderr=subprocess.STDOUT)
+        with open(log_path, "w") as log:
+            proc = subprocess.Popen([BIN, *args], env={**self.env, **(env or {})}, stdout=log,
+                                    stderr=subprocess.STDOUT)
         proc.log_path = log_path
         self.procs.append(proc)
         return proc
@@ -209,6 +209,18 @@ class Session:
                     vals[key] = int(line.split(":")[1])
         return (vals["Absolute upper-left X"], vals["Absolute upper-left Y"], vals["Width"],
                 vals["Height"])
+
+    def settled(self, window, timeout=5):
+        """Waits until the window has stopped moving (its slide has ended); its frame."""
+        last = [None]
+
+        def still():
+            now = self.geometry(window)
+            same = now == last[0]
+            last[0] = now
+            return now if same else None
+
+        return wait_until(still, timeout, interval=0.25, what="the window to settle")
 
     def screenshot(self, name):
         os.makedirs(ARTIFACTS, exist_ok=True)

@@ -20,7 +20,7 @@ class AppTest(SessionTestCase):
             entry = f.read()
         self.assertIn("Exec=", entry)
         self.assertTrue(self.s.defaults().get("startAtLogin"))
-        self.dock_window()
+        self.s.settled(self.dock_window())
         self.s.screenshot("app-first-launch")
 
     def test_a_later_launch_does_not_switch_start_at_login_on_again(self):
@@ -84,7 +84,7 @@ class AppTest(SessionTestCase):
         # The dock's background near its grip end opens the options menu.
         self.s.xdotool("mousemove", "--sync", x + w // 2, y + 6)
         self.s.xdotool("click", "3")
-        wait_until(lambda: self.s.run(["xdotool", "search", "--onlyvisible", "--class", "tenvo-dock"],
+        wait_until(lambda: self.s.run(["xdotool", "search", "--onlyvisible", "--classname", "tenvo-dock"],
                                       check=False).stdout.count("\n") >= 2, what="the menu")
         self.s.screenshot("app-options-menu")
         self.s.xdotool("key", "Up", "Return")  # the last row is Quit

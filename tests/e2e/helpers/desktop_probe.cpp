@@ -2,9 +2,10 @@
 // the end-to-end tests can check it against what xdotool did:
 //   {"event": "ready" | "moved" | "leftDown" | "leftDragged" | "screens" | "activated" |
 //    "volumes" | "state", "pointer": [x, y], "held": bool, "dragCount": n,
-//    "dragHasFiles": bool, "pid": n, "screens": [{"id", "frame", "visibleFrame"}]}
-// A line "state" on standard input asks for a "state" report.
-// With --panel X,Y,W,H it also shows the dock panel at that global frame (empty content).
+//    "dragHasFiles": bool, "pid": n, "panelKey": bool,
+//    "screens": [{"id", "frame", "visibleFrame"}]}
+// A line "state" on standard input asks for a "state" report, "key" makes the dock panel
+// the key window first. With --panel X,Y,W,H the dock panel shows at that global frame.
 
 #include "dock/DockPanel.h"
 #include "platform/X11Desktop.h"
@@ -23,7 +24,7 @@ QJsonArray rect(const Rect& r) {
     return {r.minX(), r.minY(), r.width(), r.height()};
 }
 
-void report(const X11Desktop& desktop, const QString& event) {
+void report(const X11Desktop& desktop, const DockPanel& panel, const QString& event) {
     QJsonArray screens;
     for (const ScreenInfo& s : desktop.screens())
         screens.append(QJsonObject{
@@ -36,6 +37,7 @@ void report(const X11Desktop& desktop, const QString& event) {
                            {"dragHasFiles", desktop.dragHasFiles()},
                            {"pid", desktop.frontmostPid()},
                            {"connected", desktop.isConnected()},
+                           {"panelKey", panel.isKeyWindow()},
                            {"screens", screens}};
     std::printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
@@ -59,21 +61,24 @@ int main(int argc, char** argv) {
     }
     desktop.onPointer = [&](PointerEvent e) {
         static const char* const names[] = {"moved", "leftDown", "leftDragged"};
-        report(desktop, QString::fromLatin1(names[int(e)]));
+        report(desktop, panel, QString::fromLatin1(names[int(e)]));
     };
-    desktop.onScreensChanged = [&] { report(desktop, QStringLiteral("screens")); };
-    desktop.onAppActivated = [&] { report(desktop, QStringLiteral("activated")); };
-    desktop.onVolumesChanged = [&] { report(desktop, QStringLiteral("volumes")); };
+    desktop.onScreensChanged = [&] { report(desktop, panel, QStringLiteral("screens")); };
+    desktop.onAppActivated = [&] { report(desktop, panel, QStringLiteral("activated")); };
+    desktop.onVolumesChanged = [&] { report(desktop, panel, QStringLiteral("volumes")); };
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[256];
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0)
+        if (n <= 0) {
             app.quit();
-        else
-            report(desktop, QStringLiteral("state"));
+            return;
+        }
+        if (QByteArray(buffer, n).contains("key"))
+            panel.makeKeyWindow();
+        report(desktop, panel, QStringLiteral("state"));
     });
-    report(desktop, QStringLiteral("ready"));
+    report(desktop, panel, QStringLiteral("ready"));
     return app.exec();
 }
