@@ -41,8 +41,8 @@ class Probe:
             if predicate(report):
                 return report
 
-    def state(self):
-        self.proc.stdin.write("state\n")
+    def state(self, command="state"):
+        self.proc.stdin.write(command + "\n")
         self.proc.stdin.flush()
         return self.next(lambda r: r["event"] == "state")
 
@@ -200,6 +200,28 @@ class X11DesktopTest(unittest.TestCase):
         # The program's own window reports the pointer too.
         self.s.xdotool("mousemove", 1450, 500)
         probe.next(lambda r: r["event"] == "moved" and r["pointer"] == global_point(1450, 500))
+
+
+    def test_the_dock_panel_takes_the_keyboard_only_on_demand(self):
+        probe = self.probe("--panel", "1440,300,36,400")
+        window = wait_until(lambda: self.s.windows("^Tenvo Dock$"), 10, what="the dock panel")[0]
+        _, other = self.drag_source((300, 300, 120, 120))
+
+        def props():
+            return self.s.run(["xprop", "-id", window]).stdout
+
+        self.assertFalse(probe.state()["panelKey"])
+        probe.state("key")
+        wait_until(lambda: probe.state()["panelKey"], 5, what="the panel to become key")
+        self.assertIn("Client accepts input or input focus: True", props())
+        self.assertIn("_NET_WM_WINDOW_TYPE_DOCK", props(), "still a dock window")
+
+        # Another window taking the keyboard ends it: the panel refuses focus again.
+        self.s.xdotool("windowfocus", other)
+        wait_until(lambda: not probe.state()["panelKey"], 5, what="the panel to resign")
+        wait_until(lambda: "Client accepts input or input focus: False" in props(), 5,
+                   what="the panel to refuse focus again")
+        self.assertIn("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DOCK\n", props())
 
 
 if __name__ == "__main__":
