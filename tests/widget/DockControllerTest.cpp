@@ -518,6 +518,21 @@ TEST_F(DockControllerTest, MenusDragsAndHidingTakeTheHoverLabelDown) {
     }
 }
 
+TEST_F(DockControllerTest, TheDockIsAsThickAsItsSizeSays) {
+    const struct {
+        double size;
+        double thickness;
+    } cases[] = {{0.7, 64}, {1.0, 92}, {1.3, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        controller.reset();
+        defaults.set("size", c.size);
+        start();
+        controller->reveal();
+        EXPECT_EQ(panel->frame(), Rect(3360 - c.thickness - 4, 340, c.thickness, 400));
+    }
+}
+
 TEST_F(DockControllerTest, TheViewSeesTheControllersState) {
     start();
     DockViewHost& host = controller->viewHost();
