@@ -95,26 +95,28 @@ struct X11Desktop::X11 {
 
     Atom atom(const char* name) const { return XInternAtom(display.get(), name, False); }
 
-    bool selectPointer() {
+    void selectPointer() {
         int event = 0, error = 0;
         if (!XQueryExtension(display.get(), "XInputExtension", &xiOpcode, &event, &error))
-            return false;
+            return;
         // 2.1 or later: raw events reach the root during grabs.
         int major = 2, minor = 2;
         if (XIQueryVersion(display.get(), &major, &minor) != Success)
-            return false;
+            return;
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
         XISetMask(bits, XI_RawMotion);
         XISetMask(bits, XI_RawButtonPress);
         XISetMask(bits, XI_Motion);
         XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-        return XISelectEvents(display.get(), root, &mask, 1) == Success;
+        XISelectEvents(display.get(), root, &mask, 1);
     }
 
     void selectDragSelection() {
         int error = 0;
-        if (!XFixesQueryExtension(display.get(), &fixesEventBase, &error))
+        if (!XFixesQueryExtension(display.get(), &fixesEventBase, &error)) {
+            fixesEventBase = -1;
             return;
+        }
         xdndSelection = atom("XdndSelection");
         uriList = atom("text/uri-list");
         transfer = atom("TENVO_DRAG_TYPES");
