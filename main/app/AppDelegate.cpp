@@ -2,7 +2,7 @@
 
 #include "app/AddItemsDialog.h"
 #include "app/LoginItem.h"
-#include "app/Trace.h"
+#include "platform/Trace.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
-#include "app/Trace.h"
+#include "platform/Trace.h"
 #include "dock/DockParts.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"

@@ -2,6 +2,8 @@
 
 #include "dock/DockPanel.h"
 #include "dock/DockView.h"
+#include "model/DockEntry.h"
+#include "platform/Trace.h"
 
 #include <QObject>
 #include <QPalette>
@@ -12,7 +14,10 @@ namespace {
 class ViewAdapter : public QObject, public DockController::View {
 public:
     explicit ViewAdapter(DockView& view) : QObject(&view), view_(view) {}
-    void update(const std::vector<DockEntry>& entries) override { view_.update(entries); }
+    void update(const std::vector<DockEntry>& entries) override {
+        trace(entries);
+        view_.update(entries);
+    }
     double fit(double maxLength) override { return view_.fit(maxLength); }
     void layoutItems(bool animated) override { view_.layoutItems(animated); }
     void edgeChanged() override { view_.edgeChanged(); }
@@ -20,6 +25,26 @@ public:
     void setSearchText(const QString& text) override { view_.setSearchText(text); }
 
 private:
+    // "entries: PATH [open front]; ..." so that tests and users can see what the dock shows.
+    static void trace(const std::vector<DockEntry>& entries) {
+        if (!Trace::enabled())
+            return;
+        QStringList items;
+        for (const DockEntry& e : entries) {
+            QStringList flags;
+            const std::pair<bool, const char*> all[] = {{!e.pinned, "openOnly"},
+                                                        {e.open, "open"},
+                                                        {e.front, "front"},
+                                                        {e.insideOpen, "insideOpen"},
+                                                        {!e.available, "unavailable"}};
+            for (const auto& [on, name] : all)
+                if (on)
+                    flags << name;
+            items << e.path + " [" + flags.join(' ') + "]";
+        }
+        Trace::line(("entries: " + items.join("; ")).toUtf8().constData());
+    }
+
     DockView& view_;
 };
 

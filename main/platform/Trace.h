@@ -4,4 +4,5 @@
 // tests and users can follow what the program did.
 namespace Trace {
 void line(const char* what);
-}
+bool enabled();
+} // namespace Trace

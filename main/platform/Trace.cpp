@@ -1,12 +1,16 @@
-#include "app/Trace.h"
+#include "platform/Trace.h"
 
 #include <QtGlobal>
 #include <cstdio>
 
 namespace Trace {
-void line(const char* what) {
+bool enabled() {
     static const bool on = qEnvironmentVariableIsSet("TENVO_DOCK_TRACE");
-    if (!on)
+    return on;
+}
+
+void line(const char* what) {
+    if (!enabled())
         return;
     std::fprintf(stderr, "tenvo-dock: %s\n", what);
     std::fflush(stderr);
