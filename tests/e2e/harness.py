@@ -145,6 +145,38 @@ class Session:
     def wait_log(self, proc, text, timeout=10):
         return wait_until(lambda: text in self.log(proc), timeout, what=f"log line {text!r}")
 
+    def start_drag_source(self, rect, *items):
+        """Shows the drag-source helper at rect (X coordinates); a press on it drags items."""
+        source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), "--rect",
+                                   ",".join(map(str, rect)), *items],
+                                  env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(source)
+        search = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(source.pid),
+                  "--name", "^Tenvo Drag Source$"]
+        window = wait_until(lambda: self.run(search, check=False).stdout.split(), 10,
+                            what="the drag source window")[0]
+        wait_until(lambda: self.geometry(window)[:2] == tuple(rect[:2]), 5,
+                   what="the drag source in place")
+        return source
+
+    def dock_window(self):
+        return wait_until(lambda: self.windows("^Tenvo Dock$"), 10, what="the dock window")[0]
+
+    def open_dock_menu(self):
+        """Right-clicks the dock's background; the menu's window."""
+        before = set(self.run(["xdotool", "search", "--onlyvisible", "--classname", "tenvo-dock"],
+                              check=False).stdout.split())
+        x, y, w, h = self.settled(self.dock_window())
+        self.xdotool("mousemove", "--sync", x + w // 2, y + 6)
+        self.xdotool("click", "3")
+
+        def menu():
+            now = set(self.run(["xdotool", "search", "--onlyvisible", "--classname", "tenvo-dock"],
+                               check=False).stdout.split())
+            return sorted(now - before)
+
+        return wait_until(menu, 10, what="the dock's menu")[0]
+
     def bus_has_name(self, name):
         r = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                       "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",

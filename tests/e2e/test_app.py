@@ -8,9 +8,6 @@ from harness import SessionTestCase, wait_until
 
 
 class AppTest(SessionTestCase):
-    def dock_window(self):
-        return wait_until(lambda: self.s.windows("^Tenvo Dock$"), 10, what="the dock window")[0]
-
     def test_first_launch_switches_on_start_at_login_and_shows_the_dock(self):
         proc = self.s.launch()
         self.s.wait_ready(proc)
@@ -20,7 +17,7 @@ class AppTest(SessionTestCase):
             entry = f.read()
         self.assertIn("Exec=", entry)
         self.assertTrue(self.s.defaults().get("startAtLogin"))
-        self.s.settled(self.dock_window())
+        self.s.settled(self.s.dock_window())
         self.s.screenshot("app-first-launch")
 
     def test_a_later_launch_does_not_switch_start_at_login_on_again(self):
@@ -37,7 +34,7 @@ class AppTest(SessionTestCase):
         self.assertEqual(second.wait(15), 0)
         self.s.wait_log(first, "tenvo-dock: reopen")
         self.assertIsNone(first.poll(), "the first instance keeps running")
-        self.dock_window()
+        self.s.dock_window()
 
     def test_the_show_and_settings_signals_reach_the_program(self):
         self.s.write_defaults({"didFirstLaunch": True})
@@ -45,7 +42,7 @@ class AppTest(SessionTestCase):
         self.s.wait_ready(proc)
         self.s.send_signal("show")
         self.s.wait_log(proc, "tenvo-dock: reveal")
-        self.dock_window()
+        self.s.dock_window()
         self.s.send_signal("settings")
         self.s.wait_log(proc, "tenvo-dock: settings")
 
@@ -66,7 +63,7 @@ class AppTest(SessionTestCase):
         self.s.write_defaults({"didFirstLaunch": True, "size": 1.5, "autoHide": False})
         proc = self.s.launch()
         self.s.wait_ready(proc)
-        win = self.dock_window()
+        win = self.s.dock_window()
         wait_until(lambda: self.s.geometry(win)[2] == 120, what="a dock 120 points thick")
         # A hand edit while running is picked up too.
         values = self.s.defaults()
@@ -79,13 +76,7 @@ class AppTest(SessionTestCase):
         self.s.write_defaults({"didFirstLaunch": True, "autoHide": False})
         proc = self.s.launch()
         self.s.wait_ready(proc)
-        win = self.dock_window()
-        x, y, w, h = self.s.geometry(win)
-        # The dock's background near its grip end opens the options menu.
-        self.s.xdotool("mousemove", "--sync", x + w // 2, y + 6)
-        self.s.xdotool("click", "3")
-        wait_until(lambda: self.s.run(["xdotool", "search", "--onlyvisible", "--classname", "tenvo-dock"],
-                                      check=False).stdout.count("\n") >= 2, what="the menu")
+        self.s.open_dock_menu()
         self.s.screenshot("app-options-menu")
         self.s.xdotool("key", "Up", "Return")  # the last row is Quit
         self.assertEqual(proc.wait(15), 0)

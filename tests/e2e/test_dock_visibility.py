@@ -3,11 +3,7 @@ the two screens) and goes away once the pointer has stayed away; with auto-hide 
 on the first screen."""
 
 import os
-import subprocess
-
-from harness import TEST_BIN_DIR, SessionTestCase, wait_until
-
-DRAG_SOURCE = os.path.join(TEST_BIN_DIR, "drag_source")
+from harness import SessionTestCase, wait_until
 
 # The dock's default edge is the right one; at the default size it is 92 points thick and
 # sits 4 points inside the screen's right side.
@@ -51,17 +47,7 @@ class DockVisibilityTest(SessionTestCase):
         self.launch()
         path = os.path.join(self.s.home, "report.pdf")
         open(path, "w").close()
-        rect = (2000, 400, 120, 120)  # X coordinates, on B
-        source = subprocess.Popen([DRAG_SOURCE, "--rect", ",".join(map(str, rect)), path],
-                                  env=self.s.env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        self.s.procs.append(source)
-        search = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(source.pid),
-                  "--name", "^Tenvo Drag Source$"]
-        window = wait_until(lambda: self.s.run(search, check=False).stdout.split(), 10,
-                            what="the drag source window")[0]
-        wait_until(lambda: self.s.geometry(window)[:2] == rect[:2], 5,
-                   what="the drag source in place")
+        self.s.start_drag_source((2000, 400, 120, 120), path)  # X coordinates, on B
         self.s.xdotool("mousemove", 2050, 450)
         self.s.xdotool("mousedown", 1)
         try:

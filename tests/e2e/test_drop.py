@@ -1,0 +1,64 @@
+"""Files dragged from another program onto the dock are kept, at the gap they were dropped
+in."""
+
+import os
+
+from harness import SessionTestCase, wait_until
+
+
+class DropTest(SessionTestCase):
+    def kept(self):
+        return [f["path"] for f in self.s.defaults().get("keptFolders", [])]
+
+    def drag_to(self, source_point, target_point, dock, grows=True):
+        """Presses on the drag source, moves over the dock in steps and releases there."""
+        self.s.xdotool("mousemove", "--sync", *source_point)
+        self.s.xdotool("mousedown", 1)
+        try:
+            x, y = source_point
+            self.s.xdotool("mousemove", "--sync", x + 20, y + 20)
+            tx, ty = target_point
+            for i in range(1, 6):
+                self.s.xdotool("mousemove", "--sync", x + (tx - x) * i // 5, y + (ty - y) * i // 5)
+            if grows:
+                height = self.s.geometry(dock)[3]
+                # The gap opens: the dock grows by one tile.
+                wait_until(lambda: self.s.geometry(dock)[3] > height, 5, what="the drop gap")
+                self.s.xdotool("mousemove", "--sync", tx, ty + 1)
+                self.s.screenshot("drop-gap-open")
+        finally:
+            self.s.xdotool("mouseup", 1)
+
+    def test_dropped_files_are_kept_where_the_gap_was(self):
+        docs, projects = self.s.mkdirs("Documents", "Projects")
+        report = os.path.join(self.s.home, "report.pdf")
+        open(report, "w").close()
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": docs}, {"path": projects}]})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        dock = self.s.dock_window()
+        x, y, w, h = self.s.settled(dock)
+        self.s.start_drag_source((300, 400, 120, 120), report)
+        # The first half of the first tile (tiles start 42 points down, 74 long).
+        self.drag_to((350, 450), (x + w // 2, y + 42 + 20), dock)
+        wait_until(lambda: self.kept() == [report, docs, projects], 10,
+                   what="the file kept before Documents")
+        self.assertIn("bookmark", self.s.defaults()["keptFolders"][0])
+        self.s.settled(dock)
+        self.s.screenshot("drop-kept-first")
+
+    def test_a_drop_anywhere_else_on_the_dock_appends(self):
+        (docs,) = self.s.mkdirs("Documents")
+        notes = os.path.join(self.s.home, "notes.txt")
+        open(notes, "w").close()
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": docs}]})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        dock = self.s.dock_window()
+        x, y, w, h = self.s.settled(dock)
+        self.s.start_drag_source((300, 400, 120, 120), notes)
+        # The second half of the only tile: after it.
+        self.drag_to((350, 450), (x + w // 2, y + 42 + 60), dock)
+        wait_until(lambda: self.kept() == [docs, notes], 10, what="the file kept after Documents")
