@@ -105,7 +105,8 @@ void HoverLabel::hide(const QWidget* owner) {
 void HoverLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor base = palette().color(QPalette::ToolTipBase);
+    // The same dark surface as the dock it points from.
+    QColor base(40, 40, 42);
     base.setAlphaF(compositing() ? 0.94 : 1.0);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), compositing() ? 8 : 0, compositing() ? 8 : 0);
@@ -114,7 +115,7 @@ void HoverLabel::paintEvent(QPaintEvent*) {
     const double t = width() - 2 * padX;
     const double detailH = std::ceil(dm.height()), nameH = std::ceil(nm.height());
     // Top-left coordinates: the name line on top, the detail below it.
-    const QColor text = palette().color(QPalette::ToolTipText);
+    const QColor text(255, 255, 255);
     QColor secondary = text;
     secondary.setAlphaF(0.6);
     p.setFont(nameFont());

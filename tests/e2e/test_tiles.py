@@ -1,0 +1,67 @@
+"""Tiles of the dock: dragged out to be removed, dropped on each other to make a group, and
+the hover label beside them."""
+
+import json
+
+from harness import SessionTestCase, wait_until
+
+TILE_START = 42  # below the search field
+TILE_LEN = 74
+
+
+class TilesTest(SessionTestCase):
+    def launch_with(self, kept):
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": p} for p in kept]})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.frame = self.s.settled(self.s.dock_window())
+        return proc
+
+    def tile_point(self, index, fraction=0.5):
+        x, y, w, _ = self.frame
+        return x + w // 2, y + TILE_START + int(TILE_LEN * (index + fraction))
+
+    def kept(self):
+        return [f["path"] for f in self.s.defaults().get("keptFolders", [])]
+
+    def drag(self, start, end):
+        self.s.xdotool("mousemove", "--sync", *start)
+        self.s.xdotool("mousedown", 1)
+        try:
+            sx, sy = start
+            self.s.xdotool("mousemove", "--sync", sx, sy + 8)  # past the 5-point click slop
+            ex, ey = end
+            for i in range(1, 6):
+                self.s.xdotool("mousemove", "--sync", sx + (ex - sx) * i // 5,
+                               sy + 8 + (ey - sy - 8) * i // 5)
+            self.s.xdotool("mousemove", "--sync", ex, ey)
+        finally:
+            self.s.xdotool("mouseup", 1)
+
+    def test_a_kept_tile_dragged_out_of_the_dock_is_removed(self):
+        docs, projects = self.s.mkdirs("Documents", "Projects")
+        self.launch_with([docs, projects])
+        self.drag(self.tile_point(0), (700, 500))
+        wait_until(lambda: self.kept() == [projects], 10, what="Documents removed")
+        self.s.settled(self.s.dock_window())
+        self.s.screenshot("tiles-dragged-out")
+
+    def test_a_tile_dropped_on_the_middle_of_another_makes_a_group(self):
+        docs, projects, music = self.s.mkdirs("Documents", "Projects", "Music")
+        self.launch_with([docs, projects, music])
+        self.drag(self.tile_point(2), self.tile_point(0))
+
+        def grouped():
+            kept = self.kept()
+            return len(kept) == 2 and kept[0].startswith("group:") and kept[1] == projects
+
+        wait_until(grouped, 10, what="a group in place of Documents")
+        gid = self.kept()[0][len("group:"):]
+        groups = json.loads(self.s.defaults()["groups"])
+        group = groups[gid] if isinstance(groups, dict) and gid in groups else None
+        self.assertIsNotNone(group, groups)
+        self.assertEqual(group["name"], "New Group")
+        self.assertEqual(group["items"], [docs, music])
+        self.s.settled(self.s.dock_window())
+        self.s.screenshot("tiles-new-group")
