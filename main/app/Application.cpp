@@ -13,6 +13,7 @@
 #include "platform/QtClock.h"
 #include "platform/ThreadQueue.h"
 #include "platform/X11Desktop.h"
+#include "tags/Tags.h"
 
 #include <QCoreApplication>
 
@@ -26,6 +27,8 @@ struct Application::Parts {
     FinderWatcher finder{bridge, finderQueue};
     FolderStore store{defaults, clock};
     GroupStore groups{defaults, notes};
+    Tags tags{defaults, notes};
+    ThreadQueue tagQueue{QStringLiteral("com.mervane.edgeshelf.tags")};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
@@ -46,8 +49,8 @@ void Application::start() {
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     auto dock = std::make_unique<DockController>(
-        p_->defaults, p_->clock, p_->desktop, p_->store, p_->groups, p_->finder,
-        DockParts::factory(p_->defaults, p_->clock));
+        p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
+        p_->tags, p_->tagQueue, DockParts::factory(p_->defaults, p_->clock));
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;

@@ -1,6 +1,8 @@
 #include "dock/DockController.h"
 
+#include "dock/DockLayout.h"
 #include "dock/DockViewHost.h"
+#include "dock/FileIcons.h"
 #include "dock/HoverLabel.h"
 #include "groups/GroupStore.h"
 #include "model/DockEntries.h"
@@ -9,9 +11,81 @@
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
+#include "platform/NotificationCenter.h"
+#include "tags/Tags.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
+#include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Waits in a nested event loop for the next step of a drag that began with a press: a move
+// with the left button held, or the release. Also ends when the button turns out to be up
+// without a release having arrived (a grab taken by someone else).
+class DragSteps : public QObject {
+public:
+    DragSteps(Clock& clock, Desktop& desktop) : clock_(clock), desktop_(desktop) {
+        qApp->installEventFilter(this);
+    }
+    ~DragSteps() override { cancelWork(buttonWatch_); }
+
+    // True for a move, false once the button is up.
+    bool next() {
+        if (released_)
+            return false;
+        QEventLoop loop;
+        loop_ = &loop;
+        buttonWatch_ = clock_.every(DockController::buttonInterval, 0, [this] {
+            if (!desktop_.leftButtonHeld())
+                finish(true);
+        });
+        loop.exec();
+        cancelWork(buttonWatch_);
+        loop_ = nullptr;
+        return !released_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove)
+            finish(!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton));
+        else if (event->type() == QEvent::MouseButtonRelease &&
+                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            finish(true);
+        return false;
+    }
+
+private:
+    void finish(bool released) {
+        released_ = released_ || released;
+        if (loop_)
+            loop_->quit();
+    }
+
+    Clock& clock_;
+    Desktop& desktop_;
+    QEventLoop* loop_ = nullptr;
+    WorkRef buttonWatch_;
+    bool released_ = false;
+};
+
+// The search field's text as a query: spaces and tabs around it do not count.
+QString trimmedQuery(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    auto blank = [&text](qsizetype i) { return text[i] == u' ' || text[i] == u'\t'; };
+    while (start < end && blank(start))
+        ++start;
+    while (end > start && blank(end - 1))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
 
 // The dock view's host. Its names follow the view's needs, some of which clash with the
 // controller's own fields, so it is a separate object that forwards to the controller.
@@ -25,9 +99,8 @@ public:
     void setInternalDragActive(bool active) override { c_.setInternalDragActive(active); }
     void dragEntered() override { c_.dragEntered(); }
     void dragExited() override { c_.dragExited(); }
-    // The dock's search runs once the search index exists.
-    void searchChanged(const QString&) override {}
-    void searchFocused() override {}
+    void searchChanged(const QString& text) override { c_.searchChanged(text); }
+    void searchFocused() override { c_.searchFocused(); }
     std::unique_ptr<QMenu> optionsMenu() override { return c_.optionsMenu(); }
     void hoverLabelHide(const QWidget* owner) override {
         if (c_.hoverLabel_)
@@ -58,17 +131,72 @@ public:
         c_.hoverLabel().show(name, detail, owner, iconRect, c_.panel->frame(), c_.edge);
     }
     void browserCloseAll() override { c_.browser.closeAll(); }
+    void trackMove(Point from) override { c_.trackMove(from); }
+    QIcon icon(const QString& path, bool available) override { return c_.icon(path, available); }
+    void beep() override { QApplication::beep(); }
+    void browserToggle(const QString& folder, const Rect& from) override {
+        c_.browser.toggle(folder, from);
+    }
+    void browserTogglePreview(const QString& file, const Rect& from) override {
+        c_.browser.togglePreview(file, from);
+    }
+    void browserGroupAddItems() override { c_.browser.groupAddItems(); }
+    void fileActionsReveal(const QString& path) override { c_.fileActions.reveal(path); }
+    void fileActionsOpen(const QString& path) override { c_.fileActions.open(path); }
+    std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
+                                           QWidget* anchor) override {
+        return c_.fileActions.menu(path, isFolder, kept, anchor);
+    }
 
 private:
     DockController& c_;
 };
 
+void DockController::Browser::closeAll() {
+    calls << QStringLiteral("closeAll");
+    isAnyOpen = false;
+    isSearch = false;
+}
+
+void DockController::Browser::toggle(const QString& folder, const Rect&) {
+    calls << "toggle " + folder;
+}
+
+void DockController::Browser::togglePreview(const QString& file, const Rect&) {
+    calls << "togglePreview " + file;
+}
+
+void DockController::Browser::toggleGroup(const QString& id, const Rect&, bool rename) {
+    calls << "toggleGroup " + id + (rename ? " rename" : "");
+}
+
+void DockController::Browser::tagsChanged(const std::optional<QString>& path) {
+    calls << "tagsChanged " + path.value_or(QString());
+}
+
+void DockController::Browser::showSearch(const QString& query,
+                                         const std::vector<SearchIndex::Item>& items, int total,
+                                         const Rect& from) {
+    calls << "showSearch " + query + " " + QString::number(total);
+    isAnyOpen = true;
+    isSearch = true;
+    shownItems = items;
+    shownFrom = from;
+}
+
+std::unique_ptr<QMenu> DockController::FileActions::menu(const QString& path, bool, bool,
+                                                         QWidget*) {
+    calls << "menu " + path;
+    return std::make_unique<QMenu>();
+}
+
 DockController::DockController(Defaults& defaults, Clock& clock, Desktop& desktop,
-                               FolderStore& store, GroupStore& groups, FinderWatcher& finder,
+                               NotificationCenter& notes, FolderStore& store, GroupStore& groups,
+                               FinderWatcher& finder, Tags& tags, SerialQueue& tagQueue,
                                PartsFactory makeParts)
     : store(store), finder(finder), groups(groups), defaults_(defaults), clock_(clock),
-      desktop_(desktop), makeParts_(std::move(makeParts)),
-      viewHost_(std::make_unique<ViewHost>(*this)) {
+      desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue),
+      makeParts_(std::move(makeParts)), viewHost_(std::make_unique<ViewHost>(*this)) {
     edge = settings().edge();
     along = settings().along();
     dragCountAtMouseDown = desktop_.dragChangeCount();
@@ -76,8 +204,11 @@ DockController::DockController(Defaults& defaults, Clock& clock, Desktop& deskto
 
 DockController::~DockController() {
     // Nothing scheduled or hooked may reach the controller once it is gone.
-    for (WorkRef* work : {&dwellWork, &visibleTimer, &buttonTimer, &pollTimer})
+    for (WorkRef* work :
+         {&dwellWork, &visibleTimer, &buttonTimer, &pollTimer, &searchWork, &indexWork})
         cancelWork(*work);
+    for (int token : observers_)
+        notes_.remove(token);
     // The view may still reach its host while it goes.
     panel.reset();
     desktop_.onPointer = nullptr;
@@ -102,14 +233,36 @@ void DockController::start() {
     dockView = parts.view;
     panel->setFrame(Rect(0, 0, thickness(), 120));
 
-    store.onChange = [this] { reload(true); };
+    store.onChange = [this] {
+        reload(true);
+        scheduleIndex(3);
+    };
+    fileActions.willLeave = [this] { browser.closeAll(); };
+    fileActions.isOpenInFinder = [this](const QString& path) {
+        return finder.openPaths().contains(path);
+    };
+    fileActions.closeInFinder = [this](const QString& path) { finder.close(path); };
+    observers_.push_back(notes_.observe(Tags::changed, [this](const std::optional<QString>& path) {
+        reload(false);
+        browser.tagsChanged(path);
+    }));
+    tags_.discover(tagQueue_, searchRoots());
+    observers_.push_back(notes_.observe(GroupStore::changed, [this](const std::optional<QString>&) {
+        reload(true);
+        scheduleIndex(3);
+    }));
+    searchIndex.onChange = [this] { rerunSearch(); };
+    scheduleIndex(2);
     finder.onChange = [this] { reload(true); };
     desktop_.onPointer = [this](PointerEvent e) { pointerEvent(e); };
     desktop_.onScreensChanged = [this] { screensChanged(); };
     desktop_.onAppActivated = [this] { appActivated(); };
     desktop_.onVolumesChanged = [this] { volumesChanged(); };
     pollTimer = clock_.every(pollInterval, pollTolerance, [this] {
-        if (isShown)
+        // An unknown frontmost application is not the file manager, even when that one
+        // does not run either.
+        const qint64 fileManager = finder.fileManagerPid();
+        if (isShown || (fileManager != 0 && desktop_.frontmostPid() == fileManager))
             finder.refresh();
     });
 
@@ -139,8 +292,10 @@ void DockController::appActivated() {
 }
 
 void DockController::volumesChanged() {
+    iconCache.clear();
     store.refreshPaths(true);
     reload(true);
+    scheduleIndex(5);
 }
 
 void DockController::show(const ScreenInfo& on, std::optional<double> hold) {
@@ -433,6 +588,10 @@ void DockController::reload(bool animated) {
         const std::optional<GroupStore::Group> g = groups.group(id);
         return g ? g->items : QStringList();
     };
+    sources.readTags = [this](const QString& path) {
+        const QList<Tag> found = tags_.read(path);
+        return std::vector<Tag>(found.begin(), found.end());
+    };
     dockView->update(DockEntries::build(sources));
     relayout(animated);
 }
@@ -514,4 +673,147 @@ void DockController::dragExited() {
     if (!internalDragActive_)
         anchorStart.reset();
     relayout(true);
+}
+
+void DockController::trackMove(Point from) {
+    DragSteps steps(clock_, desktop_);
+    trackMove(from, [&]() -> std::optional<Point> {
+        if (!steps.next())
+            return std::nullopt;
+        return desktop_.pointerLocation();
+    });
+}
+
+void DockController::trackMove(Point from, const std::function<std::optional<Point>()>& next) {
+    movingDock = true;
+    hideHoverLabel();
+    browser.closeAll();
+    bool moved = false;
+    while (const std::optional<Point> p = next()) {
+        if (!moved && std::hypot(p->x - from.x, p->y - from.y) < moveThreshold)
+            continue;
+        moved = true;
+        moveStep(*p);
+    }
+    movingDock = false;
+    if (!moved)
+        return;
+    settings().setEdge(edge);
+    settings().setAlong(along);
+    holdUntil = clock_.now() + moveHold;
+    enteredSinceShow = false;
+    leftAt.reset();
+}
+
+void DockController::moveStep(Point p) {
+    const std::vector<ScreenInfo> screens = desktop_.screens();
+    auto under = std::find_if(screens.begin(), screens.end(),
+                              [p](const ScreenInfo& s) { return s.frame.contains(p); });
+    const std::optional<ScreenInfo> s = under != screens.end() ? std::optional(*under) : screen;
+    if (!s)
+        return;
+    const Rect& v = s->visibleFrame;
+    const DockEdge e = DockPlacement::nearestEdge(p, v);
+    if (e != edge) {
+        edge = e;
+        dockView->edgeChanged();
+    }
+    screen = s;
+    const bool vertical = DockEdges::vertical(e);
+    const double length =
+        dockView->fit((vertical ? v.height() : v.width()) - DockPlacement::fitMargin);
+    along = DockPlacement::along(p, e, v, length, DockLayout::gripLen);
+    // The frame is clamped into the screen; the stored fraction describes where the dock
+    // really is, not the pointer.
+    const Rect frame = targetFrame(*s);
+    along =
+        vertical ? (frame.midY() - v.minY()) / v.height() : (frame.midX() - v.minX()) / v.width();
+    relayout(false);
+}
+
+void DockController::settingsChanged() {
+    hideHoverLabel();
+    browser.closeAll();
+    if (settings().edge() != edge) {
+        edge = settings().edge();
+        dockView->edgeChanged();
+    }
+    along = settings().along();
+    reload(false);
+    if (settings().autoHide()) {
+        if (isShown)
+            evaluateHide(desktop_.pointerLocation());
+    } else if (auto first = firstScreen()) {
+        show(*first, std::nullopt);
+    }
+}
+
+QStringList DockController::searchRoots() const {
+    return store.itemPaths() + groups.allItems();
+}
+
+void DockController::scheduleIndex(double seconds) {
+    cancelWork(indexWork);
+    indexWork = clock_.after(seconds, [this] {
+        indexWork.reset();
+        searchIndex.rebuild(searchRoots());
+    });
+}
+
+void DockController::searchFocused() {
+    if (searchIndex.isStale && !searchIndex.isBuilding)
+        searchIndex.rebuild(searchRoots());
+}
+
+void DockController::searchChanged(const QString& text) {
+    cancelWork(searchWork);
+    const QString q = trimmedQuery(text);
+    if (q.isEmpty()) {
+        // A folder column stays; only search results go with the query.
+        if (browser.isSearch)
+            browser.closeAll();
+        return;
+    }
+    searchWork = clock_.after(searchDebounce, [this, q] {
+        searchWork.reset();
+        runSearch(q);
+    });
+}
+
+void DockController::rerunSearch() {
+    const QString q = trimmedQuery(dockView->searchText());
+    if (!q.isEmpty() && browser.isSearch)
+        runSearch(q);
+}
+
+void DockController::runSearch(const QString& query) {
+    std::weak_ptr<int> alive = alive_;
+    searchIndex.search(
+        query, SearchIndex::defaultLimit,
+        [this, alive, query](const std::vector<SearchIndex::Item>& items, int total) {
+            // Results for a query the field no longer holds are stale.
+            if (!alive.lock() || trimmedQuery(dockView->searchText()) != query)
+                return;
+            browser.showSearch(query, items, total, dockView->searchFieldRect());
+        });
+}
+
+void DockController::focusSearch() {
+    if (!settings().showSearch()) {
+        settings().setShowSearch(true);
+        reload(false);
+    }
+    reveal();
+    panel->makeKeyWindow();
+    dockView->focusSearchField();
+}
+
+QIcon DockController::icon(const QString& path, bool available) {
+    // Missing items are not cached: they get their real icon once they are back.
+    if (!available)
+        return FileIcons::icon(path, false);
+    auto cached = iconCache.find(path);
+    if (cached == iconCache.end())
+        cached = iconCache.emplace(path, FileIcons::icon(path, true)).first;
+    return cached->second;
 }

@@ -5,9 +5,12 @@
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,16 +21,21 @@ class FinderWatcher;
 class FolderStore;
 class GroupStore;
 class HoverLabel;
+class NotificationCenter;
 class QMenu;
 class QWidget;
+class SerialQueue;
 class Settings;
+class Tags;
 struct DockEntry;
 struct EdgeHit;
 
 // Owns the dock panel and decides when the dock is on screen: with auto-hide it comes in
 // after the pointer rests at the dock's edge of a screen (an outer edge or a seam to the
 // next screen) and slides out once the pointer has stayed away for the hide delay, unless
-// something of the dock is in use.
+// something of the dock is in use. It is also the hub the dock's parts meet through: it
+// moves the dock, rebuilds its entries when what they show changes, runs the dock's search
+// and keeps the search index fresh.
 class DockController : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +57,8 @@ public:
         virtual bool isKeyWindow() const = 0;
         // Drops the keyboard focus of the panel's content.
         virtual void resignFirstResponder() = 0;
+        // Lets the panel take the keyboard and activates it.
+        virtual void makeKeyWindow() = 0;
     };
 
     // What the controller needs of the dock's content.
@@ -62,6 +72,9 @@ public:
         virtual void edgeChanged() = 0;
         virtual QString searchText() const = 0;
         virtual void setSearchText(const QString& text) = 0;
+        virtual void focusSearchField() = 0;
+        // The search field in global coordinates; empty while it has no window.
+        virtual Rect searchFieldRect() const = 0;
     };
 
     struct Parts {
@@ -71,14 +84,61 @@ public:
     // Builds the panel and its content for a controller; called once by start().
     using PartsFactory = std::function<Parts(DockController&)>;
 
-    // Stand-in for the browser until it exists: whether any of its panels is open. What the
-    // dock view asks of it does nothing yet.
+    // Stand-ins for the browser, the search index and the file actions until they exist.
+    // Each keeps the state the dock asks of it and records what it was told, as "what
+    // argument", so the wiring can be checked.
+    struct SearchIndex {
+        struct Item {
+            QString path;
+            QString name;
+            QString folded;
+            bool isFolder = false;
+            bool operator==(const Item&) const = default;
+        };
+        using Done = std::function<void(const std::vector<Item>& items, int total)>;
+        struct Query {
+            QString text;
+            int limit = 0;
+            Done done;
+        };
+        static constexpr int defaultLimit = 300;
+        bool isStale = true;
+        bool isBuilding = false;
+        std::function<void()> onChange;
+        std::vector<QStringList> rebuilds;
+        std::vector<Query> queries;
+        void rebuild(const QStringList& roots) { rebuilds.push_back(roots); }
+        void search(const QString& q, int limit, Done done) {
+            queries.push_back({q, limit, std::move(done)});
+        }
+    };
     struct Browser {
         bool isAnyOpen = false;
-        void closeAll() { isAnyOpen = false; }
-        void focusList() {}
-        void openFirst() {}
-        void toggleGroup(const QString& /*id*/, const Rect& /*from*/, bool /*rename*/) {}
+        bool isSearch = false;
+        QStringList calls;
+        void closeAll();
+        void focusList() { calls << QStringLiteral("focusList"); }
+        void openFirst() { calls << QStringLiteral("openFirst"); }
+        void toggle(const QString& folder, const Rect& from);
+        void togglePreview(const QString& file, const Rect& from);
+        void toggleGroup(const QString& id, const Rect& from, bool rename);
+        void groupAddItems() { calls << QStringLiteral("groupAddItems"); }
+        void tagsChanged(const std::optional<QString>& path);
+        // Also keeps the last results shown.
+        void showSearch(const QString& query, const std::vector<SearchIndex::Item>& items,
+                        int total, const Rect& from);
+        std::vector<SearchIndex::Item> shownItems;
+        Rect shownFrom;
+    };
+    struct FileActions {
+        std::function<void()> willLeave;
+        std::function<bool(const QString& path)> isOpenInFinder;
+        std::function<void(const QString& path)> closeInFinder;
+        QStringList calls;
+        void reveal(const QString& path) { calls << "reveal " + path; }
+        void open(const QString& path) { calls << "open " + path; }
+        // An empty menu for now.
+        std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept, QWidget* anchor);
     };
 
     static constexpr double slide = 36;
@@ -90,9 +150,16 @@ public:
     static constexpr double buttonInterval = 0.05;
     static constexpr double pollInterval = 1.5;
     static constexpr double pollTolerance = 0.5;
+    static constexpr double searchDebounce = 0.12;
+    // A grip press must move this far before the dock follows it.
+    static constexpr double moveThreshold = 4;
+    // After a move the dock stays this long where it was dropped.
+    static constexpr double moveHold = 1.5;
 
-    DockController(Defaults& defaults, Clock& clock, Desktop& desktop, FolderStore& store,
-                   GroupStore& groups, FinderWatcher& finder, PartsFactory makeParts);
+    // Tag discovery runs on `tagQueue`.
+    DockController(Defaults& defaults, Clock& clock, Desktop& desktop, NotificationCenter& notes,
+                   FolderStore& store, GroupStore& groups, FinderWatcher& finder, Tags& tags,
+                   SerialQueue& tagQueue, PartsFactory makeParts);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -118,8 +185,29 @@ public:
     // is open the dock stays.
     std::unique_ptr<QMenu> optionsMenu();
 
+    // Focuses the dock's search field, switching it on and bringing the dock in first.
+    void focusSearch();
+    void searchChanged(const QString& text);
+    void searchFocused();
+    // The index changed: shown results are searched for again.
+    void rerunSearch();
+    // Rebuilds the search index `seconds` from now, replacing a rebuild already waiting.
+    void scheduleIndex(double seconds);
+    // The kept items, then every group's items.
+    QStringList searchRoots() const;
+    // A tile's icon; those of present items are cached by path.
+    QIcon icon(const QString& path, bool available);
+
+    // Runs the grip drag from the press at `from` until the button is released: the dock
+    // follows the pointer to the nearest edge of the screen under it. `next` waits for the
+    // next drag step and gives the pointer's location then, or nothing once released.
+    void trackMove(Point from, const std::function<std::optional<Point>()>& next);
+    // The same with the real pointer, in a nested event loop.
+    void trackMove(Point from);
     // Moves the dock to another edge, centred.
     void setEdge(DockEdge e);
+    // Applies what the settings window changed.
+    void settingsChanged();
     // Something is dragged into the dock or out of it (files, or one of its own tiles): the
     // dock's start end stays put meanwhile, so the drop gap grows the dock away from it.
     void dragEntered();
@@ -160,7 +248,12 @@ public:
     std::optional<double> anchorStart;
     bool externalDragInside = false;
     Browser browser;
+    SearchIndex searchIndex;
+    FileActions fileActions;
     std::optional<Rect> dwellFrame;
+    std::map<QString, QIcon> iconCache;
+    WorkRef searchWork;
+    WorkRef indexWork;
 
 private:
     Settings settings() const;
@@ -176,6 +269,9 @@ private:
     void startButtonWatch();
     void dwellFired(const Rect& frame);
     void pointerEvent(PointerEvent e);
+    // One step of the grip drag with the pointer at `p`.
+    void moveStep(Point p);
+    void runSearch(const QString& query);
     void volumesChanged();
     void appActivated();
     // Hides the hover label unconditionally, without creating it.
@@ -184,7 +280,13 @@ private:
     Defaults& defaults_;
     Clock& clock_;
     Desktop& desktop_;
+    NotificationCenter& notes_;
+    Tags& tags_;
+    SerialQueue& tagQueue_;
     PartsFactory makeParts_;
+    std::vector<int> observers_;
+    // Search results arriving after the controller is gone are dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
     bool internalDragActive_ = false;
     bool menuOpen_ = false;
     std::unique_ptr<HoverLabel> hoverLabel_;

@@ -38,7 +38,7 @@ public:
 
     // Lets the panel take the keyboard (for the search field) and activates it. It stops
     // accepting focus again once another window is activated.
-    void makeKeyWindow();
+    void makeKeyWindow() override;
 
     bool isTranslucent() const { return translucent_; }
     double alpha() const { return alpha_; }

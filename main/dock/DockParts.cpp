@@ -3,8 +3,10 @@
 #include "dock/DockPanel.h"
 #include "dock/DockView.h"
 #include "model/DockEntry.h"
+#include "platform/ScreenMapping.h"
 #include "platform/Trace.h"
 
+#include <QLineEdit>
 #include <QObject>
 #include <QPalette>
 
@@ -23,6 +25,14 @@ public:
     void edgeChanged() override { view_.edgeChanged(); }
     QString searchText() const override { return view_.searchText(); }
     void setSearchText(const QString& text) override { view_.setSearchText(text); }
+    void focusSearchField() override { view_.searchField()->setFocus(Qt::OtherFocusReason); }
+    Rect searchFieldRect() const override {
+        const QLineEdit* field = view_.searchField();
+        if (!field->window()->windowHandle())
+            return Rect();
+        const QRectF global(field->mapToGlobal(QPointF(0, 0)), QSizeF(field->size()));
+        return Coordinates::fromQt(global, ScreenMapping::primaryBottom(ScreenMapping::current()));
+    }
 
 private:
     // "entries: PATH [open front]; ..." so that tests and users can see what the dock shows.

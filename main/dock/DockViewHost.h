@@ -16,8 +16,8 @@ class QRectF;
 class QWidget;
 
 // What the dock view, its tiles and its grip need from their owner, the dock controller.
-// Members that stand in for objects the controller will own later (hover label, browser,
-// group store, file actions) carry that object's name as a prefix.
+// Members that reach objects the controller owns (hover label, browser, group store, file
+// actions) carry that object's name as a prefix.
 class DockViewHost {
 public:
     virtual ~DockViewHost() = default;
@@ -48,32 +48,30 @@ public:
     // Does nothing for a group that no longer exists.
     virtual void groupStoreAdd(const QString& id, const QStringList& items) = 0;
 
-    // What the tiles and the grip ask for. Each does what a controller without that part yet
-    // would do, so the dock works while the parts arrive one by one.
-    virtual bool isShown() const;
-    virtual bool menuOpen() const;
+    virtual bool isShown() const = 0;
+    virtual bool menuOpen() const = 0;
     // A tile's or the grip's menu opened or closed; while one is open the label stays hidden.
-    virtual void setMenuOpen(bool open);
-    virtual bool internalDragActive() const;
-    virtual bool movingDock() const;
+    virtual void setMenuOpen(bool open) = 0;
+    virtual bool internalDragActive() const = 0;
+    virtual bool movingDock() const = 0;
     // Runs the grip drag that moves the dock, from the press at `from` (global coordinates).
-    virtual void trackMove(Point from);
-    virtual QIcon icon(const QString& path, bool available);
-    virtual void beep();
+    virtual void trackMove(Point from) = 0;
+    virtual QIcon icon(const QString& path, bool available) = 0;
+    virtual void beep() = 0;
     // Shows the hover label for `owner`, pointing at `iconRect` (owner coordinates), beside
     // the dock panel on the dock's edge.
     virtual void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
-                                const QRectF& iconRect);
-    virtual void browserCloseAll();
-    virtual void browserToggle(const QString& folder, const Rect& from);
-    virtual void browserTogglePreview(const QString& file, const Rect& from);
+                                const QRectF& iconRect) = 0;
+    virtual void browserCloseAll() = 0;
+    virtual void browserToggle(const QString& folder, const Rect& from) = 0;
+    virtual void browserTogglePreview(const QString& file, const Rect& from) = 0;
     // The open group panel, if any, asks for items to add.
-    virtual void browserGroupAddItems();
-    virtual void fileActionsReveal(const QString& path);
-    virtual void fileActionsOpen(const QString& path);
+    virtual void browserGroupAddItems() = 0;
+    virtual void fileActionsReveal(const QString& path) = 0;
+    virtual void fileActionsOpen(const QString& path) = 0;
     // The context menu of one file or folder; `anchor` is the view it was asked for from.
     virtual std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
-                                                   QWidget* anchor);
-    virtual std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const;
-    virtual void groupStoreDelete(const QString& id);
+                                                   QWidget* anchor) = 0;
+    virtual std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const = 0;
+    virtual void groupStoreDelete(const QString& id) = 0;
 };

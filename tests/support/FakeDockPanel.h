@@ -16,6 +16,7 @@ public:
     void orderOut() override { visible_ = false; }
     bool isKeyWindow() const override { return key_; }
     void resignFirstResponder() override { ++resignCount_; }
+    void makeKeyWindow() override { key_ = true; }
 
     // Ends the running animation, running its completion.
     void finishAnimation();

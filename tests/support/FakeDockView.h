@@ -17,6 +17,8 @@ public:
     void edgeChanged() override { ++edgeChanges_; }
     QString searchText() const override { return searchText_; }
     void setSearchText(const QString& text) override { searchText_ = text; }
+    void focusSearchField() override { ++searchFocusCount_; }
+    Rect searchFieldRect() const override { return searchFieldRect_; }
 
     // The length the content wants, as when tiles come or go.
     void setLength(double length) { length_ = length; }
@@ -24,6 +26,8 @@ public:
     int layouts() const { return layouts_; }
     bool lastLayoutAnimated() const { return lastLayoutAnimated_; }
     int edgeChanges() const { return edgeChanges_; }
+    int searchFocusCount() const { return searchFocusCount_; }
+    void setSearchFieldRect(const Rect& r) { searchFieldRect_ = r; }
 
 private:
     double length_;
@@ -32,4 +36,6 @@ private:
     int layouts_ = 0;
     bool lastLayoutAnimated_ = false;
     int edgeChanges_ = 0;
+    int searchFocusCount_ = 0;
+    Rect searchFieldRect_;
 };

@@ -12,6 +12,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "tags/Tags.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -31,7 +32,8 @@ protected:
     void SetUp() override {
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         auto dock = std::make_unique<DockController>(
-            defaults, clock, desktop, store, groups, finder, [this](DockController&) {
+            defaults, clock, desktop, notes, store, groups, finder, tags, tagQueue,
+            [this](DockController&) {
                 view = std::make_unique<FakeDockView>(300);
                 return DockController::Parts{std::make_unique<FakeDockPanel>(), view.get()};
             });
@@ -67,6 +69,8 @@ protected:
     FakeFileManager fileManager;
     ManualQueue finderQueue;
     FinderWatcher finder{fileManager, finderQueue};
+    Tags tags{defaults, notes};
+    ManualQueue tagQueue;
     LoginItem login{defaults, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
     std::unique_ptr<FakeDockView> view;
     std::unique_ptr<AppDelegate> app;

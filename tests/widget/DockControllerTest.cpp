@@ -14,6 +14,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "tags/Tags.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -44,7 +45,8 @@ protected:
 
     void start() {
         controller = std::make_unique<DockController>(
-            defaults, clock, desktop, store, groups, finder, [this](DockController&) {
+            defaults, clock, desktop, notes, store, groups, finder, tags, tagQueue,
+            [this](DockController&) {
                 auto p = std::make_unique<FakeDockPanel>();
                 panel = p.get();
                 view = std::make_unique<FakeDockView>(400);
@@ -74,6 +76,8 @@ protected:
     FakeFileManager fileManager;
     ManualQueue finderQueue;
     FinderWatcher finder{fileManager, finderQueue};
+    Tags tags{defaults, notes};
+    ManualQueue tagQueue;
     std::unique_ptr<FakeDockView> view;
     FakeDockPanel* panel = nullptr;
     std::unique_ptr<DockController> controller;

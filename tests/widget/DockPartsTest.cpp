@@ -13,6 +13,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "tags/Tags.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,7 +42,9 @@ TEST(DockPartsTest, TheShownDockDrawsItsTilesAndGrip) {
     fileManager.running = false;
     ManualQueue queue;
     FinderWatcher finder(fileManager, queue);
-    DockController dock(defaults, clock, desktop, store, groups, finder,
+    Tags tags(defaults, notes);
+    ManualQueue tagQueue;
+    DockController dock(defaults, clock, desktop, notes, store, groups, finder, tags, tagQueue,
                         DockParts::factory(defaults, clock));
     dock.start();
     clock.advance(1);
