@@ -1,87 +1,12 @@
-#include "FakeDesktop.h"
-#include "FakeDockPanel.h"
-#include "FakeDockView.h"
-#include "FakeFileManager.h"
-#include "ManualClock.h"
-#include "ManualQueue.h"
+#include "DockControllerFixture.h"
 
-#include "dock/DockController.h"
 #include "dock/DockViewHost.h"
 #include "dock/HoverLabel.h"
-#include "groups/GroupStore.h"
-#include "model/FinderWatcher.h"
-#include "model/FolderStore.h"
-#include "model/Settings.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
-#include "tags/Tags.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
-
-// Screen A (0, 0, 1440, 900) continues on its right into screen B (1440, 0, 1920, 1080);
-// the dock lives on the right edge. A 400-point dock sits at (1344, 250, 92, 400) on A and
-// at (3264, 340, 92, 400) on B.
-const Rect frameA(0, 0, 1440, 900);
-const Rect frameB(1440, 0, 1920, 1080);
-const Rect dockOnA(1344, 250, 92, 400);
-const Rect dockOnB(3264, 340, 92, 400);
-const Point outerEdgeB{3360, 500};
-const Point seamA{1440, 450};
-const Point awayOnA{700, 450};
-const Point awayOnB{2000, 500};
-
-class DockControllerTest : public testing::Test {
-protected:
-    void SetUp() override {
-        fileManager.running = false;
-        Settings(defaults).registerDefaults();
-        desktop.setScreenFrames({frameA, frameB});
-        desktop.placePointer(awayOnB);
-    }
-
-    void start() {
-        controller = std::make_unique<DockController>(
-            defaults, clock, desktop, notes, store, groups, finder, tags, tagQueue,
-            [this](DockController&) {
-                auto p = std::make_unique<FakeDockPanel>();
-                panel = p.get();
-                view = std::make_unique<FakeDockView>(400);
-                return DockController::Parts{std::move(p), view.get()};
-            });
-        controller->start();
-    }
-
-    // Shows the dock on B by resting at its outer edge, then moves away between two ticks of
-    // the visibility check, so the hide comes 0.85 s after leaving.
-    void showOnBThenLeave() {
-        desktop.moveTo(outerEdgeB);
-        clock.advance(0.15);
-        ASSERT_TRUE(controller->isShown);
-        clock.advance(0.05);
-        desktop.moveTo(awayOnB);
-    }
-
-    QString screenId() const { return controller->screen ? controller->screen->id : QString(); }
-
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    ManualClock clock;
-    FakeDesktop desktop;
-    FolderStore store{defaults, clock};
-    GroupStore groups{defaults, notes};
-    FakeFileManager fileManager;
-    ManualQueue finderQueue;
-    FinderWatcher finder{fileManager, finderQueue};
-    Tags tags{defaults, notes};
-    ManualQueue tagQueue;
-    std::unique_ptr<FakeDockView> view;
-    FakeDockPanel* panel = nullptr;
-    std::unique_ptr<DockController> controller;
-};
 
 TEST_F(DockControllerTest, StartsHiddenWithThePanelBuiltAndEntriesLoaded) {
     store.append({"/kept/one"});

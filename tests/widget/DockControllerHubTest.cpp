@@ -1,0 +1,493 @@
+#include "DockControllerFixture.h"
+#include "XattrDir.h"
+
+#include "dock/DockViewHost.h"
+#include "dock/HoverLabel.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+using DockControllerHubTest = DockControllerTest;
+
+// The grip of the dock on A's right edge, 9 points above its lower end.
+const Point gripOnA{1390, 259};
+
+class Moves : public DockControllerHubTest {
+protected:
+    // Shows the dock on A's right edge, the pointer resting on it.
+    void showOnA() {
+        start();
+        desktop.placePointer(gripOnA);
+        controller->reveal();
+        ASSERT_EQ(panel->frame(), dockOnA);
+    }
+
+    // Drags the grip from `from` through the steps, then releases. Each step places the
+    // pointer there and checks the dock is being moved meanwhile.
+    void drag(Point from, const std::vector<Point>& steps) {
+        size_t next = 0;
+        controller->trackMove(from, [&]() -> std::optional<Point> {
+            EXPECT_TRUE(controller->movingDock);
+            if (next == steps.size())
+                return std::nullopt;
+            desktop.placePointer(steps[next]);
+            return steps[next++];
+        });
+        EXPECT_FALSE(controller->movingDock);
+    }
+
+    int defaultsChanges() const { return changes; }
+
+    void SetUp() override {
+        DockControllerHubTest::SetUp();
+        notes.observe(Defaults::didChange, [this](const auto&) { ++changes; });
+    }
+
+    int changes = 0;
+};
+
+TEST_F(Moves, TheDockFollowsTheGripToTheNearestEdge) {
+    showOnA();
+    const struct {
+        const char* name;
+        Point p;
+        DockEdge edge;
+        Rect frame;
+        double along;
+    } steps[] = {
+        {"still the right edge",
+         {1300, 300},
+         DockEdge::right,
+         Rect(1344, 291, 92, 400),
+         491. / 900},
+        {"left and bottom tie: left wins",
+         {100, 100},
+         DockEdge::left,
+         Rect(4, 91, 92, 400),
+         291. / 900},
+        {"bottom, grip under the pointer",
+         {400, 50},
+         DockEdge::bottom,
+         Rect(9, 4, 400, 92),
+         209. / 1440},
+        {"past the end: stops 8 points in",
+         {30, 10},
+         DockEdge::bottom,
+         Rect(8, 4, 400, 92),
+         208. / 1440},
+    };
+    size_t i = 0;
+    controller->trackMove(gripOnA, [&]() -> std::optional<Point> {
+        if (i > 0) {
+            const auto& s = steps[i - 1];
+            SCOPED_TRACE(s.name);
+            EXPECT_EQ(controller->edge, s.edge);
+            EXPECT_EQ(panel->frame(), s.frame);
+            EXPECT_DOUBLE_EQ(controller->along, s.along);
+        }
+        if (i == std::size(steps))
+            return std::nullopt;
+        return steps[i++].p;
+    });
+    EXPECT_EQ(view->edgeChanges(), 2);
+    EXPECT_EQ(screenId(), "S0");
+    EXPECT_EQ(Settings(defaults).edge(), DockEdge::bottom);
+    EXPECT_DOUBLE_EQ(Settings(defaults).along(), 208. / 1440);
+}
+
+TEST_F(Moves, DraggingOntoTheSecondScreenMovesTheDockThereAndHoldsIt) {
+    showOnA();
+    controller->browser.isAnyOpen = true;
+    drag(gripOnA, {{1500, 500}, {2000, 1050}});
+    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_EQ(screenId(), "S1");
+    EXPECT_EQ(controller->edge, DockEdge::top);
+    EXPECT_EQ(panel->frame(), Rect(1609, 984, 400, 92));
+    EXPECT_EQ(Settings(defaults).edge(), DockEdge::top);
+    EXPECT_DOUBLE_EQ(Settings(defaults).along(), 369. / 1920);
+
+    // Without the hold the dock would be gone 0.9 s after the pointer left.
+    desktop.moveTo(awayOnB);
+    clock.advance(1.45);
+    EXPECT_TRUE(controller->isShown);
+    clock.advance(1.5);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(Moves, APressThatMovesLessThanFourPointsChangesNothing) {
+    showOnA();
+    const int before = defaultsChanges();
+    drag(gripOnA, {{1392, 260}, {1387, 257}, gripOnA});
+    EXPECT_EQ(panel->frame(), dockOnA);
+    EXPECT_EQ(controller->edge, DockEdge::right);
+    EXPECT_EQ(controller->along, 0.5);
+    EXPECT_EQ(defaultsChanges(), before);
+    EXPECT_EQ(view->edgeChanges(), 0);
+}
+
+TEST_F(Moves, OnceBeyondFourPointsEveryStepCounts) {
+    showOnA();
+    const int before = defaultsChanges();
+    drag(gripOnA, {{1390, 263}, gripOnA});
+    EXPECT_EQ(panel->frame(), dockOnA);
+    EXPECT_GT(defaultsChanges(), before);
+    EXPECT_EQ(Settings(defaults).along(), 0.5);
+}
+
+TEST_F(Moves, OffEveryScreenTheDockStaysOnItsScreen) {
+    showOnA();
+    drag(gripOnA, {{-50, 300}});
+    EXPECT_EQ(screenId(), "S0");
+    EXPECT_EQ(controller->edge, DockEdge::left);
+    EXPECT_EQ(panel->frame(), Rect(4, 291, 92, 400));
+}
+
+TEST_F(Moves, ChoosingAnEdge) {
+    const struct {
+        const char* name;
+        bool autoHide;
+        DockEdge to;
+        const char* screen;
+        Rect frame;
+    } cases[] = {
+        {"same edge: nothing", true, DockEdge::right, "S0", Rect(1344, 291, 92, 400)},
+        {"auto-hide: under the pointer", true, DockEdge::top, "S1", Rect(2200, 984, 400, 92)},
+        {"no auto-hide: first screen", false, DockEdge::left, "S0", Rect(4, 250, 92, 400)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        Settings(defaults).resetToDefaults();
+        Settings(defaults).setAutoHide(c.autoHide);
+        showOnA();
+        drag(gripOnA, {{1300, 300}});
+        controller->anchorStart = 700;
+        desktop.placePointer(awayOnB);
+        const int edgeChanges = view->edgeChanges();
+        controller->setEdge(c.to);
+        EXPECT_TRUE(panel->visible());
+        EXPECT_EQ(screenId(), c.screen);
+        EXPECT_EQ(panel->frame(), c.frame);
+        const bool same = c.to == DockEdge::right;
+        EXPECT_EQ(view->edgeChanges(), edgeChanges + (same ? 0 : 1));
+        EXPECT_EQ(controller->anchorStart.has_value(), same);
+        EXPECT_DOUBLE_EQ(Settings(defaults).along(), same ? 491. / 900 : 0.5);
+    }
+}
+
+TEST_F(DockControllerHubTest, SettingsFromTheSettingsWindowApply) {
+    start();
+    desktop.placePointer(awayOnA);
+    controller->reveal();
+    controller->browser.isAnyOpen = true;
+    Settings(defaults).setEdge(DockEdge::left);
+    Settings(defaults).setAlong(0.25);
+    Settings(defaults).setAutoHide(false);
+    controller->settingsChanged();
+    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_EQ(controller->edge, DockEdge::left);
+    EXPECT_EQ(view->edgeChanges(), 1);
+    EXPECT_EQ(panel->frame(), Rect(4, 25, 92, 400));
+
+    // The same edge again re-lays nothing out for a new orientation.
+    Settings(defaults).setAlong(0.75);
+    controller->settingsChanged();
+    EXPECT_EQ(view->edgeChanges(), 1);
+    EXPECT_EQ(panel->frame(), Rect(4, 475, 92, 400));
+
+    // With auto-hide back on, the dock goes once the pointer stays away.
+    Settings(defaults).setAutoHide(true);
+    controller->settingsChanged();
+    clock.advance(1);
+    EXPECT_FALSE(controller->isShown);
+}
+
+TEST_F(DockControllerHubTest, ADragEnteringAHiddenDockPinsNothing) {
+    start();
+    controller->dragEntered();
+    EXPECT_TRUE(controller->externalDragInside);
+    EXPECT_FALSE(controller->anchorStart);
+    controller->reveal();
+    controller->dragEntered();
+    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
+    // A second entry keeps the first anchor even though the dock has grown meanwhile.
+    view->setLength(500);
+    controller->relayout(false);
+    controller->dragEntered();
+    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
+}
+
+class Search : public DockControllerHubTest {
+protected:
+    void type(const QString& text) {
+        view->setSearchText(text);
+        controller->viewHost().searchChanged(text);
+    }
+    const std::vector<DockController::SearchIndex::Query>& queries() const {
+        return controller->searchIndex.queries;
+    }
+    QStringList browserCalls() const { return controller->browser.calls; }
+};
+
+TEST_F(Search, TypingQuicklyRunsOneSearch012SecondsAfterTheLastKey) {
+    start();
+    view->setSearchFieldRect(Rect(3270, 700, 80, 22));
+    type("a");
+    clock.advance(0.05);
+    type("ab");
+    clock.advance(0.05);
+    type("\tabc ");
+    clock.advance(0.11);
+    EXPECT_TRUE(queries().empty());
+    clock.advance(0.01);
+    ASSERT_EQ(queries().size(), 1u);
+    EXPECT_EQ(queries()[0].text, "abc");
+    EXPECT_EQ(queries()[0].limit, 300);
+
+    const std::vector<DockController::SearchIndex::Item> items = {{"/k/abc", "abc", "abc", true}};
+    queries()[0].done(items, 7);
+    EXPECT_EQ(browserCalls().last(), "showSearch abc 7");
+    EXPECT_EQ(controller->browser.shownItems, items);
+    EXPECT_EQ(controller->browser.shownFrom, Rect(3270, 700, 80, 22));
+}
+
+TEST_F(Search, AResultForTextThatChangedSinceIsDropped) {
+    start();
+    type("abc");
+    clock.advance(0.12);
+    ASSERT_EQ(queries().size(), 1u);
+    const auto done = queries()[0].done;
+    type("abcd");
+    done({}, 0);
+    EXPECT_FALSE(controller->browser.isSearch);
+    EXPECT_FALSE(browserCalls().contains("showSearch abc 0"));
+
+    // A result that outlives the controller reaches nobody.
+    controller.reset();
+    done({}, 0);
+}
+
+TEST_F(Search, ClearingTheFieldClosesSearchResultsOnly) {
+    const struct {
+        const char* name;
+        bool isSearch;
+        const char* cleared;
+        bool closes;
+    } cases[] = {
+        {"search results, empty", true, "", true},
+        {"search results, blanks only", true, " \t ", true},
+        {"folder column", false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        start();
+        type("abc");
+        controller->browser.isAnyOpen = true;
+        controller->browser.isSearch = c.isSearch;
+        type(c.cleared);
+        clock.advance(1);
+        EXPECT_TRUE(queries().empty()) << "the pending search is cancelled";
+        EXPECT_EQ(!controller->browser.isAnyOpen, c.closes);
+    }
+}
+
+TEST_F(Search, AChangedIndexSearchesShownResultsAgainAtOnce) {
+    start();
+    type("abc");
+    controller->searchIndex.onChange();
+    EXPECT_TRUE(queries().empty()) << "no results shown yet";
+    clock.advance(0.12);
+    queries()[0].done({}, 0);
+    controller->searchIndex.onChange();
+    ASSERT_EQ(queries().size(), 2u);
+    EXPECT_EQ(queries()[1].text, "abc");
+}
+
+TEST_F(Search, FocusingTheFieldRebuildsAStaleIndexThatIsNotBuilding) {
+    const struct {
+        bool stale;
+        bool building;
+        size_t rebuilds;
+    } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stale << c.building);
+        controller.reset();
+        start();
+        controller->searchIndex.isStale = c.stale;
+        controller->searchIndex.isBuilding = c.building;
+        controller->viewHost().searchFocused();
+        EXPECT_EQ(controller->searchIndex.rebuilds.size(), c.rebuilds);
+    }
+}
+
+TEST_F(Search, SearchFromTheMenuSwitchesTheFieldOnAndFocusesIt) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        controller.reset();
+        Settings(defaults).setShowSearch(on);
+        start();
+        controller->focusSearch();
+        EXPECT_TRUE(Settings(defaults).showSearch());
+        EXPECT_TRUE(controller->isShown);
+        EXPECT_TRUE(panel->isKeyWindow());
+        EXPECT_EQ(view->searchFocusCount(), 1);
+    }
+}
+
+class Index : public DockControllerHubTest {
+protected:
+    const std::vector<QStringList>& rebuilds() const { return controller->searchIndex.rebuilds; }
+};
+
+TEST_F(Index, TheIndexIsRebuiltTwoSecondsAfterStartOverKeptItemsAndGroups) {
+    store.append({"/k/a", "/k/b"});
+    store.addSeparator(std::nullopt);
+    const QString id = groups.create("G", {"/g/1", "/g/2"});
+    store.append({"group:" + id});
+    start();
+    clock.advance(1.99);
+    EXPECT_TRUE(rebuilds().empty());
+    clock.advance(0.01);
+    ASSERT_EQ(rebuilds().size(), 1u);
+    EXPECT_EQ(rebuilds()[0], QStringList({"/k/a", "/k/b", "/g/1", "/g/2"}));
+}
+
+TEST_F(Index, BurstsOfChangesRebuildOnceAfterTheLast) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double delay;
+    };
+    const Case cases[] = {
+        {"kept items", [this] { store.append({"/k/" + QString::number(clock.now())}); }, 3},
+        {"groups", [this] { groups.create("G", {}); }, 3},
+        {"volumes", [this] { desktop.changeVolumes(); }, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        start();
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(0.5);
+            c.change();
+        }
+        clock.advance(c.delay - 0.01);
+        EXPECT_TRUE(rebuilds().empty());
+        clock.advance(0.01);
+        EXPECT_EQ(rebuilds().size(), 1u);
+        clock.advance(10);
+        EXPECT_EQ(rebuilds().size(), 1u);
+    }
+}
+
+TEST_F(DockControllerHubTest, VolumeChangesEmptyTheIconCacheAndFindMovedItems) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("before");
+    store.append({dir.filePath("before")});
+    start();
+    controller->viewHost().icon(dir.filePath("before"), true);
+    controller->viewHost().icon(dir.filePath("missing.pdf"), false);
+    EXPECT_EQ(controller->iconCache.size(), 1u) << "missing items are not cached";
+
+    QDir(dir.path()).rename("before", "after");
+    desktop.changeVolumes();
+    EXPECT_TRUE(controller->iconCache.empty());
+    ASSERT_EQ(view->entries().size(), 1u);
+    EXPECT_EQ(view->entries()[0].path, dir.filePath("after"));
+}
+
+TEST_F(DockControllerHubTest, TagWritesReloadTheDockAndReachTheBrowser) {
+    XattrDir dir;
+    if (!dir.supported())
+        GTEST_SKIP() << "no user extended attributes here";
+    const QString file = dir.file("report.pdf");
+    store.append({file});
+    start();
+    ASSERT_TRUE(tags.write(file, {{"Work", 4}}));
+    ASSERT_EQ(view->entries().size(), 1u);
+    EXPECT_EQ(view->entries()[0].tags, (std::vector<Tag>{{"Work", 4}}));
+    EXPECT_EQ(controller->browser.calls.last(), "tagsChanged " + file);
+}
+
+TEST_F(DockControllerHubTest, DiscoveryOfTagNamesStartsOnceAtStart) {
+    start();
+    EXPECT_EQ(tagQueue.pending(), 1);
+}
+
+TEST_F(DockControllerHubTest, GroupChangesReloadTheGroupEntry) {
+    fileManager.running = true;
+    fileManager.answer.output = "/w/a/sub/\n";
+    const QString id = groups.create("G", {"/w/b"});
+    store.append({"group:" + id});
+    start();
+    finderQueue.drain();
+    ASSERT_EQ(view->entries().size(), 2u);
+    EXPECT_FALSE(view->entries()[0].insideOpen);
+    groups.add(id, {"/w/a"});
+    EXPECT_TRUE(view->entries()[0].insideOpen);
+}
+
+TEST_F(DockControllerHubTest, TheFileManagerIsPolledWhileItIsFrontmost) {
+    const struct {
+        const char* name;
+        bool running;
+        qint64 frontmost;
+        int polls;
+    } cases[] = {
+        {"file manager frontmost", true, 4242, 2},
+        {"another application", true, 17, 0},
+        {"nothing known and no file manager", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        fileManager.running = c.running;
+        desktop.setFrontmostPid(c.frontmost);
+        start();
+        finderQueue.drain();
+        const int before = fileManager.queries;
+        clock.advance(1.5);
+        finderQueue.drain();
+        clock.advance(1.5);
+        finderQueue.drain();
+        EXPECT_EQ(fileManager.queries - before, c.polls);
+    }
+}
+
+TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {
+    fileManager.running = true;
+    fileManager.answer.output = "/w/a/\n";
+    start();
+    finderQueue.drain();
+    EXPECT_TRUE(controller->fileActions.isOpenInFinder("/w/a"));
+    EXPECT_FALSE(controller->fileActions.isOpenInFinder("/w/b"));
+    controller->fileActions.closeInFinder("/w/a");
+    finderQueue.drain();
+    EXPECT_EQ(fileManager.closed, QStringList{"/w/a"});
+    controller->browser.isAnyOpen = true;
+    controller->fileActions.willLeave();
+    EXPECT_FALSE(controller->browser.isAnyOpen);
+}
+
+TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) {
+    start();
+    DockViewHost& host = controller->viewHost();
+    host.browserToggle("/k/folder", Rect());
+    host.browserTogglePreview("/k/file.pdf", Rect());
+    host.browserToggleGroup("G1", Rect(), true);
+    host.browserGroupAddItems();
+    host.fileActionsOpen("/k/file.pdf");
+    host.fileActionsReveal("/k/file.pdf");
+    EXPECT_NE(host.fileActionsMenu("/k/file.pdf", false, true, nullptr), nullptr);
+    EXPECT_EQ(controller->browser.calls,
+              QStringList({"toggle /k/folder", "togglePreview /k/file.pdf", "toggleGroup G1 rename",
+                           "groupAddItems"}));
+    EXPECT_EQ(controller->fileActions.calls,
+              QStringList({"open /k/file.pdf", "reveal /k/file.pdf", "menu /k/file.pdf"}));
+}
+
+} // namespace
