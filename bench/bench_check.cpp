@@ -16,6 +16,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "tags/Tags.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -44,9 +45,20 @@ struct Rig {
     FakeFileManager fileManager;
     ManualQueue queue;
     FinderWatcher finder{fileManager, queue};
+    Tags tags{defaults, notes};
+    ManualQueue tagQueue;
     FakeDockView view;
     DockController controller{
-        defaults, clock, desktop, store, groups, finder, [this](DockController&) {
+        defaults,
+        clock,
+        desktop,
+        notes,
+        store,
+        groups,
+        finder,
+        tags,
+        tagQueue,
+        [this](DockController&) {
             return DockController::Parts{std::make_unique<FakeDockPanel>(), &view};
         }};
     Rig() {
