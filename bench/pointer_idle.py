@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""CPU cost of watching the pointer: runs the desktop probe (the X11 desktop on its own)
-under Xvfb with the two test monitors, then reports its CPU time and wake-ups over 10 s with
-the pointer still, and the CPU time of 200 relative moves.
+"""CPU cost of watching the pointer, under Xvfb with the two test monitors: for the desktop
+probe (the X11 desktop on its own, the peer) and for the whole program with its dock hidden,
+the CPU time and wake-ups over 10 s with the pointer still, and the CPU time of 200 relative
+moves.
 
-    bench/pointer_idle.py BUILD_DIR/tests/desktop_probe
+    bench/pointer_idle.py BUILD_DIR/tests/desktop_probe BUILD_DIR/tenvo-dock
 """
 
 import os
@@ -26,26 +27,36 @@ def wakeups(pid):
         return int(next(l for l in f if l.startswith("voluntary_ctxt_switches")).split()[1])
 
 
-def main(probe):
+def measure(name, command, setup=None):
     session = Session("pointer-idle")
     try:
-        proc = subprocess.Popen([probe], env=session.env, stdin=subprocess.PIPE,
+        if setup:
+            setup(session)
+        proc = subprocess.Popen(command, env=session.env, stdin=subprocess.PIPE,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         session.procs.append(proc)
+        print(f"{name}:")
         session.xdotool("mousemove", 500, 500)
         time.sleep(1)  # settled after start-up
         ticks, woken = cpu_ticks(proc.pid), wakeups(proc.pid)
         time.sleep(10)
         hz = os.sysconf("SC_CLK_TCK")
-        print(f"pointer still for 10 s: {(cpu_ticks(proc.pid) - ticks) / hz:.2f} s CPU, "
+        print(f"  pointer still for 10 s: {(cpu_ticks(proc.pid) - ticks) / hz:.2f} s CPU, "
               f"{wakeups(proc.pid) - woken} wake-ups")
         ticks = cpu_ticks(proc.pid)
         for _ in range(200):
             session.xdotool("mousemove_relative", 1, 1)
-        print(f"200 relative moves: {(cpu_ticks(proc.pid) - ticks) / hz:.2f} s CPU")
+        print(f"  200 relative moves: {(cpu_ticks(proc.pid) - ticks) / hz:.2f} s CPU")
     finally:
         session.close()
 
 
+def hidden_dock(session):
+    # Not a first launch, so the dock stays hidden until the pointer reaches its edge.
+    session.write_defaults({"didFirstLaunch": True, "startAtLogin": False})
+
+
 if __name__ == "__main__":
-    main(sys.argv[1])
+    measure("desktop probe", [sys.argv[1]])
+    if len(sys.argv) > 2:
+        measure("tenvo-dock, dock hidden", [sys.argv[2]], hidden_dock)
