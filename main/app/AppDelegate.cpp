@@ -139,7 +139,7 @@ void AppDelegate::showDock() {
 }
 
 void AppDelegate::searchDock() {
-    dock_->reveal();
+    dock_->focusSearch();
 }
 
 void AppDelegate::addFolder() {
