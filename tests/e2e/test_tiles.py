@@ -65,3 +65,19 @@ class TilesTest(SessionTestCase):
         self.assertEqual(group["items"], [docs, music])
         self.s.settled(self.s.dock_window())
         self.s.screenshot("tiles-new-group")
+
+    def test_the_hover_label_shows_beside_a_hovered_tile(self):
+        docs, projects = self.s.mkdirs("Documents", "Projects")
+        self.launch_with([docs, projects])
+        self.s.xdotool("mousemove", "--sync", *self.tile_point(1))
+        label = wait_until(lambda: self.s.windows("^Tenvo Dock Label$"), 10,
+                           what="the hover label")[0]
+        lx, ly, lw, lh = self.s.geometry(label)
+        x, y, w, h = self.frame
+        # On a right-edge dock the label sits 10 points left of it, centred on the tile's icon.
+        self.assertEqual(lx + lw, x - 10)
+        icon_mid = y + TILE_START + TILE_LEN + 5 + 24
+        self.assertLessEqual(abs((ly + lh / 2) - icon_mid), 1)
+        self.s.screenshot("tiles-hover-label")
+        self.s.xdotool("mousemove", "--sync", 700, 500)
+        wait_until(lambda: not self.s.windows("^Tenvo Dock Label$"), 10, what="the label to go")

@@ -182,6 +182,10 @@ TEST_F(AppDelegateTest, CommandsChangeTheStoreAndSettings) {
     EXPECT_FALSE(Settings(defaults).autoHide());
     EXPECT_TRUE(app->dock().isShown) << "with auto-hide off the dock stays on the first screen";
 
+    Settings(defaults).setShowSearch(false);
+    action(menu, "Search\u2026")->trigger();
+    EXPECT_TRUE(Settings(defaults).showSearch()) << "Search\u2026 brings the field back";
+
     app->setPosition("sideways");
     EXPECT_EQ(app->dock().edge, DockEdge::right);
 }
