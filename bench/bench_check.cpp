@@ -1,22 +1,9 @@
 // The pointer check runs on every pointer movement anywhere on the desktop. Its cost is
 // measured against a bare edge hit test in the same run, so the figure is a ratio that does
 // not depend on the machine.
-#include "FakeDesktop.h"
-#include "FakeDockPanel.h"
-#include "FakeDockView.h"
-#include "FakeFileManager.h"
-#include "ManualClock.h"
-#include "ManualQueue.h"
 
-#include "dock/DockController.h"
-#include "groups/GroupStore.h"
+#include "DockRig.h"
 #include "model/EdgeHit.h"
-#include "model/FinderWatcher.h"
-#include "model/FolderStore.h"
-#include "model/Settings.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
-#include "tags/Tags.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -35,37 +22,11 @@ std::vector<Point> path() {
 }
 
 // A started controller on a desktop of two screens.
-struct Rig {
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    ManualClock clock;
-    FakeDesktop desktop;
-    FolderStore store{defaults, clock};
-    GroupStore groups{defaults, notes};
-    FakeFileManager fileManager;
-    ManualQueue queue;
-    FinderWatcher finder{fileManager, queue};
-    Tags tags{defaults, notes};
-    ManualQueue tagQueue;
-    FakeDockView view;
-    DockController controller{
-        defaults,
-        clock,
-        desktop,
-        notes,
-        store,
-        groups,
-        finder,
-        tags,
-        tagQueue,
-        [this](DockController&) {
-            return DockController::Parts{std::make_unique<FakeDockPanel>(), &view};
-        }};
+struct Rig : DockRig {
+    std::unique_ptr<DockController> controller = makeController();
     Rig() {
-        fileManager.running = false;
-        Settings(defaults).registerDefaults();
         desktop.setScreenFrames({frameA, frameB});
-        controller.start();
+        controller->start();
     }
 };
 
@@ -87,7 +48,7 @@ void BM_CheckHidden(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state)
         rig.desktop.moveTo(points[i++ % points.size()]);
-    benchmark::DoNotOptimize(rig.controller.isShown);
+    benchmark::DoNotOptimize(rig.controller->isShown);
 }
 BENCHMARK(BM_CheckHidden);
 
@@ -99,7 +60,7 @@ void BM_CheckAlongEdge(benchmark::State& state) {
         rig.desktop.moveTo({3360, y});
         y = y >= 1000 ? 0 : y + 1;
     }
-    benchmark::DoNotOptimize(rig.controller.dwellWork);
+    benchmark::DoNotOptimize(rig.controller->dwellWork);
 }
 BENCHMARK(BM_CheckAlongEdge);
 
@@ -107,14 +68,14 @@ BENCHMARK(BM_CheckAlongEdge);
 void BM_CheckShown(benchmark::State& state) {
     Rig rig;
     rig.defaults.set("autoHide", false);
-    rig.controller.applyAutoHide();
+    rig.controller->applyAutoHide();
     rig.defaults.set("autoHide", true);
     const std::vector<Point> points = path();
     std::size_t i = 0;
     // The clock stands still, so the hide delay never passes and the dock stays.
     for (auto _ : state)
         rig.desktop.moveTo(points[i++ % points.size()]);
-    benchmark::DoNotOptimize(rig.controller.isShown);
+    benchmark::DoNotOptimize(rig.controller->isShown);
 }
 BENCHMARK(BM_CheckShown);
 

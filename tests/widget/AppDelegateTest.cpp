@@ -1,18 +1,8 @@
 #include "app/AppDelegate.h"
-#include "FakeDesktop.h"
-#include "FakeDockPanel.h"
-#include "FakeDockView.h"
-#include "FakeFileManager.h"
-#include "ManualClock.h"
-#include "ManualQueue.h"
+#include "DockRig.h"
+#include "app/AppDelegate.h"
 #include "app/LoginItem.h"
-#include "groups/GroupStore.h"
-#include "model/FinderWatcher.h"
-#include "model/FolderStore.h"
 #include "model/Settings.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
-#include "tags/Tags.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -27,16 +17,12 @@ struct Row {
     bool checked;
 };
 
-class AppDelegateTest : public testing::Test {
+class AppDelegateTest : public testing::Test, protected DockRig {
 protected:
     void SetUp() override {
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
-        auto dock = std::make_unique<DockController>(
-            defaults, clock, desktop, notes, store, groups, finder, tags, tagQueue,
-            [this](DockController&) {
-                view = std::make_unique<FakeDockView>(300);
-                return DockController::Parts{std::make_unique<FakeDockPanel>(), view.get()};
-            });
+        fileManager.running = true;
+        auto dock = makeController(300);
         app = std::make_unique<AppDelegate>(AppDelegate::Services{defaults, clock, groups, login},
                                             std::move(dock));
         app->applicationDidFinishLaunching();
@@ -60,19 +46,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    ManualClock clock;
-    FakeDesktop desktop;
-    FolderStore store{defaults, clock};
-    GroupStore groups{defaults, notes};
-    FakeFileManager fileManager;
-    ManualQueue finderQueue;
-    FinderWatcher finder{fileManager, finderQueue};
-    Tags tags{defaults, notes};
-    ManualQueue tagQueue;
     LoginItem login{defaults, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
-    std::unique_ptr<FakeDockView> view;
     std::unique_ptr<AppDelegate> app;
 };
 

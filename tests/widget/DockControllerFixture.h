@@ -1,26 +1,13 @@
 #pragma once
 
-#include "FakeDesktop.h"
-#include "FakeDockPanel.h"
-#include "FakeDockView.h"
-#include "FakeFileManager.h"
-#include "ManualClock.h"
-#include "ManualQueue.h"
+#include "DockRig.h"
 
-#include "dock/DockController.h"
-#include "groups/GroupStore.h"
-#include "model/FinderWatcher.h"
-#include "model/FolderStore.h"
 #include "model/Settings.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
-#include "tags/Tags.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-// A dock controller on two fake screens with fake panel and view, real stores and a file
-// manager that does not run.
+// A dock controller on two fake screens (see DockRig).
 namespace {
 
 // Screen A (0, 0, 1440, 900) continues on its right into screen B (1440, 0, 1920, 1080);
@@ -35,24 +22,15 @@ const Point seamA{1440, 450};
 const Point awayOnA{700, 450};
 const Point awayOnB{2000, 500};
 
-class DockControllerTest : public testing::Test {
+class DockControllerTest : public testing::Test, protected DockRig {
 protected:
     void SetUp() override {
-        fileManager.running = false;
-        Settings(defaults).registerDefaults();
         desktop.setScreenFrames({frameA, frameB});
         desktop.placePointer(awayOnB);
     }
 
     void start() {
-        controller = std::make_unique<DockController>(
-            defaults, clock, desktop, notes, store, groups, finder, tags, tagQueue,
-            [this](DockController&) {
-                auto p = std::make_unique<FakeDockPanel>();
-                panel = p.get();
-                view = std::make_unique<FakeDockView>(400);
-                return DockController::Parts{std::move(p), view.get()};
-            });
+        controller = makeController();
         controller->start();
     }
 
@@ -68,19 +46,6 @@ protected:
 
     QString screenId() const { return controller->screen ? controller->screen->id : QString(); }
 
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    ManualClock clock;
-    FakeDesktop desktop;
-    FolderStore store{defaults, clock};
-    GroupStore groups{defaults, notes};
-    FakeFileManager fileManager;
-    ManualQueue finderQueue;
-    FinderWatcher finder{fileManager, finderQueue};
-    Tags tags{defaults, notes};
-    ManualQueue tagQueue;
-    std::unique_ptr<FakeDockView> view;
-    FakeDockPanel* panel = nullptr;
     std::unique_ptr<DockController> controller;
 };
 

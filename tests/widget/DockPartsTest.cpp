@@ -1,19 +1,10 @@
 #include "dock/DockParts.h"
-#include "FakeDesktop.h"
-#include "FakeFileManager.h"
-#include "ManualClock.h"
-#include "ManualQueue.h"
-#include "dock/DockController.h"
+#include "DockRig.h"
 #include "dock/DockItemView.h"
 #include "dock/DockPanel.h"
+#include "dock/DockParts.h"
 #include "dock/DockView.h"
-#include "groups/GroupStore.h"
-#include "model/FinderWatcher.h"
-#include "model/FolderStore.h"
 #include "model/Settings.h"
-#include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
-#include "tags/Tags.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,26 +19,14 @@ TEST(DockPartsTest, TheShownDockDrawsItsTilesAndGrip) {
     QTemporaryDir tmp;
     QDir(tmp.path()).mkpath("Documents");
     QDir(tmp.path()).mkpath("Projects");
-    NotificationCenter notes;
-    Defaults defaults(&notes);
-    Settings(defaults).registerDefaults();
-    Settings(defaults).setAutoHide(false);
-    ManualClock clock;
-    FakeDesktop desktop;
-    desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
-    FolderStore store(defaults, clock);
-    store.append({tmp.filePath("Documents"), tmp.filePath("Projects")});
-    GroupStore groups(defaults, notes);
-    FakeFileManager fileManager;
-    fileManager.running = false;
-    ManualQueue queue;
-    FinderWatcher finder(fileManager, queue);
-    Tags tags(defaults, notes);
-    ManualQueue tagQueue;
-    DockController dock(defaults, clock, desktop, notes, store, groups, finder, tags, tagQueue,
-                        DockParts::factory(defaults, clock));
+    DockRig rig;
+    Settings(rig.defaults).setAutoHide(false);
+    rig.desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
+    rig.store.append({tmp.filePath("Documents"), tmp.filePath("Projects")});
+    auto controller = rig.makeController(DockParts::factory(rig.defaults, rig.clock));
+    DockController& dock = *controller;
     dock.start();
-    clock.advance(1);
+    rig.clock.advance(1);
     QApplication::processEvents();
 
     auto* panel = dynamic_cast<DockPanel*>(dock.panel.get());
