@@ -269,12 +269,7 @@ void DockController::start() {
     store.refreshPaths(true);
     finder.refresh();
     reload(false);
-    if (settings().autoHide()) {
-        if (isShown)
-            evaluateHide(desktop_.pointerLocation());
-    } else if (auto first = firstScreen()) {
-        show(*first, std::nullopt);
-    }
+    applyAutoHide();
 }
 
 void DockController::pointerEvent(PointerEvent e) {
@@ -740,12 +735,7 @@ void DockController::settingsChanged() {
     }
     along = settings().along();
     reload(false);
-    if (settings().autoHide()) {
-        if (isShown)
-            evaluateHide(desktop_.pointerLocation());
-    } else if (auto first = firstScreen()) {
-        show(*first, std::nullopt);
-    }
+    applyAutoHide();
 }
 
 QStringList DockController::searchRoots() const {

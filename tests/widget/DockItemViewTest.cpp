@@ -1,6 +1,5 @@
 #include "dock/DockItemView.h"
-#include "FakeDockViewHost.h"
-#include "ManualClock.h"
+#include "DockViewRig.h"
 #include "dock/DockView.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
@@ -24,17 +23,11 @@ namespace {
 
 const QColor accent(0, 0, 255);
 
-struct DockItemViewTest : testing::Test {
+struct DockItemViewTest : testing::Test, DockViewRig {
     QTemporaryDir tmp;
-    Defaults defaults;
-    ManualClock clock;
-    FakeDockViewHost host{defaults, clock};
-    DockView view{host, defaults, clock};
 
     DockItemViewTest() {
-        Settings(defaults).registerDefaults();
         Settings(defaults).setShowSearch(false);
-        host.view = &view;
         QPalette palette = view.palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         palette.setColor(QPalette::Highlight, accent);

@@ -1,6 +1,5 @@
 #include "dock/DockView.h"
-#include "FakeDockViewHost.h"
-#include "ManualClock.h"
+#include "DockViewRig.h"
 #include "dock/DockItemView.h"
 #include "dock/DockViewHost.h"
 #include "model/FolderStore.h"
@@ -26,17 +25,8 @@
 
 namespace {
 
-struct DockViewTest : testing::Test {
+struct DockViewTest : testing::Test, DockViewRig {
     QTemporaryDir tmp;
-    Defaults defaults;
-    ManualClock clock;
-    FakeDockViewHost host{defaults, clock};
-    DockView view{host, defaults, clock};
-
-    DockViewTest() {
-        Settings(defaults).registerDefaults();
-        host.view = &view;
-    }
 
     QString file(const QString& name) {
         const QString path = tmp.filePath(name);

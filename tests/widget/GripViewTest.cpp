@@ -1,6 +1,5 @@
 #include "dock/GripView.h"
-#include "FakeDockViewHost.h"
-#include "ManualClock.h"
+#include "DockViewRig.h"
 #include "dock/DockView.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
@@ -14,17 +13,8 @@
 
 namespace {
 
-struct GripViewTest : testing::Test {
-    Defaults defaults;
-    ManualClock clock;
-    FakeDockViewHost host{defaults, clock};
-    DockView view{host, defaults, clock};
+struct GripViewTest : testing::Test, DockViewRig {
     GripView* grip = view.grip();
-
-    GripViewTest() {
-        Settings(defaults).registerDefaults();
-        host.view = &view;
-    }
 
     void layOut(DockEdge edge) {
         host.dockEdge = edge;
