@@ -2,7 +2,6 @@
 
 #include "app/AddItemsDialog.h"
 #include "app/LoginItem.h"
-#include "platform/Trace.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
@@ -10,6 +9,7 @@
 #include "model/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Trace.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -63,8 +63,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (QSystemTrayIcon::isSystemTrayAvailable())
         statusItem_->show();
     dock_->optionsMenuProvider = [this] {
-        auto* m = new QMenu;
-        m->setAttribute(Qt::WA_DeleteOnClose);
+        auto m = std::make_unique<QMenu>();
         fill(*m);
         return m;
     };

@@ -592,7 +592,7 @@ void DockController::reload(bool animated) {
 }
 
 std::unique_ptr<QMenu> DockController::optionsMenu() {
-    std::unique_ptr<QMenu> menu(optionsMenuProvider ? optionsMenuProvider() : nullptr);
+    std::unique_ptr<QMenu> menu = optionsMenuProvider ? optionsMenuProvider() : nullptr;
     if (!menu)
         return nullptr;
     connect(menu.get(), &QMenu::aboutToShow, this, [this] { setMenuOpen(true); });

@@ -235,7 +235,7 @@ public:
     double along;
     bool movingDock = false;
     // Builds a new menu each time; the caller of optionsMenu() owns it.
-    std::function<QMenu*()> optionsMenuProvider;
+    std::function<std::unique_ptr<QMenu>()> optionsMenuProvider;
     std::optional<ScreenInfo> screen;
     WorkRef dwellWork;
     WorkRef visibleTimer;

@@ -418,7 +418,7 @@ TEST_F(DockControllerTest, ChoosingAnotherEdgeBringsTheDockInCentredThere) {
 TEST_F(DockControllerTest, TheOptionsMenuKeepsTheDockWhileOpen) {
     start();
     EXPECT_EQ(controller->optionsMenu(), nullptr);
-    controller->optionsMenuProvider = [] { return new QMenu; };
+    controller->optionsMenuProvider = [] { return std::make_unique<QMenu>(); };
     std::unique_ptr<QMenu> menu = controller->optionsMenu();
     ASSERT_NE(menu, nullptr);
     Q_EMIT menu->aboutToShow();
