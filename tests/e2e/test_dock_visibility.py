@@ -43,6 +43,15 @@ class DockVisibilityTest(SessionTestCase):
         self.settled_x(DOCK_ON_A_X, "the dock on A's right edge at the seam")
         self.s.screenshot("dock-seam")
 
+    def test_a_left_dock_comes_in_at_the_seam_on_the_right_screen(self):
+        self.launch(edge="left")
+        self.s.move_pointer(2000, 500)
+        # Two points into B from the seam, then one point back over it into A.
+        self.s.move_pointer(1442, 500)
+        self.s.move_pointer(1439, 500)
+        self.settled_x(1440 + 4, "the dock on B's left edge at the seam")
+        self.s.screenshot("dock-seam-left")
+
     def test_dragging_files_to_the_outer_edge_shows_the_dock(self):
         self.launch()
         path = os.path.join(self.s.home, "report.pdf")
