@@ -1,7 +1,8 @@
 #include "dock/DockController.h"
 
+#include "dock/DockControllerViewHost.h"
 #include "dock/DockLayout.h"
-#include "dock/DockViewHost.h"
+#include "dock/DragSteps.h"
 #include "dock/FileIcons.h"
 #include "dock/HoverLabel.h"
 #include "groups/GroupStore.h"
@@ -15,63 +16,11 @@
 #include "tags/Tags.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMenu>
-#include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Waits in a nested event loop for the next step of a drag that began with a press: a move
-// with the left button held, or the release. Also ends when the button turns out to be up
-// without a release having arrived (a grab taken by someone else).
-class DragSteps : public QObject {
-public:
-    DragSteps(Clock& clock, Desktop& desktop) : clock_(clock), desktop_(desktop) {
-        qApp->installEventFilter(this);
-    }
-    ~DragSteps() override { cancelWork(buttonWatch_); }
-
-    // True for a move, false once the button is up.
-    bool next() {
-        if (released_)
-            return false;
-        QEventLoop loop;
-        loop_ = &loop;
-        buttonWatch_ = clock_.every(DockController::buttonInterval, 0, [this] {
-            if (!desktop_.leftButtonHeld())
-                finish(true);
-        });
-        loop.exec();
-        cancelWork(buttonWatch_);
-        loop_ = nullptr;
-        return !released_;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove)
-            finish(!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton));
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            finish(true);
-        return false;
-    }
-
-private:
-    void finish(bool released) {
-        released_ = released_ || released;
-        if (loop_)
-            loop_->quit();
-    }
-
-    Clock& clock_;
-    Desktop& desktop_;
-    QEventLoop* loop_ = nullptr;
-    WorkRef buttonWatch_;
-    bool released_ = false;
-};
 
 // The search field's text as a query: spaces and tabs around it do not count.
 QString trimmedQuery(const QString& text) {
@@ -86,71 +35,6 @@ QString trimmedQuery(const QString& text) {
 }
 
 } // namespace
-
-// The dock view's host. Its names follow the view's needs, some of which clash with the
-// controller's own fields, so it is a separate object that forwards to the controller.
-class DockController::ViewHost : public DockViewHost {
-public:
-    explicit ViewHost(DockController& c) : c_(c) {}
-    DockEdge edge() const override { return c_.edge; }
-    FolderStore& store() override { return c_.store; }
-    Rect panelFrame() const override { return c_.panel->frame(); }
-    void relayout(bool animated) override { c_.relayout(animated); }
-    void setInternalDragActive(bool active) override { c_.setInternalDragActive(active); }
-    void dragEntered() override { c_.dragEntered(); }
-    void dragExited() override { c_.dragExited(); }
-    void searchChanged(const QString& text) override { c_.searchChanged(text); }
-    void searchFocused() override { c_.searchFocused(); }
-    std::unique_ptr<QMenu> optionsMenu() override { return c_.optionsMenu(); }
-    void hoverLabelHide(const QWidget* owner) override {
-        if (c_.hoverLabel_)
-            c_.hoverLabel_->hide(owner);
-    }
-    void browserFocusList() override { c_.browser.focusList(); }
-    void browserOpenFirst() override { c_.browser.openFirst(); }
-    void browserToggleGroup(const QString& id, const Rect& from, bool rename) override {
-        c_.browser.toggleGroup(id, from, rename);
-    }
-    QString groupStoreCreate(const QString& name, const QStringList& items) override {
-        return c_.groups.create(name, items);
-    }
-    void groupStoreAdd(const QString& id, const QStringList& items) override {
-        c_.groups.add(id, items);
-    }
-    std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override {
-        return c_.groups.group(id);
-    }
-    void groupStoreDelete(const QString& id) override { c_.groups.deleteGroup(id); }
-    bool isShown() const override { return c_.isShown; }
-    bool menuOpen() const override { return c_.menuOpen_; }
-    void setMenuOpen(bool open) override { c_.setMenuOpen(open); }
-    bool internalDragActive() const override { return c_.internalDragActive_; }
-    bool movingDock() const override { return c_.movingDock; }
-    void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
-                        const QRectF& iconRect) override {
-        c_.hoverLabel().show(name, detail, owner, iconRect, c_.panel->frame(), c_.edge);
-    }
-    void browserCloseAll() override { c_.browser.closeAll(); }
-    void trackMove(Point from) override { c_.trackMove(from); }
-    QIcon icon(const QString& path, bool available) override { return c_.icon(path, available); }
-    void beep() override { QApplication::beep(); }
-    void browserToggle(const QString& folder, const Rect& from) override {
-        c_.browser.toggle(folder, from);
-    }
-    void browserTogglePreview(const QString& file, const Rect& from) override {
-        c_.browser.togglePreview(file, from);
-    }
-    void browserGroupAddItems() override { c_.browser.groupAddItems(); }
-    void fileActionsReveal(const QString& path) override { c_.fileActions.reveal(path); }
-    void fileActionsOpen(const QString& path) override { c_.fileActions.open(path); }
-    std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
-                                           QWidget* anchor) override {
-        return c_.fileActions.menu(path, isFolder, kept, anchor);
-    }
-
-private:
-    DockController& c_;
-};
 
 void DockController::Browser::closeAll() {
     calls << QStringLiteral("closeAll");

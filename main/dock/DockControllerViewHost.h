@@ -1,0 +1,77 @@
+#pragma once
+
+// The controller's host object for the dock view; included only by the controller.
+
+#include "dock/DockController.h"
+#include "dock/DockViewHost.h"
+#include "dock/HoverLabel.h"
+#include "groups/GroupStore.h"
+#include "model/FolderStore.h"
+
+#include <QApplication>
+#include <QMenu>
+
+// The dock view's host. Its names follow the view's needs, some of which clash with the
+// controller's own fields, so it is a separate object that forwards to the controller.
+class DockController::ViewHost : public DockViewHost {
+public:
+    explicit ViewHost(DockController& c) : c_(c) {}
+    DockEdge edge() const override { return c_.edge; }
+    FolderStore& store() override { return c_.store; }
+    Rect panelFrame() const override { return c_.panel->frame(); }
+    void relayout(bool animated) override { c_.relayout(animated); }
+    void setInternalDragActive(bool active) override { c_.setInternalDragActive(active); }
+    void dragEntered() override { c_.dragEntered(); }
+    void dragExited() override { c_.dragExited(); }
+    void searchChanged(const QString& text) override { c_.searchChanged(text); }
+    void searchFocused() override { c_.searchFocused(); }
+    std::unique_ptr<QMenu> optionsMenu() override { return c_.optionsMenu(); }
+    void hoverLabelHide(const QWidget* owner) override {
+        if (c_.hoverLabel_)
+            c_.hoverLabel_->hide(owner);
+    }
+    void browserFocusList() override { c_.browser.focusList(); }
+    void browserOpenFirst() override { c_.browser.openFirst(); }
+    void browserToggleGroup(const QString& id, const Rect& from, bool rename) override {
+        c_.browser.toggleGroup(id, from, rename);
+    }
+    QString groupStoreCreate(const QString& name, const QStringList& items) override {
+        return c_.groups.create(name, items);
+    }
+    void groupStoreAdd(const QString& id, const QStringList& items) override {
+        c_.groups.add(id, items);
+    }
+    std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override {
+        return c_.groups.group(id);
+    }
+    void groupStoreDelete(const QString& id) override { c_.groups.deleteGroup(id); }
+    bool isShown() const override { return c_.isShown; }
+    bool menuOpen() const override { return c_.menuOpen_; }
+    void setMenuOpen(bool open) override { c_.setMenuOpen(open); }
+    bool internalDragActive() const override { return c_.internalDragActive_; }
+    bool movingDock() const override { return c_.movingDock; }
+    void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
+                        const QRectF& iconRect) override {
+        c_.hoverLabel().show(name, detail, owner, iconRect, c_.panel->frame(), c_.edge);
+    }
+    void browserCloseAll() override { c_.browser.closeAll(); }
+    void trackMove(Point from) override { c_.trackMove(from); }
+    QIcon icon(const QString& path, bool available) override { return c_.icon(path, available); }
+    void beep() override { QApplication::beep(); }
+    void browserToggle(const QString& folder, const Rect& from) override {
+        c_.browser.toggle(folder, from);
+    }
+    void browserTogglePreview(const QString& file, const Rect& from) override {
+        c_.browser.togglePreview(file, from);
+    }
+    void browserGroupAddItems() override { c_.browser.groupAddItems(); }
+    void fileActionsReveal(const QString& path) override { c_.fileActions.reveal(path); }
+    void fileActionsOpen(const QString& path) override { c_.fileActions.open(path); }
+    std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
+                                           QWidget* anchor) override {
+        return c_.fileActions.menu(path, isFolder, kept, anchor);
+    }
+
+private:
+    DockController& c_;
+};
