@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
-#include "platform/Trace.h"
 #include "dock/DockParts.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
@@ -12,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/QtClock.h"
 #include "platform/ThreadQueue.h"
+#include "platform/Trace.h"
 #include "platform/X11Desktop.h"
 #include "tags/Tags.h"
 
@@ -27,8 +27,10 @@ struct Application::Parts {
     FinderWatcher finder{bridge, finderQueue};
     FolderStore store{defaults, clock};
     GroupStore groups{defaults, notes};
-    Tags tags{defaults, notes};
+    // Declared before the tags so that, at quit, the tags go first and a discovery walk still
+    // under way stops instead of holding up the queue's thread.
     ThreadQueue tagQueue{QStringLiteral("com.mervane.edgeshelf.tags")};
+    Tags tags{defaults, notes};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;

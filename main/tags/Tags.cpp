@@ -281,14 +281,15 @@ void Tags::discover(SerialQueue& queue, const QStringList& roots) {
         QList<Tag> found;
         int tagged = 0;
         int visited = 0;
-        // Stops the walk when the limits are reached; returns false then.
+        // Stops the walk when the limits are reached or the tags are gone (the program is
+        // quitting and waits for this queue); returns false then.
         auto visit = [&](const fs::path& p) {
             const QList<Tag> tags = readFile(QFile::decodeName(p.c_str()), snapshot);
             if (!tags.isEmpty()) {
                 found.append(tags);
                 ++tagged;
             }
-            return tagged < discoveryLimit && ++visited < walkLimit;
+            return tagged < discoveryLimit && ++visited < walkLimit && !alive.expired();
         };
         for (const QString& root : roots) {
             const fs::path top(QFile::encodeName(root).toStdString());
