@@ -12,25 +12,6 @@
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isInteger(const QVariant& v) {
-    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
-}
-
 // Like the platform's string-to-number conversions: leading white space, then the longest
 // numeric prefix; no number gives 0.
 double leadingDouble(const QString& s) {
@@ -86,7 +67,7 @@ bool Defaults::boolForKey(const QString& key) const {
     const QVariant v = object(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
-    if (isNumber(v))
+    if (PropertyList::isNumber(v))
         return v.toDouble() != 0;
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
@@ -102,7 +83,7 @@ double Defaults::doubleForKey(const QString& key) const {
     const QVariant v = object(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
-    if (isNumber(v))
+    if (PropertyList::isNumber(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::QString)
         return leadingDouble(v.toString());
@@ -119,9 +100,9 @@ std::optional<QString> Defaults::stringForKey(const QString& key) const {
         return v.toString();
     if (v.typeId() == QMetaType::Bool)
         return QString::number(v.toBool() ? 1 : 0);
-    if (isInteger(v))
+    if (PropertyList::isInteger(v))
         return QString::number(v.toLongLong());
-    if (isNumber(v))
+    if (PropertyList::isNumber(v))
         return QString::number(v.toDouble(), 'g', 17);
     return std::nullopt;
 }

@@ -11,4 +11,8 @@ namespace PropertyList {
 std::optional<QVariant> parse(const QByteArray& bytes);
 QByteArray toXml(const QVariant& value);
 QByteArray toBinary(const QVariant& value);
+// Whole numbers of any width.
+bool isInteger(const QVariant& v);
+// Whole or real numbers.
+bool isNumber(const QVariant& v);
 } // namespace PropertyList

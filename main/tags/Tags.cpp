@@ -45,19 +45,6 @@ bool isStandard(const QString& name) {
     return standardColor(name).has_value();
 }
 
-bool isInteger(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The attribute's bytes; absent when the file has no such attribute, empty when it cannot
 // be read.
 std::optional<QByteArray> getAttribute(const QByteArray& path, const QString& name) {
@@ -237,7 +224,7 @@ const Tags::Learned& Tags::learned() {
     if (!learned_) {
         learned_.emplace();
         const QVariantMap stored = defaults_.dictionaryForKey(knownTagsKey).value_or(QVariantMap());
-        const bool valid = std::all_of(stored.begin(), stored.end(), isInteger);
+        const bool valid = std::all_of(stored.begin(), stored.end(), PropertyList::isInteger);
         for (auto it = stored.begin(); valid && it != stored.end(); ++it)
             if (!isStandard(it.key())) // a hand edit must not list a standard tag twice
                 learned_->insert(it.key(), int(it.value().toLongLong()));

@@ -4,12 +4,21 @@
 #include "ManualClock.h"
 
 #include "dock/DockView.h"
+#include "model/DockEntry.h"
 #include "platform/Defaults.h"
+
+#include <QTemporaryDir>
 
 // A real dock view over a recording host, with the settings registered.
 struct DockViewRig {
     DockViewRig();
 
+    // An empty file in the rig's folder (folders on the way are made); its path.
+    QString file(const QString& name) const;
+    // A kept (pinned) or open-only entry for the path.
+    static DockEntry entry(const QString& path, bool pinned = true);
+
+    QTemporaryDir tmp;
     Defaults defaults;
     ManualClock clock;
     FakeDockViewHost host{defaults, clock};

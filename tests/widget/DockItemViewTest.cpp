@@ -24,7 +24,6 @@ namespace {
 const QColor accent(0, 0, 255);
 
 struct DockItemViewTest : testing::Test, DockViewRig {
-    QTemporaryDir tmp;
 
     DockItemViewTest() {
         Settings(defaults).setShowSearch(false);
@@ -36,19 +35,6 @@ struct DockItemViewTest : testing::Test, DockViewRig {
         view.show();
     }
 
-    QString file(const QString& name) {
-        const QString path = tmp.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        return path;
-    }
-    static DockEntry entry(const QString& path, bool pinned = true) {
-        DockEntry e;
-        e.path = path;
-        e.pinned = pinned;
-        return e;
-    }
     // Shows the one entry as the dock's only tile and returns it.
     DockItemView* show(const DockEntry& e) {
         if (e.pinned && !host.folders.paths().contains(e.path))

@@ -26,20 +26,7 @@
 namespace {
 
 struct DockViewTest : testing::Test, DockViewRig {
-    QTemporaryDir tmp;
 
-    QString file(const QString& name) {
-        const QString path = tmp.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        return path;
-    }
-    static DockEntry entry(const QString& path, bool pinned = true) {
-        DockEntry e;
-        e.path = path;
-        e.pinned = pinned;
-        return e;
-    }
     // Keeps the paths in the store and shows them as the dock's kept tiles.
     void keep(const QStringList& paths) {
         host.folders.append(paths);
