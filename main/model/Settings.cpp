@@ -1,6 +1,7 @@
 #include "model/Settings.h"
 
 #include "platform/Defaults.h"
+#include "platform/PropertyList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,16 +90,10 @@ void Settings::setEdge(DockEdge e) {
 
 double Settings::along() const {
     const QVariant v = d_.object("along");
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
+    // A boolean is a number to the platform's defaults too.
+    if (PropertyList::isNumber(v) || v.typeId() == QMetaType::Bool)
         return clampUnit(v.toDouble());
-    default:
-        return 0.5;
-    }
+    return 0.5;
 }
 
 void Settings::setAlong(double value) {
