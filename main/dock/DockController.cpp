@@ -243,16 +243,16 @@ Rect DockController::slidOut(const Rect& frame) const {
     Rect r = frame;
     switch (edge) {
     case DockEdge::left:
-        r.origin.x -= slide;
+        r.origin.x -= DockPlacement::slide;
         break;
     case DockEdge::right:
-        r.origin.x += slide;
+        r.origin.x += DockPlacement::slide;
         break;
     case DockEdge::bottom:
-        r.origin.y -= slide;
+        r.origin.y -= DockPlacement::slide;
         break;
     case DockEdge::top:
-        r.origin.y += slide;
+        r.origin.y += DockPlacement::slide;
         break;
     }
     return r;

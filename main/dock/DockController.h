@@ -141,7 +141,6 @@ public:
         std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept, QWidget* anchor);
     };
 
-    static constexpr double slide = 36;
     static constexpr double zoneMargin = 24;
     static constexpr double revealHold = 4;
     static constexpr double showDuration = 0.2;
