@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Trace.h"
+#include "tags/Toast.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,8 +18,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <cstdio>
 
 namespace {
+
+// Long enough to read a path and a reason.
+constexpr double noticeSeconds = 10;
 
 const QString credits = QStringLiteral(
     "Your folders and files on any edge of the screen. Click a folder to browse it, a file "
@@ -67,13 +72,25 @@ void AppDelegate::applicationDidFinishLaunching() {
         fill(*m);
         return m;
     };
+    s_.defaults.setProblemHandler([this](const QString& problem) { notice(problem); });
     dock_->start();
+    // A settings file that was there (even one that could not be read) means the program
+    // ran before: the autostart entry says what the user chose, and it is no first launch.
+    if (s_.defaults.fileExisted() && !s_.defaults.object("startAtLogin").isValid())
+        s_.defaults.set("startAtLogin", s_.login.enabled());
     s_.login.restore();
-    if (!s_.defaults.boolForKey("didFirstLaunch")) {
+    if (!s_.defaults.boolForKey("didFirstLaunch") && !s_.defaults.fileExisted()) {
         s_.defaults.set("didFirstLaunch", true);
         s_.login.set(true);
         s_.clock.after(0.8, [this] { dock_->reveal(); });
     }
+}
+
+void AppDelegate::notice(const QString& text) {
+    std::fprintf(stderr, "tenvo-dock: %s\n", text.toLocal8Bit().constData());
+    if (!toast_)
+        toast_ = std::make_unique<Toast>(s_.clock);
+    toast_->show(text, noticeSeconds);
 }
 
 void AppDelegate::applicationShouldHandleReopen() {

@@ -13,6 +13,7 @@ class Defaults;
 class GroupStore;
 class LoginItem;
 class QSystemTrayIcon;
+class Toast;
 
 // The application's shell: the status item and its menu, the commands it offers, the
 // launch sequence and reopening.
@@ -56,10 +57,16 @@ public:
     std::function<QStringList()> chooseItems;
     // Shows the settings window.
     std::function<void()> showSettingsWindow;
+    // Tells the user something went wrong that they should know about: on standard error
+    // and in a message on screen.
+    void notice(const QString& text);
+    // The message on screen, once one was shown.
+    const Toast* toast() const { return toast_.get(); }
 
 private:
     Services s_;
     std::unique_ptr<DockController> dock_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::unique_ptr<Toast> toast_;
     QMenu menu_;
 };

@@ -20,12 +20,15 @@
 struct Application::Parts {
     NotificationCenter notes;
     QtClock clock;
-    Defaults defaults{Defaults::standardPath(), &notes};
+    // Outlives the defaults, whose last save at quit waits for the write under way.
+    ThreadQueue defaultsQueue{QStringLiteral("com.mervane.edgeshelf.defaults")};
+    Defaults defaults{Defaults::standardPath(), &notes, defaultsQueue};
     X11Desktop desktop;
     DBusFileManager bridge;
     ThreadQueue finderQueue{QStringLiteral("com.mervane.edgeshelf.finder")};
     FinderWatcher finder{bridge, finderQueue};
-    FolderStore store{defaults, clock};
+    ThreadQueue bookmarkQueue{QStringLiteral("com.mervane.edgeshelf.bookmarks")};
+    FolderStore store{defaults, clock, bookmarkQueue};
     GroupStore groups{defaults, notes};
     // Declared before the tags so that, at quit, the tags go first and a discovery walk still
     // under way stops instead of holding up the queue's thread.

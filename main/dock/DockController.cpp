@@ -12,6 +12,7 @@
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
+#include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "tags/Tags.h"
 
@@ -133,6 +134,14 @@ void DockController::start() {
     tags_.discover(tagQueue_, searchRoots());
     observers_.push_back(notes_.observe(GroupStore::changed, [this](const std::optional<QString>&) {
         reload(true);
+        scheduleIndex(3);
+    }));
+    // The defaults file was edited by hand: what every store holds comes from it again.
+    observers_.push_back(notes_.observe(Defaults::didReload, [this](const std::optional<QString>&) {
+        store.load();
+        groups.load();
+        tags_.forgetLearned();
+        settingsChanged();
         scheduleIndex(3);
     }));
     searchIndex.onChange = [this] { rerunSearch(); };

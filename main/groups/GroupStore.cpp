@@ -133,6 +133,7 @@ QStringList GroupStore::iconItems(const QString& id, int count) const {
 
 void GroupStore::load() {
     // Data we cannot read leaves the store empty; the stored value stays until the next save.
+    groups_.clear();
     if (const auto data = defaults_.dataForKey(key))
         if (auto groups = decode(*data))
             groups_ = std::move(*groups);

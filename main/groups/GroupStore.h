@@ -42,8 +42,10 @@ public:
     // The first `count` items, whose icons the group's tile draws.
     QStringList iconItems(const QString& id, int count) const;
 
-private:
+    // Reads the groups again (after the defaults file was edited).
     void load();
+
+private:
     void save();
 
     Defaults& defaults_;

@@ -4,9 +4,12 @@
 #include "platform/Bookmark.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/SerialQueue.h"
 
 #include <QUuid>
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace {
 
@@ -22,17 +25,38 @@ std::optional<QByteArray> bookmarkFor(const QString& path) {
 
 } // namespace
 
-FolderStore::FolderStore(Defaults& defaults, Clock& clock) : defaults_(defaults), clock_(clock) {
+// One item's outcome of a background resolution pass, matched back by path and bookmark.
+struct FolderStore::Resolution {
+    QString path;
+    std::optional<QByteArray> bookmark;
+    std::optional<QString> newPath;
+    std::optional<QByteArray> newBookmark;
+    // Set when a search found nothing: where it looked, as of then.
+    std::optional<QByteArray> missed;
+};
+
+FolderStore::FolderStore(Defaults& defaults, Clock& clock, SerialQueue& resolver)
+    : defaults_(defaults), clock_(clock), resolver_(resolver) {
+    load();
+}
+
+FolderStore::~FolderStore() = default;
+
+void FolderStore::load() {
+    folders_.clear();
+    unknown_.clear();
     const auto stored = defaults_.arrayForKey(key);
     if (!stored)
         return;
     for (const QVariant& item : *stored) {
-        if (item.typeId() != QMetaType::QVariantMap)
-            continue;
         const QVariantMap dict = item.toMap();
         const QVariant path = dict.value("path");
-        if (path.typeId() != QMetaType::QString)
+        if (item.typeId() != QMetaType::QVariantMap || path.typeId() != QMetaType::QString ||
+            path.toString().isEmpty()) {
+            // Not ours to drop: a bookmark alone may still find its item (see refreshPaths).
+            unknown_ << item;
             continue;
+        }
         const QVariant bookmark = dict.value("bookmark");
         folders_.push_back({path.toString(), bookmark.typeId() == QMetaType::QByteArray
                                                  ? std::optional(bookmark.toByteArray())
@@ -130,37 +154,112 @@ void FolderStore::remove(const QString& path) {
 
 void FolderStore::refreshPaths(bool force) {
     const double now = clock_.now();
+    if (resolving_) {
+        // Something moved (a volume came or went): look again once this pass is done.
+        resolveAgain_ = resolveAgain_ || force;
+        return;
+    }
     if (!force && lastResolve_ && now - *lastResolve_ <= 10)
         return;
     lastResolve_ = now;
-    bool changed = false;
-    for (Folder& f : folders_) {
-        if (isSeparator(f.path) || isGroup(f.path))
-            continue;
-        if (!f.bookmark) {
-            if (exists(f.path)) {
-                f.bookmark = Bookmark::create(f.path);
-                changed = true;
+    std::vector<Resolution> jobs;
+    for (const Folder& f : folders_)
+        if (!isSeparator(f.path) && !isGroup(f.path))
+            jobs.push_back({f.path, f.bookmark, {}, {}, {}});
+    for (const QVariant& item : unknown_) {
+        const QVariant bookmark = item.toMap().value("bookmark");
+        if (bookmark.typeId() == QMetaType::QByteArray)
+            jobs.push_back({QString(), bookmark.toByteArray(), {}, {}, {}});
+    }
+    if (jobs.empty())
+        return;
+    // A pass that ran out of time goes on where it stopped.
+    const int total = int(jobs.size());
+    const int start = resumeAt_ % total;
+    std::rotate(jobs.begin(), jobs.begin() + start, jobs.end());
+    resolving_ = true;
+    std::weak_ptr<int> alive = alive_;
+    resolver_.run([this, alive, jobs = std::move(jobs), misses = misses_, start,
+                   total]() mutable -> SerialQueue::Continuation {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(resolveBudget);
+        auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
+        int reached = 0;
+        for (Resolution& job : jobs) {
+            if (late())
+                break;
+            ++reached;
+            if (!job.bookmark) {
+                if (exists(job.path))
+                    job.newBookmark = Bookmark::create(job.path);
+                continue;
             }
+            const QByteArray stamp = Bookmark::searchStamp(*job.bookmark);
+            if (auto miss = misses.find(*job.bookmark);
+                miss != misses.end() && miss->second == stamp)
+                continue;
+            const auto found = Bookmark::resolve(*job.bookmark, late);
+            if (!found) {
+                if (!late())
+                    job.missed = stamp;
+                continue;
+            }
+            const QString n = normalizePath(found->path);
+            if (n != job.path && exists(n))
+                job.newPath = n;
+            if (found->stale)
+                job.newBookmark = Bookmark::create(job.newPath.value_or(job.path));
+        }
+        jobs.resize(size_t(reached));
+        return [this, alive, jobs = std::move(jobs), reached = start + reached, total] {
+            if (alive.lock())
+                resolved(jobs, reached, total);
+        };
+    });
+}
+
+void FolderStore::resolved(const std::vector<Resolution>& results, int reached, int total) {
+    resolving_ = false;
+    resumeAt_ = reached >= total ? 0 : reached;
+    bool changed = false;
+    for (const Resolution& r : results) {
+        if (r.missed) {
+            misses_[*r.bookmark] = *r.missed;
             continue;
         }
-        const auto resolved = Bookmark::resolve(*f.bookmark);
-        if (!resolved)
+        if (r.bookmark)
+            misses_.erase(*r.bookmark);
+        if (r.path.isEmpty()) {
+            // A stored bookmark without a path found its item: it is kept like any other.
+            auto entry = std::find_if(unknown_.begin(), unknown_.end(), [&](const QVariant& v) {
+                return v.toMap().value("bookmark") == *r.bookmark;
+            });
+            if (!r.newPath || entry == unknown_.end())
+                continue;
+            unknown_.erase(entry);
+            folders_.push_back({*r.newPath, r.newBookmark.value_or(*r.bookmark)});
+            changed = true;
             continue;
-        const QString n = normalizePath(resolved->path);
-        if (n != f.path && exists(n)) {
-            f.path = n;
+        }
+        // The list may have changed while the pass ran: only the same item is updated.
+        auto it = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) {
+            return f.path == r.path && f.bookmark == r.bookmark;
+        });
+        if (it == folders_.end())
+            continue;
+        if (r.newPath) {
+            it->path = *r.newPath;
             changed = true;
         }
-        if (resolved->stale) {
-            if (auto fresh = Bookmark::create(f.path)) {
-                f.bookmark = fresh;
-                changed = true;
-            }
+        if (r.newBookmark) {
+            it->bookmark = r.newBookmark;
+            changed = true;
         }
     }
     if (changed)
         save();
+    if (std::exchange(resolveAgain_, false))
+        refreshPaths(true);
 }
 
 void FolderStore::save() {
@@ -171,7 +270,7 @@ void FolderStore::save() {
             dict.insert("bookmark", *f.bookmark);
         list << dict;
     }
-    defaults_.set(key, list);
+    defaults_.set(key, list + unknown_);
     if (onChange)
         onChange();
 }

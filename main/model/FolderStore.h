@@ -3,12 +3,16 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class Clock;
 class Defaults;
+class SerialQueue;
 
 // The persistent, ordered list of kept items: file-system paths with bookmarks,
 // separators ("separator:" + UUID) and group entries ("group:" + id).
@@ -22,7 +26,14 @@ public:
 
     static inline const QString key = QStringLiteral("keptFolders");
 
-    FolderStore(Defaults& defaults, Clock& clock);
+    // Bookmarks are resolved on `resolver`: following a moved item can mean a search.
+    FolderStore(Defaults& defaults, Clock& clock, SerialQueue& resolver);
+    ~FolderStore();
+    FolderStore(const FolderStore&) = delete;
+    FolderStore& operator=(const FolderStore&) = delete;
+
+    // Reads the stored list again (after the defaults file was edited).
+    void load();
 
     const std::vector<Folder>& folders() const { return folders_; }
     QStringList paths() const;
@@ -34,8 +45,10 @@ public:
     void replace(const QString& path, const QStringList& paths);
     void addSeparator(const std::optional<QString>& after);
     void remove(const QString& path);
-    // Re-resolves bookmarks to follow moved items; unforced at most every 10 s.
+    // Re-resolves bookmarks in the background to follow moved items; unforced at most every
+    // 10 s. One pass spends at most `resolveBudget` seconds; the next one goes on from there.
     void refreshPaths(bool force);
+    static constexpr double resolveBudget = 2;
 
     static bool isSeparator(const QString& path);
 
@@ -45,9 +58,21 @@ public:
     std::function<void(const QString& groupID)> deleteGroup;
 
 private:
+    struct Resolution;
     void save();
+    void resolved(const std::vector<Resolution>& results, int reached, int total);
+
     Defaults& defaults_;
     Clock& clock_;
+    SerialQueue& resolver_;
     std::vector<Folder> folders_;
+    // Stored entries without a usable path: written back as they were.
+    QVariantList unknown_;
+    // Per bookmark whose search found nothing: where it looked, as of then.
+    std::map<QByteArray, QByteArray> misses_;
     std::optional<double> lastResolve_;
+    bool resolving_ = false;
+    bool resolveAgain_ = false;
+    int resumeAt_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

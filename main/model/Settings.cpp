@@ -7,11 +7,12 @@
 #include <cmath>
 
 namespace {
-// Upper bound first, then the lower bound; not-a-number becomes 0 (the comparison with
-// the upper bound keeps NaN, the max with 0 drops it).
-double clampUnit(double v) {
-    v = std::min(v, 1.0);
-    return v >= 0 ? v : 0;
+// Upper bound first, then the lower bound. Not-a-number would pass both comparisons and
+// hide or pin the dock for good: it reads as the key's default instead.
+double clamp(double v, double lo, double hi, double fallback) {
+    if (std::isnan(v))
+        return fallback;
+    return std::max(std::min(v, hi), lo);
 }
 } // namespace
 
@@ -60,21 +61,21 @@ void Settings::setShowSearch(bool on) {
     d_.set("showSearch", on);
 }
 
-double Settings::clamped(const char* key, double lo, double hi) const {
-    return std::max(std::min(d_.doubleForKey(key), hi), lo);
+double Settings::clamped(const char* key, double lo, double hi, double fallback) const {
+    return clamp(d_.doubleForKey(key), lo, hi, fallback);
 }
 
 double Settings::revealDelay() const {
-    return clamped("revealDelay", 0, 2);
+    return clamped("revealDelay", 0, 2, 0.15);
 }
 double Settings::seamDelay() const {
-    return clamped("seamDelay", 0.05, 2);
+    return clamped("seamDelay", 0.05, 2, 0.12);
 }
 double Settings::hideDelay() const {
-    return clamped("hideDelay", 0.1, 5);
+    return clamped("hideDelay", 0.1, 5, 0.8);
 }
 double Settings::size() const {
-    return clamped("size", 0.7, 1.3);
+    return clamped("size", 0.7, 1.3, 1.0);
 }
 
 DockEdge Settings::edge() const {
@@ -92,10 +93,10 @@ double Settings::along() const {
     const QVariant v = d_.object("along");
     // A boolean is a number to the platform's defaults too.
     if (PropertyList::isNumber(v) || v.typeId() == QMetaType::Bool)
-        return clampUnit(v.toDouble());
+        return clamp(v.toDouble(), 0, 1, 0.5);
     return 0.5;
 }
 
 void Settings::setAlong(double value) {
-    d_.set("along", clampUnit(value));
+    d_.set("along", clamp(value, 0, 1, 0.5));
 }

@@ -40,6 +40,6 @@ public:
     Defaults& d() const { return d_; }
 
 private:
-    double clamped(const char* key, double lo, double hi) const;
+    double clamped(const char* key, double lo, double hi, double fallback) const;
     Defaults& d_;
 };

@@ -1,6 +1,7 @@
 #include "platform/Bookmark.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QIODevice>
 #include <deque>
 #include <dirent.h>
@@ -36,7 +37,8 @@ struct DirCloser {
 };
 
 // Breadth-first over `root` down to `depth` levels, staying on the item's device.
-std::optional<QByteArray> findInode(const QByteArray& root, const Identity& want, int depth) {
+std::optional<QByteArray> findInode(const QByteArray& root, const Identity& want, int depth,
+                                    const std::function<bool()>& stop) {
     std::deque<std::pair<QByteArray, int>> todo{{root, 0}};
     int visited = 0;
     while (!todo.empty()) {
@@ -49,7 +51,7 @@ std::optional<QByteArray> findInode(const QByteArray& root, const Identity& want
             const QByteArray name(e->d_name);
             if (name == "." || name == "..")
                 continue;
-            if (++visited > searchLimit)
+            if (++visited > searchLimit || (stop && visited % 64 == 0 && stop()))
                 return std::nullopt;
             const QByteArray child = (dir == "/" ? dir : dir + '/') + name;
             struct stat st {};
@@ -64,12 +66,28 @@ std::optional<QByteArray> findInode(const QByteArray& root, const Identity& want
     return std::nullopt;
 }
 
+struct Parsed {
+    Identity identity;
+    QByteArray path;
+};
+
+std::optional<Parsed> parse(const QByteArray& data) {
+    if (!data.startsWith(magic))
+        return std::nullopt;
+    QDataStream in(data.mid(magic.size()));
+    Parsed out;
+    in >> out.identity.device >> out.identity.inode >> out.path;
+    if (in.status() != QDataStream::Ok || !out.path.startsWith('/'))
+        return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 namespace Bookmark {
 
 std::optional<QByteArray> create(const QString& path) {
-    const QByteArray local = path.toUtf8();
+    const QByteArray local = QFile::encodeName(path);
     const auto id = identityOf(local);
     if (!id)
         return std::nullopt;
@@ -80,22 +98,32 @@ std::optional<QByteArray> create(const QString& path) {
     return data;
 }
 
-std::optional<Resolved> resolve(const QByteArray& data) {
-    if (!data.startsWith(magic))
+std::optional<Resolved> resolve(const QByteArray& data, const std::function<bool()>& stop) {
+    const std::optional<Parsed> b = parse(data);
+    if (!b)
         return std::nullopt;
-    QDataStream in(data.mid(magic.size()));
-    Identity want;
-    QByteArray path;
-    in >> want.device >> want.inode >> path;
-    if (in.status() != QDataStream::Ok || !path.startsWith('/'))
-        return std::nullopt;
-    if (identityOf(path) == want)
-        return Resolved{QString::fromUtf8(path), false};
+    if (identityOf(b->path) == b->identity)
+        return Resolved{QFile::decodeName(b->path), false};
     // Renamed in place, moved into a sibling folder, or its parent was renamed: all lie
     // within two levels below the old grandparent.
-    if (auto found = findInode(parentOf(parentOf(path)), want, 3))
-        return Resolved{QString::fromUtf8(*found), true};
+    if (auto found = findInode(parentOf(parentOf(b->path)), b->identity, 3, stop))
+        return Resolved{QFile::decodeName(*found), true};
     return std::nullopt;
+}
+
+QByteArray searchStamp(const QByteArray& data) {
+    const std::optional<Parsed> b = parse(data);
+    if (!b)
+        return {};
+    QByteArray stamp;
+    for (const QByteArray& dir : {parentOf(b->path), parentOf(parentOf(b->path))}) {
+        struct stat st {};
+        if (::stat(dir.constData(), &st) == 0)
+            stamp += QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+                     QByteArray::number(qint64(st.st_mtim.tv_nsec));
+        stamp += '/';
+    }
+    return stamp;
 }
 
 } // namespace Bookmark

@@ -2,13 +2,14 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "platform/SerialQueue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 
@@ -21,30 +22,61 @@ double leadingDouble(const QString& s) {
     return end == utf8.constData() ? 0 : v;
 }
 
+// Our changes since `base` (what the file held when we last read or wrote it), applied
+// over what the file holds now.
+QVariantMap overlay(const QVariantMap& ours, const QVariantMap& base, const QVariantMap& disk) {
+    QVariantMap merged = disk;
+    for (auto it = ours.begin(); it != ours.end(); ++it)
+        if (base.value(it.key()) != it.value())
+            merged.insert(it.key(), it.value());
+    for (auto it = base.begin(); it != base.end(); ++it)
+        if (!ours.contains(it.key()))
+            merged.remove(it.key());
+    return merged;
+}
+
 } // namespace
 
 Defaults::Defaults(NotificationCenter* notes) : notes_(notes) {}
 
-Defaults::Defaults(const QString& filePath, NotificationCenter* notes)
-    : path_(filePath), notes_(notes) {
-    QFile f(path_);
-    if (f.open(QIODevice::ReadOnly)) {
-        lastWritten_ = f.readAll();
-        if (auto v = PropertyList::parse(lastWritten_); v && v->typeId() == QMetaType::QVariantMap)
-            values_ = v->toMap();
-    }
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+Defaults::Defaults(const QString& filePath, NotificationCenter* notes, SerialQueue& disk,
+                   std::function<QString(const QString&, const QByteArray&)> writer)
+    : notes_(notes), disk_(&disk),
+      file_(std::make_shared<DefaultsFile>(filePath, std::move(writer))) {
+    DefaultsFile::Load loaded = file_->load();
+    fileExisted_ = loaded.existed;
+    values_ = base_ = loaded.values;
+    baseBytes_ = loaded.bytes;
+    if (loaded.problem)
+        report(*loaded.problem);
+    const QString folder = QFileInfo(filePath).absolutePath();
+    QDir().mkpath(folder);
     watcher_ = std::make_unique<QFileSystemWatcher>();
     // An atomic save replaces the file, so watch the folder as well as the file.
-    watcher_->addPath(QFileInfo(path_).absolutePath());
-    if (QFileInfo::exists(path_))
-        watcher_->addPath(path_);
-    auto reload = [this](const QString&) { reloadFromDisk(); };
-    QObject::connect(watcher_.get(), &QFileSystemWatcher::fileChanged, reload);
-    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, reload);
+    watcher_->addPath(folder);
+    if (QFileInfo::exists(filePath))
+        watcher_->addPath(filePath);
+    auto check = [this](const QString&) { checkDisk(); };
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::fileChanged, check);
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, check);
 }
 
-Defaults::~Defaults() = default;
+Defaults::~Defaults() {
+    if (!file_)
+        return;
+    // Quitting: the last change is written here and now, after the write under way; work
+    // still queued must not write older values after it. Someone else's last-moment edit is
+    // merged first, as always.
+    for (int attempt = 0; attempt < 2 && values_ != base_; ++attempt) {
+        const DefaultsFile::Save result = file_->save(values_, baseBytes_, true);
+        if (result.outcome != DefaultsFile::Save::Outcome::changedOnDisk)
+            break;
+        values_ = overlay(values_, base_, result.values);
+        base_ = result.values;
+        baseBytes_ = result.bytes;
+    }
+    file_->close();
+}
 
 QString Defaults::standardPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -149,38 +181,98 @@ void Defaults::changed() {
         notes_->post(didChange);
 }
 
-void Defaults::save() {
-    if (path_.isEmpty())
-        return;
-    const QByteArray bytes = PropertyList::toXml(values_);
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return; // the values stay in memory; the next change tries again
-    lastWritten_ = bytes;
-    if (watcher_ && !watcher_->files().contains(path_))
-        watcher_->addPath(path_);
+void Defaults::setProblemHandler(std::function<void(const QString&)> handler) {
+    onProblem_ = std::move(handler);
+    for (const QString& problem : std::exchange(unreported_, {}))
+        report(problem);
 }
 
-void Defaults::reloadFromDisk() {
-    QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly))
+void Defaults::report(const QString& problem) {
+    if (onProblem_)
+        onProblem_(problem);
+    else
+        unreported_.push_back(problem);
+}
+
+void Defaults::save() {
+    if (!file_)
         return;
-    // A file replaced by rename drops out of the watch list.
-    if (!watcher_->files().contains(path_))
-        watcher_->addPath(path_);
-    const QByteArray bytes = f.readAll();
-    if (bytes == lastWritten_)
+    if (saving_) {
+        // The newest values go out when the write under way is done.
+        savePending_ = true;
         return;
-    // A half-written or broken file keeps what we have; the finished write brings another
-    // change event.
-    auto v = PropertyList::parse(bytes);
-    if (!v || v->typeId() != QMetaType::QVariantMap)
+    }
+    saving_ = true;
+    savePending_ = false;
+    std::weak_ptr<int> alive = alive_;
+    disk_->run([this, alive, file = file_, values = values_,
+                expected = baseBytes_]() -> SerialQueue::Continuation {
+        DefaultsFile::Save result = file->save(values, expected);
+        return [this, alive, result] {
+            if (alive.lock())
+                saved(result);
+        };
+    });
+}
+
+void Defaults::saved(const DefaultsFile::Save& result) {
+    saving_ = false;
+    using Outcome = DefaultsFile::Save::Outcome;
+    switch (result.outcome) {
+    case Outcome::saved:
+        base_ = result.values;
+        baseBytes_ = result.bytes;
+        failing_ = false;
+        if (result.problem)
+            report(*result.problem);
+        // A file created by this save is watched from now on.
+        if (watcher_ && !watcher_->files().contains(file_->path()))
+            watcher_->addPath(file_->path());
+        break;
+    case Outcome::changedOnDisk:
+        // Someone edited the file since we read it: take their edit, keep ours on top.
+        takeFromDisk(result.bytes, result.values);
+        savePending_ = true;
+        break;
+    case Outcome::failed:
+        // Kept in memory and tried again with the next change; said once per run of failures.
+        if (!failing_ && result.problem)
+            report(QStringLiteral("Tenvo Dock cannot save its settings to %1: %2")
+                       .arg(file_->path(), *result.problem));
+        failing_ = true;
         return;
-    lastWritten_ = bytes;
-    if (v->toMap() == values_)
+    }
+    if (savePending_)
+        save();
+}
+
+void Defaults::takeFromDisk(const QByteArray& bytes, const QVariantMap& disk) {
+    const QVariantMap merged = overlay(values_, base_, disk);
+    base_ = disk;
+    baseBytes_ = bytes;
+    if (merged == values_)
         return;
-    values_ = v->toMap();
-    if (notes_)
+    values_ = merged;
+    if (notes_) {
+        notes_->post(didReload);
         notes_->post(didChange);
+    }
+}
+
+void Defaults::checkDisk() {
+    // A file replaced by rename drops out of the watch list.
+    if (QFileInfo::exists(file_->path()) && !watcher_->files().contains(file_->path()))
+        watcher_->addPath(file_->path());
+    std::weak_ptr<int> alive = alive_;
+    disk_->run([this, alive, file = file_]() -> SerialQueue::Continuation {
+        auto read = file->read();
+        // A half-written or broken file keeps what we have; a finished write brings
+        // another change event, and a save sets a broken one aside.
+        if (!read)
+            return nullptr;
+        return [this, alive, read] {
+            if (alive.lock() && read->first != baseBytes_)
+                takeFromDisk(read->first, read->second);
+        };
+    });
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 #include <plist/plist.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -150,47 +152,139 @@ uint64_t bigEndian(const uint8_t* p, int n) {
     return v;
 }
 
-// libplist asserts, aborting the process, when a string or key holds a NUL character. Lists
-// come from files anyone can write, so binary ones with such strings are refused up front.
-bool binaryHasNulInStrings(const QByteArray& bytes) {
+// A binary list's layout, from its trailer; absent when the trailer makes no sense.
+struct BinaryLayout {
+    const uint8_t* p;
+    uint64_t size;
+    int offsetSize;
+    int refSize;
+    uint64_t count;
+    uint64_t top;
+    uint64_t table;
+
+    uint64_t offset(uint64_t object) const {
+        return bigEndian(p + table + object * offsetSize, offsetSize);
+    }
+    // An object's kind (high nibble of its marker), its length or element count, and where
+    // its contents start; absent when it runs off the end.
+    std::optional<std::tuple<int, uint64_t, uint64_t>> object(uint64_t at) const {
+        if (at >= size)
+            return std::nullopt;
+        const int kind = p[at] >> 4;
+        uint64_t length = p[at++] & 0xf;
+        if (length == 0xf && kind != 0 && kind != 1 && kind != 2 && kind != 3) {
+            // The length follows as an integer object.
+            if (at >= size || (p[at] >> 4) != 1)
+                return std::nullopt;
+            const int n = 1 << (p[at] & 0xf);
+            if (n > 16 || n > int(size - at - 1))
+                return std::nullopt;
+            length = bigEndian(p + at + 1 + (n > 8 ? n - 8 : 0), std::min(n, 8));
+            at += 1 + n;
+        }
+        return std::tuple(kind, length, at);
+    }
+};
+
+std::optional<BinaryLayout> binaryLayout(const QByteArray& bytes) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
     const uint64_t size = uint64_t(bytes.size());
     constexpr uint64_t header = 8, trailerSize = 32;
     if (size < header + trailerSize)
-        return false; // the library refuses it anyway
+        return std::nullopt;
     const uint8_t* trailer = p + size - trailerSize;
-    const int offsetSize = trailer[6];
-    const uint64_t count = bigEndian(trailer + 8, 8);
-    const uint64_t table = bigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || table >= size || count > (size - table) / offsetSize)
-        return false;
-    for (uint64_t i = 0; i < count; ++i) {
-        uint64_t at = bigEndian(p + table + i * offsetSize, offsetSize);
-        if (at >= size)
+    BinaryLayout l{p,
+                   size,
+                   trailer[6],
+                   trailer[7],
+                   bigEndian(trailer + 8, 8),
+                   bigEndian(trailer + 16, 8),
+                   bigEndian(trailer + 24, 8)};
+    if (l.offsetSize < 1 || l.offsetSize > 8 || l.refSize < 1 || l.refSize > 8 || l.table >= size ||
+        l.count > (size - l.table) / uint64_t(l.offsetSize))
+        return std::nullopt;
+    return l;
+}
+
+// libplist asserts, aborting the process, when a string or key holds a NUL character. Lists
+// come from files anyone can write, so binary ones with such strings are refused up front.
+bool binaryHasNulInStrings(const QByteArray& bytes) {
+    const std::optional<BinaryLayout> l = binaryLayout(bytes);
+    if (!l)
+        return false; // the library refuses it anyway
+    for (uint64_t i = 0; i < l->count; ++i) {
+        const auto o = l->object(l->offset(i));
+        if (!o)
             continue;
-        const int kind = p[at] >> 4; // 5: ASCII, 6: UTF-16
-        if (kind != 5 && kind != 6)
+        const auto [kind, length, at] = *o;
+        if (kind != 5 && kind != 6) // 5: ASCII, 6: UTF-16
             continue;
-        uint64_t length = p[at++] & 0xf;
-        if (length == 0xf) { // the length follows as an integer object
-            if (at >= size || (p[at] >> 4) != 1)
-                continue;
-            const int n = 1 << (p[at] & 0xf);
-            if (n > 16 || n > int(size - at - 1))
-                continue;
-            length = bigEndian(p + at + 1 + (n > 8 ? n - 8 : 0), std::min(n, 8));
-            at += 1 + n;
-        }
         const uint64_t unit = kind == 6 ? 2 : 1;
-        if (length > (size - at) / unit)
+        if (length > (l->size - at) / unit)
             continue;
         for (uint64_t k = 0; k < length; ++k) {
-            const uint8_t* c = p + at + k * unit;
+            const uint8_t* c = l->p + at + k * unit;
             if (c[0] == 0 && (unit == 1 || c[1] == 0))
                 return true;
         }
     }
     return false;
+}
+
+// Walks the object graph from the top without parsing it: a shared or cyclic reference is
+// counted at each place it is reached, so the walk itself stays within the limits.
+bool binaryWithinLimits(const QByteArray& bytes, int maxDepth, int maxObjects) {
+    const std::optional<BinaryLayout> l = binaryLayout(bytes);
+    if (!l || l->count > uint64_t(maxObjects) || l->top >= l->count)
+        return false;
+    std::vector<std::pair<uint64_t, int>> todo{{l->top, 1}};
+    int visited = 0;
+    while (!todo.empty()) {
+        const auto [object, depth] = todo.back();
+        todo.pop_back();
+        if (++visited > maxObjects)
+            return false;
+        const auto o = l->object(l->offset(object));
+        if (!o)
+            return false;
+        const auto [kind, length, at] = *o;
+        if (kind != 0xa && kind != 0xc && kind != 0xd)
+            continue;
+        if (depth > maxDepth)
+            return false;
+        const uint64_t refs = kind == 0xd ? 2 * length : length;
+        if (refs > uint64_t(maxObjects) || refs > (l->size - at) / uint64_t(l->refSize))
+            return false;
+        for (uint64_t r = 0; r < refs; ++r) {
+            const uint64_t child = bigEndian(l->p + at + r * l->refSize, l->refSize);
+            if (child >= l->count)
+                return false;
+            todo.emplace_back(child, depth + 1);
+        }
+    }
+    return true;
+}
+
+// Counts the nesting of containers and the elements of an XML list by their tags.
+bool xmlWithinLimits(const QByteArray& bytes, int maxDepth, int maxObjects) {
+    static const char* const containers[] = {"<array>", "<dict>"};
+    static const char* const ends[] = {"</array>", "</dict>"};
+    static const char* const leaves[] = {"<string", "<integer", "<real",   "<data", "<date",
+                                         "<true",   "<false",   "<array/", "<dict/"};
+    int depth = 0, objects = 0;
+    for (qsizetype i = bytes.indexOf('<'); i >= 0; i = bytes.indexOf('<', i + 1)) {
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(i);
+        for (const char* tag : containers)
+            if (rest.startsWith(tag) && (++objects > maxObjects || ++depth > maxDepth))
+                return false;
+        for (const char* tag : ends)
+            if (rest.startsWith(tag))
+                --depth;
+        for (const char* tag : leaves)
+            if (rest.startsWith(tag) && ++objects > maxObjects)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -218,6 +312,12 @@ std::optional<QVariant> parse(const QByteArray& bytes) {
     if (!v.isValid())
         return std::nullopt;
     return v;
+}
+
+bool withinLimits(const QByteArray& bytes, int maxDepth, int maxObjects) {
+    if (plist_is_binary(bytes.constData(), uint32_t(std::min<qsizetype>(bytes.size(), 0x7fffffff))))
+        return binaryWithinLimits(bytes, maxDepth, maxObjects);
+    return xmlWithinLimits(bytes, maxDepth, maxObjects);
 }
 
 QByteArray toXml(const QVariant& value) {

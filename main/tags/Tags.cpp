@@ -116,6 +116,9 @@ Tags::Tags(Defaults& defaults, NotificationCenter& notes, std::function<void()> 
 Tags::~Tags() = default;
 
 QList<Tag> Tags::decode(const QByteArray& bytes) {
+    // A list of strings is one level deep; anything else is refused before the parser sees it.
+    if (!PropertyList::withinLimits(bytes, 1, maxTagsPerFile + 1))
+        return {};
     const std::optional<QVariant> root = PropertyList::parse(bytes);
     if (!root || root->typeId() != QMetaType::QVariantList)
         return {};
@@ -146,7 +149,7 @@ QList<Tag> Tags::decodeXdg(const QByteArray& value, const Learned& learned) {
     QList<Tag> tags;
     for (const QString& part : QString::fromUtf8(value).split(QLatin1Char(','))) {
         const QString name = part.trimmed();
-        if (!name.isEmpty())
+        if (!name.isEmpty() && tags.size() < maxTagsPerFile)
             tags.append({name, standardColor(name).value_or(learned.value(name, 0))});
     }
     return tags;
@@ -220,6 +223,10 @@ bool Tags::write(const QString& path, const QList<Tag>& tags) {
     return true;
 }
 
+void Tags::forgetLearned() {
+    learned_.reset();
+}
+
 const Tags::Learned& Tags::learned() {
     if (!learned_) {
         learned_.emplace();
@@ -236,9 +243,11 @@ void Tags::learn(const QList<Tag>& tags) {
     learned();
     bool changedAny = false;
     for (const Tag& t : tags) {
-        if (isStandard(t.name))
+        if (isStandard(t.name) || t.name.size() > maxNameLength)
             continue;
         auto it = learned_->find(t.name);
+        if (it == learned_->end() && learned_->size() >= maxLearned)
+            continue;
         if (it == learned_->end() || *it != t.color) {
             learned_->insert(t.name, t.color);
             changedAny = true;

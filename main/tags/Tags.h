@@ -33,6 +33,11 @@ public:
     // Discovery stops after this many tagged items, and after visiting this many entries.
     static constexpr int discoveryLimit = 1500;
     static constexpr int walkLimit = 200000;
+    // A file's list holds at most this many tags; a bigger or nested one is not a tag list.
+    static constexpr int maxTagsPerFile = 1000;
+    // What is learned stays small: at most this many names, each at most this long.
+    static constexpr int maxLearned = 500;
+    static constexpr int maxNameLength = 255;
 
     static const QList<Tag>& standard();
     // By colour number 0 to 7.
@@ -67,6 +72,8 @@ public:
     // Remembers non-standard tag names and their colours in the defaults.
     void learn(const QList<Tag>& tags);
     const Learned& learned();
+    // Reads the learned names from the defaults again when next needed (after a hand edit).
+    void forgetLearned();
 
     // Walks the given folders on the queue for tagged items and learns their tags here.
     void discover(SerialQueue& queue, const QStringList& roots);

@@ -31,7 +31,8 @@ struct DockRig {
     Defaults defaults{&notes};
     ManualClock clock;
     FakeDesktop desktop;
-    FolderStore store{defaults, clock};
+    ManualQueue bookmarkQueue;
+    FolderStore store{defaults, clock, bookmarkQueue};
     GroupStore groups{defaults, notes};
     FakeFileManager fileManager;
     ManualQueue finderQueue;

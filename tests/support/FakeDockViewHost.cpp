@@ -6,7 +6,8 @@
 #include <QMenu>
 #include <QPixmap>
 
-FakeDockViewHost::FakeDockViewHost(Defaults& defaults, Clock& clock) : folders(defaults, clock) {}
+FakeDockViewHost::FakeDockViewHost(Defaults& defaults, Clock& clock)
+    : folders(defaults, clock, resolver) {}
 
 void FakeDockViewHost::relayout(bool) {
     ++relayouts;

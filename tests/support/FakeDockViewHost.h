@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ManualQueue.h"
 #include "dock/DockViewHost.h"
 #include "model/FolderStore.h"
 
@@ -66,6 +67,7 @@ struct FakeDockViewHost : DockViewHost {
     std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override;
     void groupStoreDelete(const QString& id) override;
 
+    ManualQueue resolver;
     FolderStore folders;
     DockView* view = nullptr;
     DockEdge dockEdge = DockEdge::left;

@@ -1,4 +1,5 @@
 #include "platform/Defaults.h"
+#include "ManualQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 
@@ -71,15 +72,40 @@ TEST(DefaultsTest, StoredValuesWinOverRegisteredOnesUntilRemoved) {
 
 struct FileFixture : testing::Test {
     QTemporaryDir dir;
+    ManualQueue disk;
+    NotificationCenter notes;
+    std::vector<QString> problems;
     QString path() const { return dir.filePath("cfg/defaults.plist"); }
     QByteArray fileBytes() const {
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    QVariantMap fileValues() const {
+        const auto v = PropertyList::parse(fileBytes());
+        return v ? v->toMap() : QVariantMap();
+    }
     void writeFile(const QByteArray& bytes) const {
+        QDir().mkpath(dir.filePath("cfg"));
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+    }
+    // Written the way editors do: a new file renamed over the old one.
+    void editFile(const QVariantMap& values) const {
+        QFile tmp(path() + ".new");
+        ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
+        tmp.write(PropertyList::toXml(values));
+        tmp.close();
+        ASSERT_TRUE(QFile::remove(path()));
+        ASSERT_TRUE(QFile::rename(path() + ".new", path()));
+    }
+    std::unique_ptr<Defaults> open(DefaultsFile::Writer writer = {}) {
+        auto d = std::make_unique<Defaults>(path(), &notes, disk, std::move(writer));
+        d->setProblemHandler([this](const QString& p) { problems.push_back(p); });
+        return d;
+    }
+    QStringList brokenCopies() const {
+        return QDir(dir.filePath("cfg")).entryList({"defaults.plist.broken-*"}, QDir::Files);
     }
 };
 
@@ -99,60 +125,164 @@ TEST_F(DefaultsFileTest, EveryTypeSurvivesARestart) {
         {"dict", QVariantMap{{"nested", QVariantList{1.5, true}}}},
     };
     {
-        Defaults d(path(), nullptr);
+        auto d = open();
         for (auto it = values.begin(); it != values.end(); ++it)
-            d.set(it.key(), it.value());
+            d->set(it.key(), it.value());
+        disk.drain();
     }
-    Defaults again(path(), nullptr);
+    auto again = open();
     for (auto it = values.begin(); it != values.end(); ++it)
-        EXPECT_EQ(again.object(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(again->object(it.key()), it.value()) << it.key().toStdString();
     EXPECT_TRUE(fileBytes().startsWith("<?xml")) << "stored as an XML property list";
+    EXPECT_TRUE(again->fileExisted());
 }
 
-TEST_F(DefaultsFileTest, SavesAtomicallyAndLeavesNoTemporaryFiles) {
-    Defaults d(path(), nullptr);
-    d.set("a", 1);
-    d.set("b", 2);
-    EXPECT_EQ(PropertyList::parse(fileBytes())->toMap().value("b"), QVariant(qlonglong(2)));
+TEST_F(DefaultsFileTest, SavesOffTheCallerCoalescedAndAtomically) {
+    auto d = open();
+    d->set("a", 1);
+    d->set("b", 2);
+    d->set("b", 3);
+    EXPECT_FALSE(QFile::exists(path())) << "nothing is written on the caller's thread";
+    EXPECT_EQ(disk.pending(), 1);
+    disk.drain();
+    // The second write carries every change made while the first was under way.
+    EXPECT_EQ(fileValues(), (QVariantMap{{"a", 1}, {"b", 3}}));
     EXPECT_EQ(QDir(dir.filePath("cfg")).entryList(QDir::Files), QStringList{"defaults.plist"});
+    EXPECT_TRUE(problems.empty());
 }
 
-TEST_F(DefaultsFileTest, UnreadableFileStartsEmptyAndIsReplacedOnTheNextChange) {
-    QDir().mkpath(dir.filePath("cfg"));
-    writeFile("not a plist");
-    Defaults d(path(), nullptr);
-    EXPECT_FALSE(d.object("x").isValid());
-    d.set("x", true);
-    EXPECT_EQ(PropertyList::parse(fileBytes())->toMap().value("x"), QVariant(true));
+TEST_F(DefaultsFileTest, ChangesNotYetWrittenAreWrittenWhenItGoes) {
+    {
+        auto d = open();
+        d->set("kept", QString("/home/u/Docs"));
+    }
+    EXPECT_EQ(fileValues().value("kept"), QVariant("/home/u/Docs"));
+    disk.drain(); // the queued write, run after its owner went, changes nothing
+    EXPECT_EQ(fileValues().value("kept"), QVariant("/home/u/Docs"));
+}
+
+TEST_F(DefaultsFileTest, AnUnreadableFileIsSetAsideNeverOverwritten) {
+    const QByteArray broken[] = {"not a plist", "<?xml version=\"1.0\"?><plist><dict><key>a",
+                                 PropertyList::toXml(QVariantList{1, 2})};
+    for (const QByteArray& bytes : broken) {
+        problems.clear();
+        writeFile(bytes);
+        auto d = open();
+        EXPECT_TRUE(d->fileExisted()) << "a file that exists means the program ran before";
+        EXPECT_FALSE(d->object("x").isValid());
+        ASSERT_EQ(problems.size(), 1u) << bytes.constData();
+        EXPECT_TRUE(problems[0].contains("moved aside")) << problems[0].toStdString();
+        d->set("x", true);
+        disk.drain();
+        EXPECT_EQ(fileValues().value("x"), QVariant(true));
+    }
+    // The user's bytes are all there, in the newest copies.
+    const QStringList copies = brokenCopies();
+    ASSERT_EQ(copies.size(), 3);
+    QFile newest(dir.filePath("cfg/" + copies.last()));
+    ASSERT_TRUE(newest.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newest.readAll(), broken[2]);
+}
+
+TEST_F(DefaultsFileTest, OnlyTheThreeNewestBrokenCopiesAreKept) {
+    for (int i = 0; i < 5; ++i) {
+        writeFile("broken " + QByteArray::number(i));
+        open();
+    }
+    EXPECT_EQ(brokenCopies().size(), DefaultsFile::keptBroken);
+}
+
+TEST_F(DefaultsFileTest, FailedSavesAreReportedOncePerRunOfFailuresAndRetried) {
+    bool full = true;
+    int writes = 0;
+    auto d = open([&](const QString& p, const QByteArray& bytes) {
+        ++writes;
+        return full ? QString("No space left on device") : DefaultsFile::atomicWrite(p, bytes);
+    });
+    d->set("a", 1);
+    disk.drain();
+    d->set("a", 2);
+    disk.drain();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].contains(path())) << "names the file";
+    EXPECT_TRUE(problems[0].contains("No space left on device")) << "and the reason";
+    EXPECT_EQ(writes, 2) << "each change tries again";
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(d->integerForKey("a"), 2) << "the change stays in memory";
+
+    full = false;
+    d->set("b", 1);
+    disk.drain();
+    EXPECT_EQ(fileValues(), (QVariantMap{{"a", 2}, {"b", 1}}));
+    full = true;
+    d->set("c", 1);
+    disk.drain();
+    EXPECT_EQ(problems.size(), 2u) << "a new run of failures is reported again";
 }
 
 TEST_F(DefaultsFileTest, AHandEditIsReadBackAndAnnounced) {
-    NotificationCenter notes;
-    int changes = 0;
+    int changes = 0, reloads = 0;
     notes.observe(Defaults::didChange, [&](auto) { ++changes; });
-    Defaults d(path(), &notes);
-    d.set("size", 1.0);
+    notes.observe(Defaults::didReload, [&](auto) { ++reloads; });
+    auto d = open();
+    d->set("size", 1.0);
+    disk.drain();
     changes = 0;
 
-    QVariantMap edited{{"size", 1.5}, {"edge", "left"}};
-    // Written the way editors do: a new file renamed over the old one.
-    QFile tmp(path() + ".new");
-    ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
-    tmp.write(PropertyList::toXml(edited));
-    tmp.close();
-    ASSERT_TRUE(QFile::remove(path()));
-    ASSERT_TRUE(QFile::rename(path() + ".new", path()));
-
-    EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
-    EXPECT_EQ(d.doubleForKey("size"), 1.5);
-    EXPECT_EQ(d.stringForKey("edge"), QString("left"));
+    editFile({{"size", 1.5}, {"edge", "left"}});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            disk.drain();
+            return changes > 0;
+        },
+        5000));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(d->doubleForKey("size"), 1.5);
+    EXPECT_EQ(d->stringForKey("edge"), QString("left"));
 
     // And the watch still works after the file was replaced.
     changes = 0;
-    edited["size"] = 0.8;
-    writeFile(PropertyList::toXml(edited));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 5000));
-    EXPECT_EQ(d.doubleForKey("size"), 0.8);
+    writeFile(PropertyList::toXml(QVariantMap{{"size", 0.8}, {"edge", "left"}}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            disk.drain();
+            return changes > 0;
+        },
+        5000));
+    EXPECT_EQ(d->doubleForKey("size"), 0.8);
+}
+
+TEST_F(DefaultsFileTest, ASaveNeverWritesOverANewerEdit) {
+    auto d = open();
+    d->set("keptFolders", QVariantList{"/a"});
+    d->set("size", 1.0);
+    disk.drain();
+    int reloads = 0;
+    notes.observe(Defaults::didReload, [&](auto) { ++reloads; });
+
+    // The user edits the file; before the program has read it back, it saves a change.
+    editFile({{"keptFolders", QVariantList{"/a", "/b"}}, {"size", 1.0}, {"hand", true}});
+    d->set("size", 1.2);
+    disk.drain();
+
+    EXPECT_EQ(
+        fileValues(),
+        (QVariantMap{{"keptFolders", QVariantList{"/a", "/b"}}, {"size", 1.2}, {"hand", true}}))
+        << "the edit is kept and our change is on top of it";
+    EXPECT_EQ(d->arrayForKey("keptFolders"), (QVariantList{"/a", "/b"}));
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(DefaultsFileTest, ABrokenHandEditIsSetAsideBeforeTheNextSave) {
+    auto d = open();
+    d->set("a", 1);
+    disk.drain();
+    writeFile("<plist><dict><key>a</key><integer>2</int");
+    d->set("b", 1);
+    disk.drain();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(brokenCopies().size(), 1);
+    EXPECT_EQ(fileValues(), (QVariantMap{{"a", 1}, {"b", 1}}));
 }
 
 TEST(PropertyListTest, BinaryRoundTripAndGarbage) {

@@ -1,5 +1,6 @@
 #include "model/FolderStore.h"
 #include "ManualClock.h"
+#include "ManualQueue.h"
 #include "model/DockEntries.h"
 #include "model/Paths.h"
 #include "platform/Bookmark.h"
@@ -15,6 +16,7 @@ namespace {
 struct FolderStoreTest : testing::Test {
     Defaults d;
     ManualClock clock;
+    ManualQueue resolver;
     QTemporaryDir tmp;
 
     QString mk(const QString& rel) const {
@@ -22,12 +24,12 @@ struct FolderStoreTest : testing::Test {
         QDir().mkpath(p);
         return p;
     }
-    FolderStore storeWith(const QStringList& paths) {
+    std::unique_ptr<FolderStore> storeWith(const QStringList& paths) {
         QVariantList list;
         for (const QString& p : paths)
             list << QVariantMap{{"path", p}};
         d.set(FolderStore::key, list);
-        return FolderStore(d, clock);
+        return std::make_unique<FolderStore>(d, clock, resolver);
     }
 };
 
@@ -72,13 +74,21 @@ TEST_F(FolderStoreTest, LoadSkipsMalformedEntries) {
                        QVariantMap{{"bookmark", QByteArray("x")}}, QString("/loose"),
                        QVariantMap{{"path", 5}},
                        QVariantMap{{"path", "/b/"}, {"bookmark", QByteArray("bm")}}});
-    FolderStore s(d, clock);
+    FolderStore s(d, clock, resolver);
     ASSERT_EQ(s.folders().size(), 2u);
     EXPECT_EQ(s.folders()[0], (FolderStore::Folder{"/a", std::nullopt}));
     EXPECT_EQ(s.folders()[1], (FolderStore::Folder{"/b/", QByteArray("bm")})); // taken as stored
 
+    // What cannot be shown is written back as it was, after the items.
+    s.remove("/a");
+    const QVariantList stored = *d.arrayForKey(FolderStore::key);
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[1], QVariant(QVariantMap{{"bookmark", QByteArray("x")}}));
+    EXPECT_EQ(stored[2], QVariant("/loose"));
+    EXPECT_EQ(stored[3], QVariant(QVariantMap{{"path", 5}}));
+
     d.set(FolderStore::key, QString("not a list"));
-    EXPECT_TRUE(FolderStore(d, clock).folders().empty());
+    EXPECT_TRUE(FolderStore(d, clock, resolver).folders().empty());
 }
 
 TEST_F(FolderStoreTest, PlaceMovesExistingItemsInsteadOfDuplicating) {
@@ -99,7 +109,8 @@ TEST_F(FolderStoreTest, PlaceMovesExistingItemsInsteadOfDuplicating) {
         {{"/a", "/b"}, {"/a"}, 2, false, {"/b", "/a"}}, // append of a kept item moves it last
     };
     for (const Case& c : cases) {
-        FolderStore s = storeWith(c.before);
+        auto owned = storeWith(c.before);
+        FolderStore& s = *owned;
         int saves = 0;
         s.onChange = [&] { ++saves; };
         s.place(c.paths, c.index, c.ignoresExisting);
@@ -111,7 +122,7 @@ TEST_F(FolderStoreTest, PlaceMovesExistingItemsInsteadOfDuplicating) {
 
 TEST_F(FolderStoreTest, PlaceKeepsTheBookmarkOfAMovedItem) {
     const QString a = mk("A"), b = mk("B");
-    FolderStore s(d, clock);
+    FolderStore s(d, clock, resolver);
     s.append({a, b});
     const auto bookmark = s.folders()[0].bookmark;
     ASSERT_TRUE(bookmark);
@@ -119,11 +130,11 @@ TEST_F(FolderStoreTest, PlaceKeepsTheBookmarkOfAMovedItem) {
     EXPECT_EQ(s.paths(), QStringList({b, a}));
     EXPECT_EQ(s.folders()[1].bookmark, bookmark);
     // Stored, and read back by a new store.
-    EXPECT_EQ(FolderStore(d, clock).folders(), s.folders());
+    EXPECT_EQ(FolderStore(d, clock, resolver).folders(), s.folders());
 }
 
 TEST_F(FolderStoreTest, SeparatorsAndGroupsNeverGetBookmarks) {
-    FolderStore s(d, clock);
+    FolderStore s(d, clock, resolver);
     s.append({"group:ABC", mk("A")});
     s.addSeparator(std::nullopt);
     EXPECT_FALSE(s.folders()[0].bookmark);
@@ -136,7 +147,8 @@ TEST_F(FolderStoreTest, SeparatorsAndGroupsNeverGetBookmarks) {
 }
 
 TEST_F(FolderStoreTest, AddSeparatorAfterAnEntryOrAtTheEnd) {
-    FolderStore s = storeWith({"/x", "/y"});
+    auto owned = storeWith({"/x", "/y"});
+    FolderStore& s = *owned;
     s.addSeparator(QString("/x"));
     EXPECT_TRUE(FolderStore::isSeparator(s.paths()[1]));
     EXPECT_EQ(s.paths().size(), 3);
@@ -159,7 +171,8 @@ TEST_F(FolderStoreTest, ReplacePutsPathsWhereTheEntryWas) {
         {{"/a", "group:G"}, "group:G", {}, {"/a"}, 1},
     };
     for (const Case& c : cases) {
-        FolderStore s = storeWith(c.before);
+        auto owned = storeWith(c.before);
+        FolderStore& s = *owned;
         int saves = 0;
         s.onChange = [&] { ++saves; };
         s.replace(c.path, c.with);
@@ -169,7 +182,8 @@ TEST_F(FolderStoreTest, ReplacePutsPathsWhereTheEntryWas) {
 }
 
 TEST_F(FolderStoreTest, RemovingAGroupEntryDeletesTheGroup) {
-    FolderStore s = storeWith({"/a", "group:G1", "/a"});
+    auto owned = storeWith({"/a", "group:G1", "/a"});
+    FolderStore& s = *owned;
     QStringList deleted;
     s.deleteGroup = [&](const QString& id) { deleted << id; };
     s.remove("/a");
@@ -182,36 +196,93 @@ TEST_F(FolderStoreTest, RemovingAGroupEntryDeletesTheGroup) {
 
 TEST_F(FolderStoreTest, RefreshFollowsARenamedFolderAtMostEveryTenSeconds) {
     const QString docs = mk("home/Docs");
-    FolderStore s(d, clock);
+    FolderStore s(d, clock, resolver);
     s.append({docs});
     int saves = 0;
     s.onChange = [&] { ++saves; };
     s.refreshPaths(true);
+    resolver.drain();
     EXPECT_EQ(saves, 0) << "nothing moved: nothing to save";
 
     const QString renamed = tmp.filePath("home/Documents");
     ASSERT_TRUE(QDir().rename(docs, renamed));
     clock.advance(10);
     s.refreshPaths(false); // exactly 10 s: too soon
+    resolver.drain();
     EXPECT_EQ(s.paths(), QStringList{docs});
     clock.advance(0.5);
     s.refreshPaths(false);
+    EXPECT_EQ(s.paths(), QStringList{docs}) << "the search runs in the background";
+    resolver.drain();
     EXPECT_EQ(s.paths(), QStringList{renamed});
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(FolderStore(d, clock).paths(), QStringList{renamed});
+    EXPECT_EQ(FolderStore(d, clock, resolver).paths(), QStringList{renamed});
     // The new bookmark resolves without a search.
     EXPECT_FALSE(Bookmark::resolve(*s.folders()[0].bookmark)->stale);
 }
 
 TEST_F(FolderStoreTest, RefreshAddsBookmarksAndKeepsMissingItems) {
     const QString later = tmp.filePath("later");
-    FolderStore s = storeWith({later, "/nonexistent/item", "separator:X"});
+    auto owned = storeWith({later, "/nonexistent/item", "separator:X"});
+    FolderStore& s = *owned;
     s.refreshPaths(true);
+    resolver.drain();
     EXPECT_FALSE(s.folders()[0].bookmark);
     QDir().mkpath(later);
     s.refreshPaths(true);
+    resolver.drain();
     EXPECT_TRUE(s.folders()[0].bookmark);
     EXPECT_EQ(s.paths(), QStringList({later, "/nonexistent/item", "separator:X"}));
+}
+
+TEST_F(FolderStoreTest, AMissingItemIsSearchedForAgainOnlyAfterItsFolderChanged) {
+    QDir root(tmp.path());
+    root.mkpath("home/Projects/Report");
+    root.mkpath("home/Projects/Archive");
+    root.mkpath("elsewhere");
+    const QString report = root.filePath("home/Projects/Report");
+    FolderStore s(d, clock, resolver);
+    s.append({report});
+    ASSERT_TRUE(root.rename("home/Projects/Report", "elsewhere/Report"));
+    s.refreshPaths(true);
+    resolver.drain();
+    EXPECT_EQ(s.paths(), QStringList{report}) << "out of reach: stays, unavailable";
+
+    // Brought back near its place without its folder changing: the search is not repeated.
+    ASSERT_TRUE(root.rename("elsewhere/Report", "home/Projects/Archive/Report"));
+    s.refreshPaths(true);
+    resolver.drain();
+    EXPECT_EQ(s.paths(), QStringList{report});
+
+    // Its old folder changes: worth another search, which finds it.
+    root.mkpath("home/Projects/New");
+    s.refreshPaths(true);
+    resolver.drain();
+    EXPECT_EQ(s.paths(), QStringList{root.filePath("home/Projects/Archive/Report")});
+}
+
+TEST_F(FolderStoreTest, ABookmarkWithoutAPathFindsItsItem) {
+    const QString docs = mk("Docs");
+    const QByteArray bookmark = *Bookmark::create(docs);
+    d.set(FolderStore::key, QVariantList{QVariantMap{{"path", mk("A")}},
+                                         QVariantMap{{"bookmark", bookmark}, {"note", 1}}});
+    FolderStore s(d, clock, resolver);
+    EXPECT_EQ(s.paths(), QStringList{tmp.filePath("A")});
+    s.refreshPaths(true);
+    resolver.drain();
+    EXPECT_EQ(s.paths(), QStringList({tmp.filePath("A"), docs}));
+    EXPECT_EQ(d.arrayForKey(FolderStore::key)->size(), 2);
+}
+
+TEST_F(FolderStoreTest, AChangeMadeWhileAPassRunsIsNotUndone) {
+    const QString docs = mk("Docs");
+    FolderStore s(d, clock, resolver);
+    s.append({docs});
+    ASSERT_TRUE(QDir().rename(docs, tmp.filePath("Documents")));
+    s.refreshPaths(true);
+    s.remove(docs);
+    resolver.drain();
+    EXPECT_TRUE(s.paths().isEmpty());
 }
 
 TEST(BookmarkTest, FindsTheItemAfterARenameOrAMoveNearby) {

@@ -1,4 +1,5 @@
 #include "groups/GroupStore.h"
+#include "ManualQueue.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
@@ -145,9 +146,10 @@ TEST(GroupStoreRestart, KeepsIdsNamesAndItemOrder) {
     QTemporaryDir dir;
     const QString file = dir.filePath("defaults.plist");
     NotificationCenter notes;
+    ManualQueue disk;
     std::map<QString, Group> before;
     {
-        Defaults defaults(file, &notes);
+        Defaults defaults(file, &notes, disk);
         GroupStore store(defaults, notes);
         store.create("One", {"/z", "/a", "/m"});
         const QString two = store.create("Two", {});
@@ -155,7 +157,7 @@ TEST(GroupStoreRestart, KeepsIdsNamesAndItemOrder) {
         store.rename(two, "Zwei");
         before = store.groups();
     }
-    Defaults defaults(file, &notes);
+    Defaults defaults(file, &notes, disk);
     GroupStore store(defaults, notes);
     EXPECT_EQ(store.groups(), before);
     EXPECT_EQ(store.groups().size(), 2u);

@@ -1,6 +1,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +46,14 @@ TEST_F(SettingsTest, NumbersAreClampedWhenRead) {
         {"hideDelay", QString("2.5"), &Settings::hideDelay, 2.5},
         {"size", QString("big"), &Settings::size, 0.7},
         {"size", qlonglong(1), &Settings::size, 1.0},
+        // Not-a-number reads as the default; infinities are clamped like any number.
+        {"size", std::nan(""), &Settings::size, 1.0},
+        {"size", QString("nan"), &Settings::size, 1.0},
+        {"hideDelay", std::nan(""), &Settings::hideDelay, 0.8},
+        {"revealDelay", std::nan(""), &Settings::revealDelay, 0.15},
+        {"seamDelay", std::nan(""), &Settings::seamDelay, 0.12},
+        {"hideDelay", HUGE_VAL, &Settings::hideDelay, 5.0},
+        {"size", -HUGE_VAL, &Settings::size, 0.7},
     };
     for (const Case& c : cases) {
         d.set(c.key, c.stored);
@@ -69,8 +78,8 @@ TEST_F(SettingsTest, EdgeReadsOnlyExactRawValues) {
 
 TEST_F(SettingsTest, AlongTakesOnlyNumbers) {
     const std::pair<QVariant, double> cases[] = {
-        {QVariant(), 0.5},   {QString("0.3"), 0.5},  {1.7, 1.0}, {-3.0, 0.0}, {0.25, 0.25},
-        {std::nan(""), 0.0}, {QVariantList{1}, 0.5},
+        {QVariant(), 0.5},   {QString("0.3"), 0.5},  {1.7, 1.0},      {-3.0, 0.0}, {0.25, 0.25},
+        {std::nan(""), 0.5}, {QVariantList{1}, 0.5}, {HUGE_VAL, 1.0},
     };
     for (const auto& [stored, expected] : cases) {
         if (stored.isValid())
@@ -83,6 +92,8 @@ TEST_F(SettingsTest, AlongTakesOnlyNumbers) {
     EXPECT_EQ(d.object("along"), QVariant(0.0));
     s.setAlong(1.4);
     EXPECT_EQ(d.object("along"), QVariant(1.0));
+    s.setAlong(std::nan(""));
+    EXPECT_EQ(d.object("along"), QVariant(0.5));
 }
 
 TEST_F(SettingsTest, ResetRemovesOnlyTheDockSettings) {

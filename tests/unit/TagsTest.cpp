@@ -76,6 +76,55 @@ TEST(TagsDecode, MalformedAttributeReadsAsNoTags) {
         EXPECT_TRUE(Tags::decode(bytes).isEmpty()) << bytes.toHex().toStdString();
 }
 
+// A binary list of `depth` arrays, each holding the next: tiny bytes, slow to parse.
+QByteArray nestedArrays(int depth) {
+    QByteArray body = "bplist00";
+    QList<quint32> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets << quint32(body.size());
+        if (i + 1 < depth) {
+            body += char(0xa1);
+            body += char((i + 1) >> 8);
+            body += char((i + 1) & 0xff);
+        } else {
+            body += char(0xa0);
+        }
+    }
+    const quint64 table = quint64(body.size());
+    for (quint32 o : offsets)
+        for (int b = 3; b >= 0; --b)
+            body += char(o >> (8 * b));
+    QByteArray trailer(32, '\0');
+    trailer[6] = 4; // offset size
+    trailer[7] = 2; // reference size
+    for (int b = 0; b < 8; ++b) {
+        trailer[8 + b] = char(quint64(depth) >> (8 * (7 - b)));
+        trailer[24 + b] = char(table >> (8 * (7 - b)));
+    }
+    return body + trailer;
+}
+
+TEST(TagsDecode, NestedOrHugeListsAreRefusedBeforeParsing) {
+    const QByteArray bomb = nestedArrays(10000);
+    ASSERT_TRUE(PropertyList::parse(nestedArrays(3))) << "the builder makes real lists";
+    EXPECT_FALSE(PropertyList::withinLimits(bomb, 1, 1001));
+    EXPECT_TRUE(Tags::decode(bomb).isEmpty());
+    EXPECT_FALSE(PropertyList::withinLimits(nestedArrays(3), 1, 1001));
+    EXPECT_TRUE(PropertyList::withinLimits(nestedArrays(3), 3, 1001));
+
+    QVariantList nested{QVariantList{QVariantList{"Red"}}};
+    EXPECT_FALSE(PropertyList::withinLimits(PropertyList::toXml(nested), 1, 1001));
+    EXPECT_TRUE(PropertyList::withinLimits(PropertyList::toXml(nested), 3, 1001));
+
+    QStringList many;
+    for (int i = 0; i < Tags::maxTagsPerFile + 1; ++i)
+        many << QString("T%1").arg(i);
+    EXPECT_TRUE(Tags::decode(plistOf(many)).isEmpty());
+    EXPECT_TRUE(Tags::decode(PropertyList::toXml(many)).isEmpty());
+    many.removeLast();
+    EXPECT_EQ(Tags::decode(plistOf(many)).size(), Tags::maxTagsPerFile);
+}
+
 TEST(TagsDecode, AcceptsXmlPropertyLists) {
     EXPECT_EQ(Tags::decode(PropertyList::toXml(QStringList{"Work\n4"})), (QList<Tag>{{"Work", 4}}));
 }
@@ -202,6 +251,20 @@ TEST_F(TagsFiles, ReadingLearnsOnlyNonStandardNames) {
     ASSERT_TRUE(XattrDir::set(f, Tags::attr, plistOf({"Client\n5"})));
     tags.read(f);
     EXPECT_EQ(knownTags(), QVariant(QVariantMap{{"Client", qlonglong(5)}}));
+}
+
+TEST_F(TagsFiles, LearningIsCappedInCountAndNameLength) {
+    QList<Tag> flood;
+    for (int i = 0; i < 3 * Tags::maxLearned; ++i)
+        flood.append({QString("Name %1").arg(i), 1});
+    flood.append({QString(Tags::maxNameLength + 1, 'x'), 2});
+    tags.learn(flood);
+    EXPECT_EQ(tags.learned().size(), Tags::maxLearned);
+    EXPECT_EQ(knownTags().toMap().size(), Tags::maxLearned);
+    EXPECT_FALSE(tags.learned().contains(QString(Tags::maxNameLength + 1, 'x')));
+    // A name already known still takes its new colour.
+    tags.learn({{"Name 0", 5}});
+    EXPECT_EQ(tags.learned().value("Name 0"), 5);
 }
 
 TEST_F(TagsFiles, KnownIsStandardThenLearnedInNaturalOrder) {

@@ -395,6 +395,7 @@ TEST_F(DockControllerHubTest, VolumeChangesEmptyTheIconCacheAndFindMovedItems) {
 
     QDir(dir.path()).rename("before", "after");
     desktop.changeVolumes();
+    bookmarkQueue.drain();
     EXPECT_TRUE(controller->iconCache.empty());
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].path, dir.filePath("after"));

@@ -1,0 +1,92 @@
+#include "tags/Toast.h"
+
+#include "platform/Fonts.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+bool compositing() {
+    return QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->depth() == 32;
+}
+} // namespace
+
+Toast::Toast(Clock& clock)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
+      clock_(clock), label_(new QLabel(this)),
+      fade_(new QPropertyAnimation(this, "windowOpacity", this)) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QStringLiteral("Tenvo Dock Message"));
+    label_->setFont(Fonts::system(14, QFont::DemiBold));
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    QPalette p = label_->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    label_->setPalette(p);
+    fade_->setDuration(400);
+    fade_->setEndValue(0.0);
+    connect(fade_, &QPropertyAnimation::finished, this, &QWidget::hide);
+}
+
+Toast::~Toast() {
+    cancelWork(hideWork_);
+}
+
+QString Toast::text() const {
+    return label_->text();
+}
+
+QRect Toast::placement(const QRect& available, QSize size) {
+    return QRect(available.center().x() + 1 - size.width() / 2, available.top() + int(topGap),
+                 size.width(), size.height());
+}
+
+void Toast::show(const QString& text, double seconds) {
+    label_->setText(text);
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // One line as wide as it needs; a long message wraps within the screen.
+    const int widest = screen ? screen->availableGeometry().width() - 80 : 800;
+    const int textWidth = std::min(label_->sizeHint().width(), widest - int(2 * padX));
+    const int textHeight = label_->heightForWidth(textWidth);
+    const QSize size(textWidth + int(2 * padX),
+                     std::max(int(height), textHeight + int(height) - label_->sizeHint().height()));
+    label_->setGeometry(int(padX), (size.height() - textHeight) / 2, textWidth, textHeight);
+    if (screen)
+        setGeometry(placement(screen->availableGeometry(), size));
+    else
+        resize(size);
+    if (!compositing())
+        setMask(QRegion(rect(), QRegion::Rectangle));
+    fade_->stop();
+    setWindowOpacity(1);
+    QWidget::show();
+    raise();
+    update();
+    cancelWork(hideWork_);
+    hideWork_ = clock_.after(seconds, [this] {
+        hideWork_.reset();
+        fade_->setStartValue(windowOpacity());
+        fade_->start();
+    });
+}
+
+void Toast::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor base(40, 40, 42);
+    base.setAlphaF(compositing() ? 0.92 : 1.0);
+    QPainterPath path;
+    const double radius = compositing() ? 12 : 0;
+    path.addRoundedRect(QRectF(rect()), radius, radius);
+    p.fillPath(path, base);
+}
