@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -55,11 +56,15 @@ void Toast::show(const QString& text, double seconds) {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     // One line as wide as it needs; a long message wraps within the screen.
-    const int widest = screen ? screen->availableGeometry().width() - 80 : 800;
-    const int textWidth = std::min(label_->sizeHint().width(), widest - int(2 * padX));
-    const int textHeight = label_->heightForWidth(textWidth);
-    const QSize size(textWidth + int(2 * padX),
-                     std::max(int(height), textHeight + int(height) - label_->sizeHint().height()));
+    const QFontMetrics fm(label_->font());
+    const int widest = (screen ? screen->availableGeometry().width() - 80 : 800) - int(2 * padX);
+    const int textWidth = std::min(fm.horizontalAdvance(text) + 1, widest);
+    auto heightOf = [&](const QString& s) {
+        return fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, s).height();
+    };
+    const int textHeight = heightOf(text);
+    // One line fits the toast's height; each further line adds to it.
+    const QSize size(textWidth + int(2 * padX), int(toastHeight) + textHeight - heightOf("X"));
     label_->setGeometry(int(padX), (size.height() - textHeight) / 2, textWidth, textHeight);
     if (screen)
         setGeometry(placement(screen->availableGeometry(), size));

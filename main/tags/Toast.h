@@ -13,7 +13,7 @@ class QPropertyAnimation;
 class Toast : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double height = 44;
+    static constexpr double toastHeight = 44;
     static constexpr double padX = 22;
     // Below the top of the screen's usable area.
     static constexpr double topGap = 60;
