@@ -1,5 +1,6 @@
 #include "dock/HoverLabel.h"
 
+#include "platform/DarkSurface.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenMapping.h"
 
@@ -22,9 +23,6 @@ QFont detailFont() {
     return Fonts::system(10.5);
 }
 
-bool compositing() {
-    return QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->depth() == 32;
-}
 } // namespace
 
 HoverLabel::HoverLabel()
@@ -88,7 +86,7 @@ void HoverLabel::show(const QString& name, const QString& detail, const QWidget*
         visible = Coordinates::fromQt(QRectF(s->availableGeometry()), bottom);
     const Rect frame = placement(edge, r, dockFrame, sizeFor(name, detail), visible);
     setGeometry(Coordinates::toQt(frame, bottom).toRect());
-    if (!compositing())
+    if (!DarkSurface::compositing())
         setMask(QRegion(rect(), QRegion::Rectangle));
     QWidget::show();
     raise();
@@ -104,13 +102,8 @@ void HoverLabel::hide(const QWidget* owner) {
 
 void HoverLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     // The same dark surface as the dock it points from.
-    QColor base(40, 40, 42);
-    base.setAlphaF(compositing() ? 0.94 : 1.0);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), compositing() ? 8 : 0, compositing() ? 8 : 0);
-    p.fillPath(path, base);
+    DarkSurface::paint(p, QRectF(rect()), 8, 0.94);
     const QFontMetricsF nm(nameFont()), dm(detailFont());
     const double t = width() - 2 * padX;
     const double detailH = std::ceil(dm.height()), nameH = std::ceil(nm.height());

@@ -1,5 +1,6 @@
 #include "tags/Toast.h"
 
+#include "platform/DarkSurface.h"
 #include "platform/Fonts.h"
 
 #include <QCursor>
@@ -7,16 +8,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <algorithm>
-
-namespace {
-bool compositing() {
-    return QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->depth() == 32;
-}
-} // namespace
 
 Toast::Toast(Clock& clock)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
@@ -70,7 +64,7 @@ void Toast::show(const QString& text, double seconds) {
         setGeometry(placement(screen->availableGeometry(), size));
     else
         resize(size);
-    if (!compositing())
+    if (!DarkSurface::compositing())
         setMask(QRegion(rect(), QRegion::Rectangle));
     fade_->stop();
     setWindowOpacity(1);
@@ -87,11 +81,5 @@ void Toast::show(const QString& text, double seconds) {
 
 void Toast::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor base(40, 40, 42);
-    base.setAlphaF(compositing() ? 0.92 : 1.0);
-    QPainterPath path;
-    const double radius = compositing() ? 12 : 0;
-    path.addRoundedRect(QRectF(rect()), radius, radius);
-    p.fillPath(path, base);
+    DarkSurface::paint(p, QRectF(rect()), 12, 0.92);
 }
