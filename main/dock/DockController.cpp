@@ -14,6 +14,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SerialQueue.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
@@ -128,6 +129,11 @@ void DockController::start() {
     };
     fileActions.closeInFinder = [this](const QString& path) { finder.close(path); };
     observers_.push_back(notes_.observe(Tags::changed, [this](const std::optional<QString>& path) {
+        // One file changed: read it here, the rest comes from the background read.
+        if (path) {
+            const QList<Tag> found = Tags::readFile(*path, tags_.learned());
+            tagCache_[*path] = std::vector<Tag>(found.begin(), found.end());
+        }
         reload(false);
         browser.tagsChanged(path);
     }));
@@ -476,12 +482,42 @@ void DockController::reload(bool animated) {
         const std::optional<GroupStore::Group> g = groups.group(id);
         return g ? g->items : QStringList();
     };
-    sources.readTags = [this](const QString& path) {
-        const QList<Tag> found = tags_.read(path);
-        return std::vector<Tag>(found.begin(), found.end());
+    // Reading attributes of many files can stall on a slow disk: never here.
+    QStringList tagged;
+    sources.readTags = [this, &tagged](const QString& path) {
+        tagged << path;
+        const auto it = tagCache_.find(path);
+        return it == tagCache_.end() ? std::vector<Tag>() : it->second;
     };
     dockView->update(DockEntries::build(sources));
     relayout(animated);
+    refreshTags(tagged);
+}
+
+void DockController::refreshTags(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    std::weak_ptr<int> alive = alive_;
+    tagQueue_.run([this, alive, paths, learned = tags_.learned()]() -> SerialQueue::Continuation {
+        std::map<QString, std::vector<Tag>> read;
+        for (const QString& path : paths) {
+            const QList<Tag> found = Tags::readFile(path, learned);
+            read[path] = std::vector<Tag>(found.begin(), found.end());
+        }
+        return [this, alive, read = std::move(read)] {
+            if (!alive.lock())
+                return;
+            bool changed = false;
+            for (const auto& [path, tags] : read) {
+                tags_.learn(QList<Tag>(tags.begin(), tags.end()));
+                auto& cached = tagCache_[path];
+                changed = changed || cached != tags;
+                cached = tags;
+            }
+            if (changed)
+                reload(false);
+        };
+    });
 }
 
 std::unique_ptr<QMenu> DockController::optionsMenu() {

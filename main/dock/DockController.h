@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
+#include "tags/Tag.h"
 
 #include <QIcon>
 #include <QObject>
@@ -275,6 +276,9 @@ private:
     void appActivated();
     // Hides the hover label unconditionally, without creating it.
     void hideHoverLabel();
+    // Reads the tags of the dock's items on the tag queue; the dock is rebuilt when they
+    // differ from what it shows.
+    void refreshTags(const QStringList& paths);
 
     Defaults& defaults_;
     Clock& clock_;
@@ -286,6 +290,8 @@ private:
     std::vector<int> observers_;
     // Search results arriving after the controller is gone are dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>();
+    // Tags of the dock's items as last read in the background.
+    std::map<QString, std::vector<Tag>> tagCache_;
     bool internalDragActive_ = false;
     bool menuOpen_ = false;
     std::unique_ptr<HoverLabel> hoverLabel_;

@@ -414,6 +414,21 @@ TEST_F(DockControllerHubTest, TagWritesReloadTheDockAndReachTheBrowser) {
     EXPECT_EQ(controller->browser.calls.last(), "tagsChanged " + file);
 }
 
+TEST_F(DockControllerHubTest, TagsOfTheDockItemsAreReadInTheBackground) {
+    XattrDir dir;
+    if (!dir.supported())
+        GTEST_SKIP() << "no user extended attributes here";
+    const QString file = dir.file("plan.pdf");
+    ASSERT_TRUE(XattrDir::set(file, Tags::attr, Tags::encode({{"Client", 2}})));
+    store.append({file});
+    start();
+    ASSERT_EQ(view->entries().size(), 1u);
+    EXPECT_TRUE(view->entries()[0].tags.empty()) << "nothing read on the main thread";
+    tagQueue.drain();
+    EXPECT_EQ(view->entries()[0].tags, (std::vector<Tag>{{"Client", 2}}));
+    EXPECT_EQ(tags.learned().value("Client"), 2);
+}
+
 TEST_F(DockControllerHubTest, DiscoveryOfTagNamesStartsOnceAtStart) {
     start();
     EXPECT_EQ(tagQueue.pending(), 1);
