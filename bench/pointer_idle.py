@@ -23,7 +23,7 @@ from harness import Session  # noqa: E402
 
 IDLE_SECONDS = 30
 MOVES = 2000
-ROUNDS = 3
+ROUNDS = 5
 START = (700, 500)  # X coordinates, well inside screen A: the square walk stays there
 
 
