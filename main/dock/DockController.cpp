@@ -103,6 +103,7 @@ DockController::~DockController() {
     desktop_.onVolumesChanged = nullptr;
     store.onChange = nullptr;
     finder.onChange = nullptr;
+    finder.onFileManagerChanged = nullptr;
 }
 
 Settings DockController::settings() const {
@@ -153,17 +154,12 @@ void DockController::start() {
     searchIndex.onChange = [this] { rerunSearch(); };
     scheduleIndex(2);
     finder.onChange = [this] { reload(true); };
-    desktop_.onPointer = [this](PointerEvent e) { pointerEvent(e); };
+    finder.onFileManagerChanged = [this] { updatePoll(); };
+    desktop_.onPointer = [this](const PointerEvent& e) { pointerEvent(e); };
     desktop_.onScreensChanged = [this] { screensChanged(); };
     desktop_.onAppActivated = [this] { appActivated(); };
     desktop_.onVolumesChanged = [this] { volumesChanged(); };
-    pollTimer = clock_.every(pollInterval, pollTolerance, [this] {
-        // An unknown frontmost application is not the file manager, even when that one
-        // does not run either.
-        const qint64 fileManager = finder.fileManagerPid();
-        if (isShown || (fileManager != 0 && desktop_.frontmostPid() == fileManager))
-            finder.refresh();
-    });
+    updatePoll();
 
     store.refreshPaths(true);
     finder.refresh();
@@ -171,18 +167,42 @@ void DockController::start() {
     applyAutoHide();
 }
 
-void DockController::pointerEvent(PointerEvent e) {
-    if (e == PointerEvent::leftDown) {
+bool DockController::pollWanted() const {
+    // An unknown frontmost application is not the file manager, even when that one does not
+    // run either.
+    const qint64 fileManager = finder.fileManagerPid();
+    return isShown || (fileManager != 0 && desktop_.frontmostPid() == fileManager);
+}
+
+void DockController::updatePoll() {
+    if (!pollWanted()) {
+        cancelWork(pollTimer);
+        return;
+    }
+    if (pollTimer)
+        return;
+    pollTimer = clock_.every(pollInterval, pollTolerance, [this] {
+        // No window being active any more is no activation: the poll notices it itself.
+        if (pollWanted())
+            finder.refresh();
+        else
+            cancelWork(pollTimer);
+    });
+}
+
+void DockController::pointerEvent(const PointerEvent& e) {
+    if (e.kind == PointerEvent::Kind::leftDown) {
         dragCountAtMouseDown = desktop_.dragChangeCount();
         startButtonWatch();
     } else {
-        check();
+        check(e.point, e.leftHeld);
     }
 }
 
 void DockController::appActivated() {
     finder.refresh();
     reload(true);
+    updatePoll();
 }
 
 void DockController::volumesChanged() {
@@ -208,6 +228,7 @@ void DockController::show(const ScreenInfo& on, std::optional<double> hold) {
     store.refreshPaths(false);
     finder.refresh();
     isShown = true;
+    updatePoll();
     reload(false);
     const Rect target = targetFrame(on);
     if (wasShown) {
@@ -248,6 +269,7 @@ void DockController::hide() {
         dockView->setSearchText(QString());
     panel->resignFirstResponder();
     cancelWork(visibleTimer);
+    updatePoll();
     panel->animateTo(slidOut(panel->frame()), 0, hideDuration, Easing::easeIn, [this] {
         if (!isShown)
             panel->orderOut();
@@ -286,8 +308,7 @@ bool DockController::fileDragUnderWay() const {
     return desktop_.dragChangeCount() != dragCountAtMouseDown && desktop_.dragHasFiles();
 }
 
-void DockController::check() {
-    const Point p = desktop_.pointerLocation();
+void DockController::check(Point p, bool leftHeld) {
     if (isShown) {
         evaluateHide(p);
         return;
@@ -304,7 +325,7 @@ void DockController::check() {
         return;
     }
     double delay = hit->seam ? s.seamDelay() : s.revealDelay();
-    if (desktop_.leftButtonHeld()) {
+    if (leftHeld) {
         // A held button only brings the dock in for files dragged to it, never for a window
         // or a selection being dragged.
         if (!fileDragUnderWay()) {
@@ -356,9 +377,10 @@ void DockController::cancelDwell() {
 void DockController::startButtonWatch() {
     cancelWork(buttonTimer);
     buttonTimer = clock_.every(buttonInterval, 0, [this] {
-        if (!desktop_.leftButtonHeld())
+        const bool held = desktop_.leftButtonHeld();
+        if (!held)
             cancelWork(buttonTimer);
-        check();
+        check(desktop_.pointerLocation(), held);
     });
 }
 
@@ -538,6 +560,7 @@ void DockController::setEdge(DockEdge e) {
     if (isShown) {
         isShown = false;
         cancelWork(visibleTimer);
+        updatePoll();
         panel->orderOut();
     }
     edge = e;

@@ -173,7 +173,8 @@ public:
     void reveal();
     void hide();
     void applyAutoHide();
-    void check();
+    // Reacts to the pointer at `p`, with the left button held or not.
+    void check(Point p, bool leftHeld);
     void evaluateHide(Point p);
     void cancelDwell();
     // The browser opened or closed one of its panels.
@@ -268,7 +269,11 @@ private:
     bool fileDragUnderWay() const;
     void startButtonWatch();
     void dwellFired(const Rect& frame);
-    void pointerEvent(PointerEvent e);
+    void pointerEvent(const PointerEvent& e);
+    // The file manager is polled while the dock is shown or the file manager is frontmost,
+    // and otherwise not at all: its announcements and the activations keep the dock current.
+    bool pollWanted() const;
+    void updatePoll();
     // One step of the grip drag with the pointer at `p`.
     void moveStep(Point p);
     void runSearch(const QString& query);

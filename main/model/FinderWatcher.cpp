@@ -7,10 +7,16 @@
 FinderWatcher::FinderWatcher(FileManagerBridge& bridge, SerialQueue& queue)
     : bridge_(bridge), queue_(queue), self_(std::make_shared<FinderWatcher*>(this)) {
     bridge_.onWindowsChanged = [this] { refresh(); };
+    bridge_.onRunningChanged = [this] {
+        refresh();
+        if (onFileManagerChanged)
+            onFileManagerChanged();
+    };
 }
 
 FinderWatcher::~FinderWatcher() {
     bridge_.onWindowsChanged = nullptr;
+    bridge_.onRunningChanged = nullptr;
 }
 
 void FinderWatcher::refresh() {

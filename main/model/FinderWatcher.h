@@ -37,6 +37,9 @@ public:
 
     // Called on the main thread after openPaths or frontPath changed.
     std::function<void()> onChange;
+    // Called on the main thread when the file manager started or stopped (its process id
+    // changed), after the watcher has begun refreshing.
+    std::function<void()> onFileManagerChanged;
 
 private:
     void handle(const std::optional<int>& error, const QString& output);

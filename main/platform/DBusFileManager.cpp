@@ -4,9 +4,9 @@
 #include "platform/X11WindowStack.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QFile>
 #include <algorithm>
@@ -83,24 +83,78 @@ FileManagerBridge::WindowList fromError(const QString& name) {
 
 DBusFileManager::DBusFileManager(QDBusConnection connection, QObject* parent)
     : QObject(parent), connection_(std::move(connection)),
-      stack_(std::make_unique<X11WindowStack>()) {
-    connection_.connect(service, objectPath, propertiesInterface,
+      stack_(std::make_unique<X11WindowStack>()),
+      owners_(std::make_unique<QDBusServiceWatcher>(service, connection_,
+                                                    QDBusServiceWatcher::WatchForOwnerChange)) {
+    connect(owners_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& owner) {
+                ownerAnnounced_ = true;
+                ownerChanged(owner);
+            });
+    // Asking for the owner never starts the file manager, unlike calling the name itself.
+    askBus(QStringLiteral("GetNameOwner"), service, [this](const QDBusMessage& reply) {
+        // An announcement that came meanwhile is newer.
+        if (!ownerAnnounced_)
+            ownerChanged(reply.type() == QDBusMessage::ReplyMessage
+                             ? reply.arguments().value(0).toString()
+                             : QString());
+    });
+    // From any sender: naming the service here would make Qt wait for its owner. The
+    // sender is checked on arrival instead.
+    connection_.connect(QString(), objectPath, propertiesInterface,
                         QStringLiteral("PropertiesChanged"), this,
-                        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+                        SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
 }
 
 DBusFileManager::~DBusFileManager() = default;
 
+void DBusFileManager::askBus(const QString& method, const QString& argument,
+                             std::function<void(const QDBusMessage&)> done) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), method);
+    call << argument;
+    // Owned by this object; it goes once the reply has been handled.
+    auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [done = std::move(done)](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                done(w->reply());
+            });
+}
+
+void DBusFileManager::ownerChanged(const QString& owner) {
+    owner_ = owner;
+    if (owner.isEmpty()) {
+        learned(false, 0);
+        return;
+    }
+    askBus(QStringLiteral("GetConnectionUnixProcessID"), owner,
+           [this, owner](const QDBusMessage& reply) {
+               // The name changed hands again meanwhile.
+               if (owner != owner_)
+                   return;
+               const bool ok = reply.type() == QDBusMessage::ReplyMessage;
+               learned(true, ok ? qint64(reply.arguments().value(0).toUInt()) : 0);
+           });
+}
+
+void DBusFileManager::learned(bool running, qint64 pid) {
+    if (known_ && running == running_ && pid == pid_)
+        return;
+    known_ = true;
+    running_ = running;
+    pid_ = pid;
+    if (onRunningChanged)
+        onRunningChanged();
+}
+
 bool DBusFileManager::isRunning() const {
-    // NameHasOwner: asking the name itself would start the file manager.
-    const QDBusConnectionInterface* bus = connection_.interface();
-    return bus && bus->isServiceRegistered(service).value();
+    return running_;
 }
 
 qint64 DBusFileManager::processId() const {
-    const QDBusConnectionInterface* bus = connection_.interface();
-    const QDBusReply<uint> pid = bus ? bus->servicePid(service) : QDBusReply<uint>();
-    return pid.isValid() ? qint64(pid.value()) : 0;
+    return pid_;
 }
 
 std::function<FileManagerBridge::WindowList()> DBusFileManager::windowListQuery() const {
@@ -173,8 +227,9 @@ QString DBusFileManager::listText(const Windows& windows) {
 }
 
 void DBusFileManager::propertiesChanged(const QString& interface, const QVariantMap& changed,
-                                        const QStringList& invalidated) {
-    if (interface == service &&
+                                        const QStringList& invalidated,
+                                        const QDBusMessage& message) {
+    if (message.service() == owner_ && !owner_.isEmpty() && interface == service &&
         (changed.contains(windowsProperty) || invalidated.contains(windowsProperty)) &&
         onWindowsChanged)
         onWindowsChanged();

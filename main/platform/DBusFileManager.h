@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
+class QDBusServiceWatcher;
 class X11WindowStack;
 
 // The file manager on the session bus (org.freedesktop.FileManager1). Its open windows come
-// from the property OpenWindowsWithLocations; D-Bus has no call to close a window.
+// from the property OpenWindowsWithLocations; D-Bus has no call to close a window. Whether it
+// runs and its process follow the name's owner, learned without waiting from the bus's
+// announcements, so that asking costs nothing.
 class DBusFileManager : public QObject, public FileManagerBridge {
     Q_OBJECT
 public:
@@ -45,9 +48,22 @@ public:
 
 private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed,
-                           const QStringList& invalidated);
+                           const QStringList& invalidated, const QDBusMessage& message);
 
 private:
+    // The name's owner (a unique connection name, empty when none) is now `owner`.
+    void ownerChanged(const QString& owner);
+    void learned(bool running, qint64 pid);
+    // Calls the bus daemon without waiting; `done` gets the reply on the main thread.
+    void askBus(const QString& method, const QString& argument,
+                std::function<void(const QDBusMessage&)> done);
+
     QDBusConnection connection_;
     std::unique_ptr<X11WindowStack> stack_;
+    std::unique_ptr<QDBusServiceWatcher> owners_;
+    QString owner_;
+    bool ownerAnnounced_ = false;
+    bool known_ = false;
+    bool running_ = false;
+    qint64 pid_ = 0;
 };

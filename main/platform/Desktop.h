@@ -13,7 +13,14 @@ struct ScreenInfo {
     bool operator==(const ScreenInfo&) const = default;
 };
 
-enum class PointerEvent { moved, leftDown, leftDragged };
+// What the pointer did, with what the dock needs to know then, so that following the pointer
+// never has to ask the window system again.
+struct PointerEvent {
+    enum class Kind { moved, leftDown };
+    Kind kind = Kind::moved;
+    Point point; // global coordinates
+    bool leftHeld = false;
+};
 
 // The desktop as the dock sees it: screens, the pointer, the drag pasteboard, the frontmost
 // application and the events that change them. All positions in global coordinates.

@@ -21,9 +21,11 @@ public:
 
     virtual ~FileManagerBridge() = default;
 
-    // Main thread. Never starts the file manager.
+    // Main thread, without waiting: what the bridge last learned. Never starts the file
+    // manager.
     virtual bool isRunning() const = 0;
-    // Main thread. The file manager's process (to tell whether it is frontmost); 0 when none.
+    // Main thread, without waiting. The file manager's process (to tell whether it is
+    // frontmost); 0 when none.
     virtual qint64 processId() const = 0;
     // Main thread. A self-contained query, run on a background queue; it holds copies only,
     // so it may outlive the bridge.
@@ -34,4 +36,7 @@ public:
 
     // Called on the main thread when the file manager announces a change of its windows.
     std::function<void()> onWindowsChanged;
+    // Called on the main thread once the bridge knows whether the file manager runs, and
+    // whenever it starts or stops since.
+    std::function<void()> onRunningChanged;
 };

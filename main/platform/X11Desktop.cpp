@@ -78,7 +78,14 @@ struct X11Desktop::X11 {
     DisplayPtr recordData; // RECORD delivers on a connection of its own
     XRecordContext recordContext = 0;
     std::unique_ptr<QSocketNotifier> recordNotifier;
-    bool recordedMotion = false;
+    // Pointer events recorded since the last announcement, in order, with `root` in the
+    // server's pixels.
+    struct Recorded {
+        PointerEvent::Kind kind;
+        QPoint root;
+        bool leftHeld;
+    };
+    std::vector<Recorded> recorded;
 
     explicit X11(Display* d) : display(d), root(DefaultRootWindow(d)) {}
     ~X11() {
@@ -133,10 +140,33 @@ struct X11Desktop::X11 {
         XSelectInput(display.get(), root, PropertyChangeMask);
     }
 
-    static void recorded(XPointer self, XRecordInterceptData* data) {
-        if (data->category == XRecordFromServer)
-            reinterpret_cast<X11*>(self)->recordedMotion = true;
+    static void record(XPointer self, XRecordInterceptData* data) {
+        // data_len counts 4-byte units.
+        if (data->category == XRecordFromServer && data->data_len * 4 >= sizeof(xEvent))
+            reinterpret_cast<X11*>(self)->recordEvent(*reinterpret_cast<const xEvent*>(data->data));
         XRecordFreeData(data);
+    }
+
+    void recordEvent(const xEvent& e) {
+        const auto& pointer = e.u.keyButtonPointer;
+        const QPoint root(pointer.rootX, pointer.rootY);
+        // The state is the buttons held before the event.
+        const bool held = (pointer.state & Button1Mask) != 0;
+        switch (e.u.u.type & 0x7f) {
+        case MotionNotify:
+            // Of motions that queued up, only the last counts.
+            if (!recorded.empty() && recorded.back().kind == PointerEvent::Kind::moved)
+                recorded.back() = {PointerEvent::Kind::moved, root, held};
+            else
+                recorded.push_back({PointerEvent::Kind::moved, root, held});
+            break;
+        case ButtonPress:
+            if (e.u.u.detail == Button1)
+                recorded.push_back({PointerEvent::Kind::leftDown, root, true});
+            break;
+        default:
+            break;
+        }
     }
 
     void startRecord() {
@@ -149,14 +179,14 @@ struct X11Desktop::X11 {
         XRecordRange* range = XRecordAllocRange();
         if (!range)
             return;
-        range->device_events.first = MotionNotify;
+        range->device_events.first = ButtonPress;
         range->device_events.last = MotionNotify;
         XRecordClientSpec clients = XRecordAllClients;
         recordContext = XRecordCreateContext(display.get(), 0, &clients, 1, &range, 1);
         XFree(range);
         XSync(display.get(), False);
         if (recordContext &&
-            !XRecordEnableContextAsync(recordData.get(), recordContext, &X11::recorded,
+            !XRecordEnableContextAsync(recordData.get(), recordContext, &X11::record,
                                        reinterpret_cast<XPointer>(this))) {
             XRecordFreeContext(display.get(), recordContext);
             recordContext = 0;
@@ -202,10 +232,11 @@ X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
     x_->drainSoon->setInterval(0);
     connect(x_->drainSoon.get(), &QTimer::timeout, this, &X11Desktop::drain);
 
-    x_->selectPointer();
+    x_->startRecord();
+    if (!x_->recordContext)
+        x_->selectPointer();
     x_->selectDragSelection();
     x_->selectActiveWindow();
-    x_->startRecord();
     XFlush(display);
     frontmostPid_ = activePid();
 
@@ -303,7 +334,8 @@ void X11Desktop::drain() {
                 // Keep the order: a move before the press is announced before it.
                 if (std::exchange(moved, false))
                     pointerMoved();
-                leftPressed();
+                if (const auto pointer = x_->queryPointer())
+                    announce(PointerEvent::Kind::leftDown, pointer->first, true);
             } else if (type == XI_RawMotion || type == XI_Motion) {
                 moved = true;
             }
@@ -325,25 +357,21 @@ void X11Desktop::drain() {
 
 void X11Desktop::drainRecord() {
     XRecordProcessReplies(x_->recordData.get());
-    if (std::exchange(x_->recordedMotion, false))
-        pointerMoved();
+    for (const X11::Recorded& e : std::exchange(x_->recorded, {}))
+        announce(e.kind, e.root, e.leftHeld);
 }
 
 void X11Desktop::pointerMoved() {
-    const auto pointer = x_->queryPointer();
-    if (!pointer)
-        return;
-    const Point p = ScreenMapping::fromNative(pointer->first, qtScreens());
-    if (lastMotion_ == p)
-        return;
-    lastMotion_ = p;
-    if (onPointer)
-        onPointer(pointer->second ? PointerEvent::leftDragged : PointerEvent::moved);
+    if (const auto pointer = x_->queryPointer())
+        announce(PointerEvent::Kind::moved, pointer->first, pointer->second);
 }
 
-void X11Desktop::leftPressed() {
+void X11Desktop::announce(PointerEvent::Kind kind, QPoint root, bool leftHeld) {
+    const Point p = ScreenMapping::fromNative(root, qtScreens());
+    if (kind == PointerEvent::Kind::moved && std::exchange(lastMotion_, p) == p)
+        return;
     if (onPointer)
-        onPointer(PointerEvent::leftDown);
+        onPointer({kind, p, leftHeld});
 }
 
 void X11Desktop::selectionOwnerChanged(unsigned long owner, unsigned long time) {

@@ -17,16 +17,19 @@ class QScreen;
 // main thread when the server has something to say, so a still pointer costs nothing.
 //
 // Pointer events, as measured under Xvfb with xdotool:
-// - XI2 raw motion and raw button events on the root reach us wherever the pointer is and
-//   even while another client grabs the pointer (a drag), but only for devices that move
-//   relatively: real mice and XTEST relative moves (`xdotool mousemove_relative`).
-// - XTEST absolute moves (`xdotool mousemove`, also VNC servers and input-sharing tools) give
+// - The RECORD extension sees every motion and button press the server processes, absolute
+//   or not, over any window and during grabs, each with the pointer's root position and the
+//   buttons held. When the server offers it, it is the only source, and following the pointer
+//   takes no round trip to the server.
+// - Without it, XI2 raw motion and raw button events on the root reach us wherever the
+//   pointer is and even while another client grabs the pointer (a drag), but only for devices
+//   that move relatively: real mice and XTEST relative moves (`xdotool mousemove_relative`).
+//   XTEST absolute moves (`xdotool mousemove`, also VNC servers and input-sharing tools) give
 //   no raw motion at all; XI_Motion selected on the root gets them only while the pointer is
-//   over the bare root, since a window whose client wants motion takes the event first.
-// - The RECORD extension sees every motion the server processes, absolute or not, over any
-//   window and during grabs. It fills the gap when the server offers it.
-// Several sources may report the same move, so a move is announced only when the pointer's
-// position differs from the last one announced.
+//   over the bare root, since a window whose client wants motion takes the event first. These
+//   events carry no position, so the pointer is asked for once per batch of them.
+// Motions that queued up while we were busy are announced as one, the last; a move is
+// announced only when the pointer's position differs from the last one announced.
 class X11Desktop : public QObject, public Desktop {
     Q_OBJECT
 public:
@@ -52,8 +55,10 @@ private:
     const std::vector<QtScreen>& qtScreens() const;
     void drain();
     void drainRecord();
+    // Asks the server where the pointer is and announces it as moved.
     void pointerMoved();
-    void leftPressed();
+    // `root` in the server's pixels.
+    void announce(PointerEvent::Kind kind, QPoint root, bool leftHeld);
     void selectionOwnerChanged(unsigned long owner, unsigned long time);
     void selectionConverted(unsigned long property, unsigned long time);
     void activeWindowChanged();

@@ -6,14 +6,24 @@ void FakeDesktop::setScreenFrames(const std::vector<Rect>& frames) {
         screens_.push_back({QStringLiteral("S%1").arg(screens_.size()), f, f});
 }
 
+Point FakeDesktop::pointerLocation() const {
+    ++pointerQueries_;
+    return pointer_;
+}
+
+bool FakeDesktop::leftButtonHeld() const {
+    ++pointerQueries_;
+    return buttonHeld_;
+}
+
 void FakeDesktop::moveTo(Point p) {
     pointer_ = p;
-    fire(buttonHeld_ ? PointerEvent::leftDragged : PointerEvent::moved);
+    fire(PointerEvent::Kind::moved);
 }
 
 void FakeDesktop::pressLeft() {
     buttonHeld_ = true;
-    fire(PointerEvent::leftDown);
+    fire(PointerEvent::Kind::leftDown);
 }
 
 void FakeDesktop::beginDrag(bool withFiles) {
@@ -37,7 +47,7 @@ void FakeDesktop::changeVolumes() {
         onVolumesChanged();
 }
 
-void FakeDesktop::fire(PointerEvent e) {
+void FakeDesktop::fire(PointerEvent::Kind kind) {
     if (onPointer)
-        onPointer(e);
+        onPointer({kind, pointer_, buttonHeld_});
 }

@@ -7,8 +7,8 @@
 class FakeDesktop : public Desktop {
 public:
     std::vector<ScreenInfo> screens() const override { return screens_; }
-    Point pointerLocation() const override { return pointer_; }
-    bool leftButtonHeld() const override { return buttonHeld_; }
+    Point pointerLocation() const override;
+    bool leftButtonHeld() const override;
     long dragChangeCount() const override { return dragCount_; }
     bool dragHasFiles() const override { return dragHasFiles_; }
     qint64 frontmostPid() const override { return frontmostPid_; }
@@ -20,7 +20,7 @@ public:
 
     // Moves the pointer without an event, as a drag under another client's grab may.
     void placePointer(Point p) { pointer_ = p; }
-    // Moves the pointer and delivers a moved event (dragged while the button is held).
+    // Moves the pointer and delivers a moved event that carries the point and the button.
     void moveTo(Point p);
     // Presses the left button at the pointer and delivers a left-down event.
     void pressLeft();
@@ -33,8 +33,12 @@ public:
     void activateApp();
     void changeVolumes();
 
+    // How often the pointer's location or button was asked for: each is a round trip to the
+    // window system on the real desktop.
+    int pointerQueries() const { return pointerQueries_; }
+
 private:
-    void fire(PointerEvent e);
+    void fire(PointerEvent::Kind kind);
 
     std::vector<ScreenInfo> screens_;
     Point pointer_;
@@ -42,4 +46,5 @@ private:
     long dragCount_ = 1;
     bool dragHasFiles_ = false;
     qint64 frontmostPid_ = 0;
+    mutable int pointerQueries_ = 0;
 };

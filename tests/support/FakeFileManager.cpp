@@ -10,3 +10,9 @@ std::function<FileManagerBridge::WindowList()> FakeFileManager::windowListQuery(
 std::function<void()> FakeFileManager::closeQuery(const QString& path) const {
     return [this, path] { closed.append(path); };
 }
+
+void FakeFileManager::setRunning(bool on) {
+    running = on;
+    if (onRunningChanged)
+        onRunningChanged();
+}

@@ -20,4 +20,7 @@ public:
     std::function<WindowList()> windowListQuery() const override;
     bool canClose() const override { return closable; }
     std::function<void()> closeQuery(const QString& path) const override;
+
+    // Starts or stops the file manager and announces it, as the bus does.
+    void setRunning(bool on);
 };

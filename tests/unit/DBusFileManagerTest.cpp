@@ -149,6 +149,21 @@ protected:
         return QDBusConnection::connectToBus(address_, "fm-test");
     }
 
+    // Runs the event loop until the bridge tells what it learned of the file manager; false
+    // when it said nothing in time.
+    static bool waitForOwner(DBusFileManager& files) {
+        bool told = false;
+        QEventLoop loop;
+        files.onRunningChanged = [&] {
+            told = true;
+            loop.quit();
+        };
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        files.onRunningChanged = nullptr;
+        return told;
+    }
+
     static void writeState(const QString& mode, const Windows& windows) {
         QJsonArray list;
         for (const auto& [window, uris] : windows)
@@ -176,6 +191,7 @@ protected:
 
 TEST_F(DBusFileManagerBus, WithoutOwnerNothingIsStartedAndTheQueryFails) {
     DBusFileManager files(connection());
+    ASSERT_TRUE(waitForOwner(files));
     EXPECT_FALSE(files.isRunning());
     EXPECT_EQ(files.processId(), 0);
     EXPECT_EQ(files.windowListQuery()().error, FileManagerBridge::failed);
@@ -188,11 +204,26 @@ TEST_F(DBusFileManagerBus, ReadsTheWindowsInThePropertysOrder) {
         "normal",
         {{"/w/9", {"file:///"}}, {"/w/1", {"trash:///", "file:///no%20such/place"}}, {"/w/5", {}}});
     DBusFileManager files(connection());
+    ASSERT_TRUE(waitForOwner(files));
     EXPECT_TRUE(files.isRunning());
     EXPECT_EQ(files.processId(), fake_.processId());
     const auto list = files.windowListQuery()();
     EXPECT_EQ(list.error, std::nullopt);
     EXPECT_EQ(list.output, "/\n\n/no such/place\n\n");
+}
+
+TEST_F(DBusFileManagerBus, TheFileManagerIsFollowedAsItStartsAndStops) {
+    DBusFileManager files(connection());
+    ASSERT_TRUE(waitForOwner(files));
+    EXPECT_FALSE(files.isRunning());
+    startFake("normal", {});
+    ASSERT_TRUE(waitForOwner(files));
+    EXPECT_TRUE(files.isRunning());
+    EXPECT_EQ(files.processId(), fake_.processId());
+    fake_.kill();
+    ASSERT_TRUE(waitForOwner(files));
+    EXPECT_FALSE(files.isRunning());
+    EXPECT_EQ(files.processId(), 0);
 }
 
 TEST_F(DBusFileManagerBus, ErrorsMapToRefusalFailureOrNoWindows) {
@@ -220,6 +251,7 @@ TEST_F(DBusFileManagerBus, AnAnswerLaterThanThreeSecondsIsAFailure) {
 TEST_F(DBusFileManagerBus, AnnouncedChangesOfTheWindowsReachTheWatcher) {
     startFake("normal", {{"/w/1", {"file:///"}}});
     DBusFileManager files(connection());
+    ASSERT_TRUE(waitForOwner(files));
     bool announced = false;
     QEventLoop loop;
     files.onWindowsChanged = [&] {

@@ -147,6 +147,22 @@ TEST_F(FinderWatcherTest, AnnouncedWindowChangesRefreshAtOnce) {
     EXPECT_EQ(watcher.openPaths(), QStringList{"/a"});
 }
 
+TEST_F(FinderWatcherTest, AFileManagerStartingOrStoppingRefreshesAndIsPassedOn) {
+    int announced = 0;
+    watcher.onFileManagerChanged = [&] { ++announced; };
+    files.running = false;
+    files.answer = {std::nullopt, "/a/\n"};
+    files.setRunning(true);
+    EXPECT_EQ(watcher.fileManagerPid(), files.pid);
+    queue.drain();
+    EXPECT_EQ(watcher.openPaths(), QStringList{"/a"});
+    files.setRunning(false);
+    EXPECT_EQ(queue.pending(), 0) << "nothing to ask a file manager that is gone";
+    EXPECT_EQ(watcher.fileManagerPid(), 0);
+    EXPECT_TRUE(watcher.openPaths().isEmpty());
+    EXPECT_EQ(announced, 2);
+}
+
 TEST(FinderWatcherLifetime, ResultArrivingAfterTheWatcherIsGoneIsDropped) {
     FakeFileManager files;
     ManualQueue queue;
@@ -158,6 +174,7 @@ TEST(FinderWatcherLifetime, ResultArrivingAfterTheWatcherIsGoneIsDropped) {
         watcher.refresh();
     }
     EXPECT_FALSE(files.onWindowsChanged);
+    EXPECT_FALSE(files.onRunningChanged);
     queue.drain();
     EXPECT_EQ(changes, 0);
 }

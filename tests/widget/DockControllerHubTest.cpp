@@ -474,6 +474,49 @@ TEST_F(DockControllerHubTest, TheFileManagerIsPolledWhileItIsFrontmost) {
     }
 }
 
+TEST_F(DockControllerHubTest, NothingPollsWhileTheDockIsHiddenAndTheFileManagerInTheBack) {
+    fileManager.running = true;
+    desktop.setFrontmostPid(17);
+    start();
+    finderQueue.drain();
+    // Refreshes made by the poll over `ticks` of its interval.
+    const auto polls = [this](int ticks) {
+        const int before = fileManager.queries;
+        for (int i = 0; i < ticks; ++i) {
+            clock.advance(DockController::pollInterval);
+            finderQueue.drain();
+        }
+        return fileManager.queries - before;
+    };
+    EXPECT_EQ(polls(2), 0);
+    EXPECT_FALSE(controller->pollTimer) << "nothing is scheduled to wake the program";
+
+    desktop.setFrontmostPid(fileManager.pid);
+    desktop.activateApp();
+    finderQueue.drain();
+    EXPECT_EQ(polls(2), 2) << "frontmost file manager";
+
+    // No window is active any more, which is no activation: the next tick stops the poll.
+    desktop.setFrontmostPid(0);
+    EXPECT_EQ(polls(2), 0);
+    EXPECT_FALSE(controller->pollTimer);
+
+    controller->reveal();
+    finderQueue.drain();
+    EXPECT_EQ(polls(2), 2) << "dock shown";
+    controller->hide();
+    EXPECT_FALSE(controller->pollTimer);
+
+    // The file manager is frontmost before the bus has told who it is.
+    fileManager.setRunning(false);
+    desktop.setFrontmostPid(fileManager.pid);
+    desktop.activateApp();
+    EXPECT_FALSE(controller->pollTimer);
+    fileManager.setRunning(true);
+    finderQueue.drain();
+    EXPECT_EQ(polls(1), 1);
+}
+
 TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {
     fileManager.running = true;
     fileManager.answer.output = "/w/a/\n";

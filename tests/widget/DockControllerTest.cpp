@@ -159,6 +159,25 @@ TEST_F(DockControllerTest, TheButtonWatchChecksWhileNoPointerEventsArrive) {
     EXPECT_EQ(controller->buttonTimer, nullptr);
 }
 
+TEST_F(DockControllerTest, PointerEventsAreCheckedWithoutAskingTheDesktopAgain) {
+    // Every question about the pointer is a round trip to the X server; events come with
+    // the point and the button instead.
+    start();
+    const int asked = desktop.pointerQueries();
+    desktop.moveTo(awayOnA);
+    desktop.moveTo(outerEdgeB);
+    EXPECT_TRUE(controller->dwellWork) << "hidden, at the edge";
+    desktop.pressLeft();
+    desktop.beginDrag(true);
+    desktop.moveTo(seamA);
+    EXPECT_EQ(controller->dwellFrame, frameA) << "a file drag at a seam";
+    desktop.moveTo(outerEdgeB);
+    ASSERT_TRUE(controller->isShown) << "a file drag at an outer edge";
+    desktop.moveTo(awayOnA);
+    EXPECT_TRUE(controller->leftAt) << "shown, pointer outside the zone";
+    EXPECT_EQ(desktop.pointerQueries(), asked);
+}
+
 TEST_F(DockControllerTest, AZeroRevealDelayShowsOnTheFirstEventWithoutWaiting) {
     defaults.set("revealDelay", 0.0);
     start();

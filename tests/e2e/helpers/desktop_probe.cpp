@@ -4,6 +4,8 @@
 //    "volumes" | "state", "pointer": [x, y], "held": bool, "dragCount": n,
 //    "dragHasFiles": bool, "pid": n, "panelKey": bool,
 //    "screens": [{"id", "frame", "visibleFrame"}]}
+// A pointer event reports the point and button it carries ("leftDragged" is a move with the
+// left button held); the other reports ask the desktop.
 // A line "state" on standard input asks for a "state" report, "key" makes the dock panel
 // the key window first. With --panel X,Y,W,H the dock panel shows at that global frame.
 
@@ -16,6 +18,7 @@
 #include <QJsonObject>
 #include <QSocketNotifier>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -24,15 +27,16 @@ QJsonArray rect(const Rect& r) {
     return {r.minX(), r.minY(), r.width(), r.height()};
 }
 
-void report(const X11Desktop& desktop, const DockPanel& panel, const QString& event) {
+void report(const X11Desktop& desktop, const DockPanel& panel, const QString& event,
+            const std::optional<PointerEvent>& pointer = std::nullopt) {
     QJsonArray screens;
     for (const ScreenInfo& s : desktop.screens())
         screens.append(QJsonObject{
             {"id", s.id}, {"frame", rect(s.frame)}, {"visibleFrame", rect(s.visibleFrame)}});
-    const Point p = desktop.pointerLocation();
+    const Point p = pointer ? pointer->point : desktop.pointerLocation();
     const QJsonObject line{{"event", event},
                            {"pointer", QJsonArray{p.x, p.y}},
-                           {"held", desktop.leftButtonHeld()},
+                           {"held", pointer ? pointer->leftHeld : desktop.leftButtonHeld()},
                            {"dragCount", qint64(desktop.dragChangeCount())},
                            {"dragHasFiles", desktop.dragHasFiles()},
                            {"pid", desktop.frontmostPid()},
@@ -59,9 +63,11 @@ int main(int argc, char** argv) {
             panel.orderFrontRegardless();
         }
     }
-    desktop.onPointer = [&](PointerEvent e) {
-        static const char* const names[] = {"moved", "leftDown", "leftDragged"};
-        report(desktop, panel, QString::fromLatin1(names[int(e)]));
+    desktop.onPointer = [&](const PointerEvent& e) {
+        const char* name = e.kind == PointerEvent::Kind::leftDown ? "leftDown"
+                           : e.leftHeld                           ? "leftDragged"
+                                                                  : "moved";
+        report(desktop, panel, QString::fromLatin1(name), e);
     };
     desktop.onScreensChanged = [&] { report(desktop, panel, QStringLiteral("screens")); };
     desktop.onAppActivated = [&] { report(desktop, panel, QStringLiteral("activated")); };

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -29,15 +30,20 @@ int main(int argc, char** argv) {
         if (watch && started)
             print();
     };
-    watcher.refresh();
-    // The queue is serial and hands results back in order, so this follows the refresh.
-    queue.run([&]() -> SerialQueue::Continuation {
-        return [&] {
-            started = true;
-            print();
-            if (!watch)
-                app.quit();
-        };
-    });
+    // The watcher refreshes by itself once the bridge knows whether the file manager runs.
+    bool refreshed = false;
+    watcher.onFileManagerChanged = [&] {
+        if (std::exchange(refreshed, true))
+            return;
+        // The queue is serial and hands results back in order, so this follows the refresh.
+        queue.run([&]() -> SerialQueue::Continuation {
+            return [&] {
+                started = true;
+                print();
+                if (!watch)
+                    app.quit();
+            };
+        });
+    };
     return app.exec();
 }
