@@ -72,6 +72,25 @@ class AppTest(SessionTestCase):
         self.s.send_signal("show")
         wait_until(lambda: self.s.geometry(win)[2] == 64, what="a dock 64 points thick")
 
+    def test_add_folder_takes_a_full_path_typed_in_the_dialog(self):
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False})
+        (projects,) = self.s.mkdirs("Work/Projects")
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.open_dock_menu()
+        self.s.xdotool("key", "Down", "Down", "Down", "Return")  # Add Folder to Dock…
+        dialog = wait_until(lambda: self.s.windows("^Choose folders or files"), 10,
+                            what="the add dialog")[0]
+        self.s.xdotool("windowfocus", "--sync", dialog)
+        self.s.screenshot("app-add-folder-dialog")
+        self.s.xdotool("type", "--delay", "20", projects)
+        self.s.xdotool("key", "Return")
+        self.s.wait_log(proc, "entries: " + projects)
+        wait_until(lambda: [f["path"] for f in self.s.defaults().get("keptFolders", [])] ==
+                   [projects], what="the folder kept in the defaults file")
+        self.assertIsNone(proc.poll(), "the program keeps running")
+        self.assertEqual(self.s.windows("^Choose folders or files"), [])
+
     def test_quit_from_the_dock_menu_ends_with_status_0(self):
         self.s.write_defaults({"didFirstLaunch": True, "autoHide": False})
         proc = self.s.launch()
