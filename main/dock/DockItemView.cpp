@@ -336,9 +336,25 @@ void DockItemView::leaveEvent(QEvent*) {
 }
 
 void DockItemView::moveEvent(QMoveEvent*) {
-    // The label follows the tile while it slides.
-    if (hovering_)
+    followPointer();
+}
+
+void DockItemView::resizeEvent(QResizeEvent*) {
+    followPointer();
+}
+
+void DockItemView::followPointer() {
+    if (!hovering_)
+        return;
+    // The tile that slides under a resting pointer gets its enter event from the next move.
+    const std::optional<Rect> r = screenRect();
+    if (!isHidden() && r && r->contains(host().pointerLocation())) {
         showNameBubble();
+        return;
+    }
+    hovering_ = false;
+    update();
+    host().hoverLabelHide(this);
 }
 
 bool DockItemView::isDragDistance(QPointF from, QPointF to) {

@@ -48,6 +48,9 @@ public:
 
     // Shows the hover label with the tile's name and detail, when the dock allows it.
     void showNameBubble();
+    // After the tile or the dock has moved: the hovered tile's label follows it while the
+    // pointer is still on it; otherwise the tile is no longer hovered and the label goes.
+    void followPointer();
     // The second line of the hover label.
     QString detail() const;
     // The context menu; building it closes the browser's panels.
@@ -60,6 +63,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -388,7 +388,15 @@ void DockView::contextMenuEvent(QContextMenuEvent* event) {
         menu->exec(event->globalPos());
 }
 
+void DockView::showEvent(QShowEvent*) {
+    // Tiles see their own moves, not those of the panel that holds them.
+    window()->installEventFilter(this);
+}
+
 bool DockView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        for (const auto& [key, t] : tiles_)
+            t->followPointer();
     if (watched == searchField_) {
         if (event->type() == QEvent::FocusIn)
             controller_.searchFocused();

@@ -53,6 +53,11 @@ struct DockItemViewTest : testing::Test, DockViewRig {
         w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
     }
+    // The middle of the tile, in global coordinates.
+    static Point centre(const DockItemView* tile) {
+        const Rect r = tile->screenRect().value_or(Rect());
+        return {r.midX(), r.midY()};
+    }
     static int alphaAt(const QImage& image, QPointF p) {
         return image.pixelColor(p.toPoint()).alpha();
     }
@@ -336,12 +341,55 @@ TEST_F(DockItemViewTest, HoverLabelWaitsForAShownDockWithoutMenuOrDrag) {
 
 TEST_F(DockItemViewTest, HoveredTileMovesItsLabelAlong) {
     DockItemView* tile = show(entry(file("a")));
+    host.pointer = centre(tile);
     enter(tile);
+    // The pointer moves along with the tile (a tile slid under it keeps it).
+    host.pointer.y -= 30;
     tile->move(tile->pos() + QPoint(0, 30));
     EXPECT_EQ(host.labels.size(), 2u);
     leave(tile);
     tile->move(tile->pos() + QPoint(0, 30));
     EXPECT_EQ(host.labels.size(), 2u);
+}
+
+TEST_F(DockItemViewTest, AfterTheLayoutChangesTheLabelFollowsTheHoveredTileOrGoes) {
+    const DockEntry a = entry(file("a")), b = entry(file("b"));
+    host.folders.append({a.path, b.path});
+    const auto lay = [this](const std::vector<DockEntry>& entries) {
+        view.update(entries);
+        view.resize(92, int(view.fit(2000)));
+        view.layoutItems(false);
+    };
+    lay({a, b});
+    DockItemView* tileA = view.tile("k:" + a.path);
+    DockItemView* tileB = view.tile("k:" + b.path);
+    host.pointer = centre(tileA);
+    enter(tileA);
+    ASSERT_EQ(host.labels.size(), 1u);
+
+    // A drop puts B first: A slides away from the resting pointer and B comes under it.
+    lay({b, a});
+    EXPECT_FALSE(tileA->hovering());
+    EXPECT_EQ(host.hoverHidden.back(), tileA);
+    EXPECT_EQ(host.labels.size(), 1u) << "no label for A away from the pointer";
+
+    // The whole dock moves: the label goes with the pointer staying behind, and follows when
+    // the pointer moves along.
+    host.pointer = centre(tileB);
+    enter(tileB);
+    ASSERT_EQ(host.labels.size(), 2u);
+    host.pointer.y -= 40;
+    view.move(view.pos() + QPoint(0, 40));
+    QCoreApplication::processEvents();
+    ASSERT_GT(host.labels.size(), 2u);
+    EXPECT_EQ(host.labels.back().owner, tileB);
+    EXPECT_TRUE(tileB->hovering());
+    const size_t shown = host.labels.size();
+    view.move(view.pos() + QPoint(0, 40));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tileB->hovering());
+    EXPECT_EQ(host.hoverHidden.back(), tileB);
+    EXPECT_EQ(host.labels.size(), shown);
 }
 
 TEST_F(DockItemViewTest, ClicksGoToTheMatchingAction) {
