@@ -8,6 +8,7 @@
 #include "model/FolderStore.h"
 #include "platform/DBusFileManager.h"
 #include "platform/Defaults.h"
+#include "platform/InstanceLock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtClock.h"
 #include "platform/ThreadQueue.h"
@@ -16,6 +17,7 @@
 #include "tags/Tags.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 struct Application::Parts {
     NotificationCenter notes;
@@ -40,11 +42,25 @@ Application::Application() = default;
 
 Application::~Application() = default;
 
-bool Application::claimInstance() {
-    if (bus_.claim())
-        return true;
-    SessionBus::askRunningToReopen();
-    return false;
+Application::Claim Application::claimInstance() {
+    lock_ = std::make_unique<InstanceLock>(InstanceLock::standardPath());
+    if (!lock_->error().isEmpty())
+        std::fprintf(stderr, "tenvo-dock: cannot use the instance lock %s\n",
+                     qPrintable(lock_->error()));
+    // A process holding the name without the lock (started with another runtime folder) is
+    // a running instance all the same.
+    if (lock_->held() && bus_.claim())
+        return Claim::first;
+    const QString failure = SessionBus::askRunningToReopen();
+    if (failure.isEmpty())
+        return Claim::reopened;
+    const QString who =
+        lock_->holder() ? QStringLiteral(" (process %1)").arg(*lock_->holder()) : QString();
+    std::fprintf(stderr,
+                 "tenvo-dock: a running instance%s did not answer: %s.\n"
+                 "Not starting a second dock on the same files; end the running one first.\n",
+                 qPrintable(who), qPrintable(failure));
+    return Claim::unanswered;
 }
 
 void Application::start() {
