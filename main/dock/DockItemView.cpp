@@ -6,6 +6,7 @@
 #include "model/Paths.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "platform/LocalPath.h"
 #include "platform/ScreenMapping.h"
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
@@ -29,7 +30,7 @@
 namespace {
 QString displayName(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? path : name;
+    return displayable(name.isEmpty() ? path : name);
 }
 
 // The display name without its last extension; a leading dot is no extension.
@@ -196,7 +197,7 @@ QString DockItemView::detail() const {
     }
     if (!entry_.available)
         return QStringLiteral("Not available - is its drive connected?");
-    QString text = abbreviated(QFileInfo(entry_.path).path());
+    QString text = displayable(abbreviated(QFileInfo(entry_.path).path()));
     if (!entry_.tags.empty())
         text += QStringLiteral("  ·  ") + Tags::names(tagList(entry_.tags));
     return text;
@@ -413,7 +414,7 @@ void DockItemView::startDrag() {
     host().browserCloseAll();
 
     auto* data = new QMimeData;
-    data->setData(DockView::itemFormat, entry_.path.toUtf8());
+    data->setData(DockView::itemFormat, LocalPath::bytes(entry_.path));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     if (!isSeparator()) {

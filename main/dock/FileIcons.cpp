@@ -1,5 +1,7 @@
 #include "dock/FileIcons.h"
 
+#include "model/Paths.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -11,7 +13,11 @@ QIcon icon(const QString& path, bool available) {
     const QMimeDatabase mimes;
     const QFileInfo info(path);
     QMimeType type;
-    if (available)
+    // Qt's file classes cannot reach a name that is not UTF-8: its folder is found here, its
+    // file type by its name.
+    if (available && isFolder(path))
+        type = mimes.mimeTypeForName(QStringLiteral("inode/directory"));
+    else if (available)
         type = mimes.mimeTypeForFile(info);
     else if (!info.suffix().isEmpty())
         type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);

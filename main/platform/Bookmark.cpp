@@ -1,5 +1,7 @@
 #include "platform/Bookmark.h"
 
+#include "platform/LocalPath.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <deque>
@@ -69,7 +71,7 @@ std::optional<QByteArray> findInode(const QByteArray& root, const Identity& want
 namespace Bookmark {
 
 std::optional<QByteArray> create(const QString& path) {
-    const QByteArray local = path.toUtf8();
+    const QByteArray local = LocalPath::bytes(path);
     const auto id = identityOf(local);
     if (!id)
         return std::nullopt;
@@ -90,11 +92,11 @@ std::optional<Resolved> resolve(const QByteArray& data) {
     if (in.status() != QDataStream::Ok || !path.startsWith('/'))
         return std::nullopt;
     if (identityOf(path) == want)
-        return Resolved{QString::fromUtf8(path), false};
+        return Resolved{LocalPath::fromBytes(path), false};
     // Renamed in place, moved into a sibling folder, or its parent was renamed: all lie
     // within two levels below the old grandparent.
     if (auto found = findInode(parentOf(parentOf(path)), want, 3))
-        return Resolved{QString::fromUtf8(*found), true};
+        return Resolved{LocalPath::fromBytes(*found), true};
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/Fonts.h"
+#include "platform/LocalPath.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
@@ -287,6 +288,11 @@ TEST_F(DockItemViewTest, HoverLabelTexts) {
         {"tagged", tagged, "Report.final.pdf", "~/Docs  ·  Red, Work"},
         {"unavailable", missing, "old.txt", "Not available - is its drive connected?"},
         {"outside home", entry("/usr/share/doc"), "doc", "/usr/share"},
+        {"line feed and a byte that is not UTF-8",
+         entry(LocalPath::fromBytes("/x/L\xe4nder\n2024.txt")),
+         QString::fromUtf8("L\xef\xbf\xbdnder\xe2\x90\x8a"
+                           "2024.txt"),
+         "/x"},
         {"group of 1", entry("group:one"), "One", "1 item: Report"},
         {"group of 3", entry("group:three"), "Three", "3 items: a, b.tar, .c"},
         {"group of 5", entry("group:five"), "Five", "5 items: a, b, c…"},
