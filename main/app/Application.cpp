@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
 #include "dock/DockParts.h"
+#include "dock/FileIcons.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
@@ -64,6 +65,7 @@ Application::Claim Application::claimInstance() {
 }
 
 void Application::start() {
+    FileIcons::chooseTheme();
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     auto dock = std::make_unique<DockController>(

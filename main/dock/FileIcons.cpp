@@ -30,4 +30,16 @@ QIcon icon(const QString& path, bool available) {
                                                              : QStyle::SP_FileIcon);
     return result;
 }
+
+void chooseTheme() {
+    const QString current = QIcon::themeName();
+    if (!current.isEmpty() && current != QStringLiteral("hicolor"))
+        return;
+    for (const QString name : {QStringLiteral("Adwaita"), QStringLiteral("breeze")})
+        for (const QString& dir : QIcon::themeSearchPaths())
+            if (QFileInfo::exists(dir + QLatin1Char('/') + name + QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(name);
+                return;
+            }
+}
 } // namespace FileIcons
