@@ -270,7 +270,7 @@ void DockItemView::paintEvent(QPaintEvent*) {
 }
 
 void DockItemView::paintGroupBox(QPainter& p, const QColor& label) const {
-    const QRectF box = iconRect().adjusted(-2, -2, 2, 2);
+    const QRectF box = iconBox();
     const double w = box.width();
     QPainterPath path;
     path.addRoundedRect(box, 0.24 * w, 0.24 * w);
@@ -418,9 +418,8 @@ void DockItemView::startDrag() {
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     if (!isSeparator()) {
-        const QRectF icon = iconRect();
-        drag->setPixmap(icon_.pixmap(icon.size().toSize()));
-        drag->setHotSpot((*downPos_ - icon.topLeft()).toPoint());
+        drag->setPixmap(dragImage());
+        drag->setHotSpot((*downPos_ - iconBox().topLeft()).toPoint());
     }
     // Only a kept tile vanishes when it is let go where nothing takes it.
     if (entry_.pinned)
@@ -439,6 +438,28 @@ void DockItemView::startDrag() {
         Coordinates::fromQt(QPointF(QCursor::pos()),
                             ScreenMapping::primaryBottom(ScreenMapping::current())),
         operation);
+}
+
+QPixmap DockItemView::dragImage() const {
+    // Drawn on a clear ARGB canvas: without a compositor the drag window is shaped by its
+    // alpha, so whatever is not icon must be fully transparent.
+    const QRectF area = iconBox();
+    const double ratio = devicePixelRatioF();
+    QPixmap image((area.size() * ratio).toSize());
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
+    if (entry_.groupID())
+        paintGroupBox(p, palette().color(QPalette::WindowText));
+    else
+        icon_.paint(&p, iconRect().toRect());
+    return image;
+}
+
+QRectF DockItemView::iconBox() const {
+    return iconRect().adjusted(-2, -2, 2, 2);
 }
 
 std::unique_ptr<QMenu> DockItemView::contextMenu() {

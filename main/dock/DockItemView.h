@@ -53,6 +53,8 @@ public:
     void followPointer();
     // The second line of the hover label.
     QString detail() const;
+    // The picture that follows the pointer while the tile is dragged: its icon alone.
+    QPixmap dragImage() const;
     // The context menu; building it closes the browser's panels.
     std::unique_ptr<QMenu> contextMenu();
 
@@ -78,6 +80,8 @@ private:
     void startDrag();
     void addPinnedItems(QMenu& menu, const Rect& rect);
     void paintGroupBox(QPainter& p, const QColor& label) const;
+    // The icon with the two points around it that a group's box takes.
+    QRectF iconBox() const;
     void paintOpenDot(QPainter& p, const QColor& accent) const;
 
     DockView& dockView_;

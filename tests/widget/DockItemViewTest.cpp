@@ -8,6 +8,7 @@
 #include "tags/Tags.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
@@ -396,6 +397,25 @@ TEST_F(DockItemViewTest, AfterTheLayoutChangesTheLabelFollowsTheHoveredTileOrGoe
     EXPECT_FALSE(tileB->hovering());
     EXPECT_EQ(host.hoverHidden.back(), tileB);
     EXPECT_EQ(host.labels.size(), shown);
+}
+
+TEST_F(DockItemViewTest, TheDragImageIsTheIconOnAClearBackground) {
+    const QString path = file("a");
+    host.iconColors[path] = Qt::green;
+    host.groups["g"] = {"G", {}};
+    for (const DockEntry& e : {entry(path), entry("group:g")}) {
+        SCOPED_TRACE(e.path.toStdString());
+        const QPixmap pixmap = show(e)->dragImage();
+        // Without a compositor the drag window is shaped by the mask of the picture's alpha.
+        EXPECT_FALSE(pixmap.mask().isNull());
+        const QImage image = pixmap.toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.hasAlphaChannel());
+        for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+            EXPECT_EQ(alphaAt(image, corner), 0);
+        EXPECT_GT(alphaAt(image, QPointF(image.width() / 2, image.height() / 2)), 0);
+    }
+    EXPECT_EQ(show(entry(path))->dragImage().toImage().pixelColor(26, 26), QColor(Qt::green));
 }
 
 TEST_F(DockItemViewTest, ClicksGoToTheMatchingAction) {
