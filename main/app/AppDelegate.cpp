@@ -11,6 +11,7 @@
 #include "platform/Defaults.h"
 #include "platform/Trace.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -112,10 +113,14 @@ void AppDelegate::fill(QMenu& menu) {
     menu.addSeparator();
 
     QMenu* position = menu.addMenu(QStringLiteral("Position on Screen"));
+    // One edge of four: radio items.
+    auto* edges = new QActionGroup(position);
+    edges->setExclusive(true);
     for (DockEdge e : DockEdges::allCases) {
         QAction* a = position->addAction(DockEdges::title(e));
         a->setData(DockEdges::rawValue(e));
         a->setCheckable(true);
+        a->setActionGroup(edges);
         a->setChecked(e == dock_->edge);
         connect(a, &QAction::triggered, this, [this, a] { setPosition(a->data().toString()); });
     }

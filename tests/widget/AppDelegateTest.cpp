@@ -4,6 +4,7 @@
 #include "app/LoginItem.h"
 #include "model/Settings.h"
 
+#include <QActionGroup>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -133,6 +134,15 @@ TEST_F(AppDelegateTest, StatesFollowTheSettingsAndTheDocksEdge) {
     EXPECT_EQ(data, QStringList({"left", "bottom", "right", "top"}));
     EXPECT_EQ(checked, QStringList{"Bottom"});
 
+    // Radio items: one group, exclusive, so a choice unchecks the others at once.
+    const QActionGroup* edges = position->actions()[0]->actionGroup();
+    ASSERT_NE(edges, nullptr);
+    EXPECT_TRUE(edges->isExclusive());
+    EXPECT_EQ(edges->actions(), position->actions());
+    position->actions()[0]->trigger();
+    EXPECT_EQ(edges->checkedAction(), position->actions()[0]);
+    EXPECT_FALSE(position->actions()[1]->isChecked());
+    EXPECT_EQ(app->dock().edge, DockEdge::left);
 }
 
 TEST_F(AppDelegateTest, PermissionRowsOnlyAfterTheFileManagerRefused) {
