@@ -11,18 +11,21 @@
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 
+#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -418,8 +421,19 @@ void DockItemView::startDrag() {
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     if (!isSeparator()) {
-        drag->setPixmap(dragImage());
+        const QPixmap image = dragImage();
+        drag->setPixmap(image);
         drag->setHotSpot((*downPos_ - iconBox().topLeft()).toPoint());
+        // Without a compositor Qt fills its drag window and should shape it by the picture's
+        // alpha, but on X11 that shape does not reach the window: once the drag runs, the
+        // window is shaped here through its public mask.
+        const QRegion mask(
+            QBitmap::fromPixmap(image.mask().scaled(image.deviceIndependentSize().toSize())));
+        dockView_.clock().post([mask] {
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (w->isVisible() && w->inherits("QShapedPixmapWindow"))
+                    w->setMask(mask);
+        });
     }
     // Only a kept tile vanishes when it is let go where nothing takes it.
     if (entry_.pinned)
