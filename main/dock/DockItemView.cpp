@@ -138,7 +138,7 @@ void DockItemView::refreshGroup() {
     const std::optional<GroupStore::Group> group = host().groupStoreGroup(*id);
     if (!group)
         return;
-    name_ = group->name;
+    name_ = displayable(group->name);
     groupIcons_.clear();
     for (const QString& item :
          group->items.first(std::min<qsizetype>(groupIconCount, group->items.size())))

@@ -273,6 +273,7 @@ TEST_F(DockItemViewTest, HoverLabelTexts) {
     host.groups["three"] = {"Three", {"/x/a", "/y/b.tar.gz", "/z/.c"}};
     host.groups["five"] = {"Five", {"/a.txt", "/b", "/c", "/d", "/e"}};
     host.groups["empty"] = {"Nothing", {}};
+    host.groups["lines"] = {"Two\nLines", {}};
 
     struct Case {
         const char* what;
@@ -298,6 +299,8 @@ TEST_F(DockItemViewTest, HoverLabelTexts) {
         {"group of 3", entry("group:three"), "Three", "3 items: a, b.tar, .c"},
         {"group of 5", entry("group:five"), "Five", "5 items: a, b, c…"},
         {"empty group", entry("group:empty"), "Nothing", "Empty group - click to add"},
+        {"group name with a line feed", entry("group:lines"),
+         QString::fromUtf8("Two\xe2\x90\x8aLines"), "Empty group - click to add"},
         {"missing group", entry("group:gone"), "group:gone", "Empty group - click to add"},
     };
     for (const Case& c : cases) {
