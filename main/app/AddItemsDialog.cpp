@@ -2,9 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QLabel>
-#include <QLayout>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 
 AddItemsDialog::AddItemsDialog() {
     // The built-in dialog's item views can be told to select folders and files alike.
@@ -18,18 +18,26 @@ AddItemsDialog::AddItemsDialog() {
 }
 
 void AddItemsDialog::accept() {
-    chosen_.clear();
-    auto* model = findChild<QFileSystemModel*>();
-    for (auto* view : findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || !view->selectionModel())
-            continue;
-        for (const QModelIndex& i : view->selectionModel()->selectedRows())
-            if (model)
-                chosen_ << model->filePath(i);
-    }
-    // Typed names (no selection) go the usual way.
-    if (chosen_.isEmpty())
-        chosen_ = selectedFiles();
+    // A full path typed in the name field is taken as it is (while it is typed, the dialog
+    // selects each folder on the way); otherwise what is selected in the list, or the names
+    // typed. The base dialog would open a chosen folder instead of taking it.
+    const QString typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().trimmed();
+    QStringList files;
+    if (typed.startsWith(QLatin1Char('/')))
+        files = {typed};
+    else if (typed == QStringLiteral("~") || typed.startsWith(QStringLiteral("~/")))
+        files = {QDir::homePath() + typed.mid(1)};
+    else
+        files = selectedFiles();
+    if (files.isEmpty())
+        return;
+    for (const QString& f : files)
+        if (!QFileInfo::exists(f)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 f + QStringLiteral("\nNo such folder or file."));
+            return;
+        }
+    chosen_ = files;
     chosen_.removeDuplicates();
     QDialog::accept();
 }
@@ -37,5 +45,5 @@ void AddItemsDialog::accept() {
 QStringList AddItemsDialog::choose() {
     AddItemsDialog dialog;
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return dialog.exec() == QDialog::Accepted ? dialog.chosen_ : QStringList{};
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QStringList{};
 }

@@ -11,6 +11,8 @@ public:
     // Runs the dialog; the chosen paths, empty when cancelled.
     static QStringList choose();
     void accept() override;
+    // The paths taken by the last accept.
+    const QStringList& chosen() const { return chosen_; }
 
 private:
     QStringList chosen_;

@@ -12,10 +12,12 @@
 #include "platform/Trace.h"
 #include "tags/Toast.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <cstdio>
@@ -30,20 +32,31 @@ const QString credits = QStringLiteral(
     "for its preview with page arrows; search everything inside; folders open in Finder are "
     "highlighted.");
 
-// A window with a sidebar on its right, drawn so it needs no icon theme.
-QIcon sidebarIcon() {
+} // namespace
+
+QIcon AppDelegate::appIcon() {
+    // A window with a sidebar on its right, drawn so it needs no icon theme: dark lines on a
+    // light halo, so that it reads on light and dark panels alike.
     QPixmap pm(64, 64);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(230, 230, 230), 5);
-    p.setPen(pen);
-    p.drawRoundedRect(QRectF(6, 10, 52, 44), 8, 8);
-    p.fillRect(QRectF(38, 12, 18, 40), QColor(230, 230, 230));
+    const QRectF frame(8, 11, 48, 42);
+    const QRectF sidebar(38, 11, 18, 42);
+    const QColor halo(255, 255, 255, 235), ink(34, 34, 38);
+    QPainterPath window;
+    window.addRoundedRect(frame, 8, 8);
+    p.setPen(QPen(halo, 10));
+    p.setBrush(halo);
+    p.drawPath(window);
+    p.setClipPath(window);
+    p.fillRect(sidebar, ink);
+    p.setClipping(false);
+    p.setPen(QPen(ink, 4.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(window);
     return QIcon(pm);
 }
-
-} // namespace
 
 AppDelegate::AppDelegate(Services services, std::unique_ptr<DockController> dock)
     : s_(services), dock_(std::move(dock)) {
@@ -55,7 +68,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     Settings(s_.defaults).registerDefaults();
-    statusItem_ = std::make_unique<QSystemTrayIcon>(sidebarIcon());
+    statusItem_ = std::make_unique<QSystemTrayIcon>(appIcon());
     statusItem_->setToolTip(QStringLiteral("Tenvo Dock"));
     statusItem_->setContextMenu(&menu_);
     // A left click opens the same menu as a right click, as a status item does.
@@ -117,10 +130,14 @@ void AppDelegate::fill(QMenu& menu) {
     menu.addSeparator();
 
     QMenu* position = menu.addMenu(QStringLiteral("Position on Screen"));
+    // One edge of four: radio items.
+    auto* edges = new QActionGroup(position);
+    edges->setExclusive(true);
     for (DockEdge e : DockEdges::allCases) {
         QAction* a = position->addAction(DockEdges::title(e));
         a->setData(DockEdges::rawValue(e));
         a->setCheckable(true);
+        a->setActionGroup(edges);
         a->setChecked(e == dock_->edge);
         connect(a, &QAction::triggered, this, [this, a] { setPosition(a->data().toString()); });
     }
@@ -212,15 +229,21 @@ void AppDelegate::showSettings() {
         showSettingsWindow();
 }
 
+std::unique_ptr<QMessageBox> AppDelegate::aboutBox() {
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(QStringLiteral("About Tenvo Dock"));
+    box->setIconPixmap(appIcon().pixmap(64, 64));
+    box->setText(QStringLiteral("<b>Tenvo Dock</b><br>Version ") + TENVO_VERSION);
+    // The text colour of the box's own palette: a "mid" grey is barely readable on the
+    // window's light grey.
+    box->setInformativeText("<span style=\"font-size:11pt\">" + credits.toHtmlEscaped() +
+                            "</span>");
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box;
+}
+
 void AppDelegate::about() {
-    QMessageBox box;
-    box.setWindowTitle(QStringLiteral("About Tenvo Dock"));
-    box.setIconPixmap(sidebarIcon().pixmap(64, 64));
-    box.setText(QStringLiteral("<b>Tenvo Dock</b><br>Version ") + TENVO_VERSION);
-    box.setInformativeText("<span style=\"font-size:11pt; color:palette(mid)\">" +
-                           credits.toHtmlEscaped() + "</span>");
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    aboutBox()->exec();
 }
 
 void AppDelegate::quit() {

@@ -12,6 +12,8 @@ class Clock;
 class Defaults;
 class GroupStore;
 class LoginItem;
+class QIcon;
+class QMessageBox;
 class QSystemTrayIcon;
 class Toast;
 
@@ -50,6 +52,11 @@ public:
     void showSettings();
     void about();
     void quit();
+
+    // The status item's icon, also shown in the About box.
+    static QIcon appIcon();
+    // The About box, not yet shown.
+    static std::unique_ptr<QMessageBox> aboutBox();
 
     DockController& dock() { return *dock_; }
     QMenu& menu() { return menu_; }

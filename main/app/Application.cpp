@@ -3,11 +3,13 @@
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
 #include "dock/DockParts.h"
+#include "dock/FileIcons.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "platform/DBusFileManager.h"
 #include "platform/Defaults.h"
+#include "platform/InstanceLock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtClock.h"
 #include "platform/ThreadQueue.h"
@@ -16,6 +18,7 @@
 #include "tags/Tags.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 struct Application::Parts {
     NotificationCenter notes;
@@ -43,14 +46,29 @@ Application::Application() = default;
 
 Application::~Application() = default;
 
-bool Application::claimInstance() {
-    if (bus_.claim())
-        return true;
-    SessionBus::askRunningToReopen();
-    return false;
+Application::Claim Application::claimInstance() {
+    lock_ = std::make_unique<InstanceLock>(InstanceLock::standardPath());
+    if (!lock_->error().isEmpty())
+        std::fprintf(stderr, "tenvo-dock: cannot use the instance lock %s\n",
+                     qPrintable(lock_->error()));
+    // A process holding the name without the lock (started with another runtime folder) is
+    // a running instance all the same.
+    if (lock_->held() && bus_.claim())
+        return Claim::first;
+    const QString failure = SessionBus::askRunningToReopen();
+    if (failure.isEmpty())
+        return Claim::reopened;
+    const QString who =
+        lock_->holder() ? QStringLiteral(" (process %1)").arg(*lock_->holder()) : QString();
+    std::fprintf(stderr,
+                 "tenvo-dock: a running instance%s did not answer: %s.\n"
+                 "Not starting a second dock on the same files; end the running one first.\n",
+                 qPrintable(who), qPrintable(failure));
+    return Claim::unanswered;
 }
 
 void Application::start() {
+    FileIcons::chooseTheme();
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     auto dock = std::make_unique<DockController>(

@@ -26,8 +26,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(TENVO_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     Application tenvo;
-    if (!tenvo.claimInstance())
+    switch (tenvo.claimInstance()) {
+    case Application::Claim::first:
+        break;
+    case Application::Claim::reopened:
         return 0;
+    case Application::Claim::unanswered:
+        return 1;
+    }
     tenvo.start();
     return QApplication::exec();
 }

@@ -46,6 +46,7 @@ public:
     }
     void groupStoreDelete(const QString& id) override { c_.groups.deleteGroup(id); }
     bool isShown() const override { return c_.isShown; }
+    Point pointerLocation() const override { return c_.desktop_.pointerLocation(); }
     bool menuOpen() const override { return c_.menuOpen_; }
     void setMenuOpen(bool open) override { c_.setMenuOpen(open); }
     bool internalDragActive() const override { return c_.internalDragActive_; }

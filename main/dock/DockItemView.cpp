@@ -6,22 +6,26 @@
 #include "model/Paths.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "platform/LocalPath.h"
 #include "platform/ScreenMapping.h"
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 
+#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -29,7 +33,7 @@
 namespace {
 QString displayName(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? path : name;
+    return displayable(name.isEmpty() ? path : name);
 }
 
 // The display name without its last extension; a leading dot is no extension.
@@ -134,7 +138,7 @@ void DockItemView::refreshGroup() {
     const std::optional<GroupStore::Group> group = host().groupStoreGroup(*id);
     if (!group)
         return;
-    name_ = group->name;
+    name_ = displayable(group->name);
     groupIcons_.clear();
     for (const QString& item :
          group->items.first(std::min<qsizetype>(groupIconCount, group->items.size())))
@@ -196,7 +200,7 @@ QString DockItemView::detail() const {
     }
     if (!entry_.available)
         return QStringLiteral("Not available - is its drive connected?");
-    QString text = abbreviated(QFileInfo(entry_.path).path());
+    QString text = displayable(abbreviated(QFileInfo(entry_.path).path()));
     if (!entry_.tags.empty())
         text += QStringLiteral("  ·  ") + Tags::names(tagList(entry_.tags));
     return text;
@@ -269,7 +273,7 @@ void DockItemView::paintEvent(QPaintEvent*) {
 }
 
 void DockItemView::paintGroupBox(QPainter& p, const QColor& label) const {
-    const QRectF box = iconRect().adjusted(-2, -2, 2, 2);
+    const QRectF box = iconBox();
     const double w = box.width();
     QPainterPath path;
     path.addRoundedRect(box, 0.24 * w, 0.24 * w);
@@ -336,9 +340,25 @@ void DockItemView::leaveEvent(QEvent*) {
 }
 
 void DockItemView::moveEvent(QMoveEvent*) {
-    // The label follows the tile while it slides.
-    if (hovering_)
+    followPointer();
+}
+
+void DockItemView::resizeEvent(QResizeEvent*) {
+    followPointer();
+}
+
+void DockItemView::followPointer() {
+    if (!hovering_)
+        return;
+    // The tile that slides under a resting pointer gets its enter event from the next move.
+    const std::optional<Rect> r = screenRect();
+    if (!isHidden() && r && r->contains(host().pointerLocation())) {
         showNameBubble();
+        return;
+    }
+    hovering_ = false;
+    update();
+    host().hoverLabelHide(this);
 }
 
 bool DockItemView::isDragDistance(QPointF from, QPointF to) {
@@ -397,13 +417,23 @@ void DockItemView::startDrag() {
     host().browserCloseAll();
 
     auto* data = new QMimeData;
-    data->setData(DockView::itemFormat, entry_.path.toUtf8());
+    data->setData(DockView::itemFormat, LocalPath::bytes(entry_.path));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     if (!isSeparator()) {
-        const QRectF icon = iconRect();
-        drag->setPixmap(icon_.pixmap(icon.size().toSize()));
-        drag->setHotSpot((*downPos_ - icon.topLeft()).toPoint());
+        const QPixmap image = dragImage();
+        drag->setPixmap(image);
+        drag->setHotSpot((*downPos_ - iconBox().topLeft()).toPoint());
+        // Without a compositor Qt fills its drag window and should shape it by the picture's
+        // alpha, but on X11 that shape does not reach the window: once the drag runs, the
+        // window is shaped here through its public mask.
+        const QRegion mask(
+            QBitmap::fromPixmap(image.mask().scaled(image.deviceIndependentSize().toSize())));
+        dockView_.clock().post([mask] {
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (w->isVisible() && w->inherits("QShapedPixmapWindow"))
+                    w->setMask(mask);
+        });
     }
     // Only a kept tile vanishes when it is let go where nothing takes it.
     if (entry_.pinned)
@@ -422,6 +452,28 @@ void DockItemView::startDrag() {
         Coordinates::fromQt(QPointF(QCursor::pos()),
                             ScreenMapping::primaryBottom(ScreenMapping::current())),
         operation);
+}
+
+QPixmap DockItemView::dragImage() const {
+    // Drawn on a clear ARGB canvas: without a compositor the drag window is shaped by its
+    // alpha, so whatever is not icon must be fully transparent.
+    const QRectF area = iconBox();
+    const double ratio = devicePixelRatioF();
+    QPixmap image((area.size() * ratio).toSize());
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
+    if (entry_.groupID())
+        paintGroupBox(p, palette().color(QPalette::WindowText));
+    else
+        icon_.paint(&p, iconRect().toRect());
+    return image;
+}
+
+QRectF DockItemView::iconBox() const {
+    return iconRect().adjusted(-2, -2, 2, 2);
 }
 
 std::unique_ptr<QMenu> DockItemView::contextMenu() {

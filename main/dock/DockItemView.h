@@ -48,8 +48,13 @@ public:
 
     // Shows the hover label with the tile's name and detail, when the dock allows it.
     void showNameBubble();
+    // After the tile or the dock has moved: the hovered tile's label follows it while the
+    // pointer is still on it; otherwise the tile is no longer hovered and the label goes.
+    void followPointer();
     // The second line of the hover label.
     QString detail() const;
+    // The picture that follows the pointer while the tile is dragged: its icon alone.
+    QPixmap dragImage() const;
     // The context menu; building it closes the browser's panels.
     std::unique_ptr<QMenu> contextMenu();
 
@@ -60,6 +65,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -74,6 +80,8 @@ private:
     void startDrag();
     void addPinnedItems(QMenu& menu, const Rect& rect);
     void paintGroupBox(QPainter& p, const QColor& label) const;
+    // The icon with the two points around it that a group's box takes.
+    QRectF iconBox() const;
     void paintOpenDot(QPainter& p, const QColor& accent) const;
 
     DockView& dockView_;

@@ -9,6 +9,7 @@
 #include "model/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
+#include "platform/LocalPath.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -29,7 +30,7 @@
 namespace {
 // The dock item a drag carries; an empty string carries none.
 std::optional<QString> internalPath(const QMimeData& data) {
-    const QString path = QString::fromUtf8(data.data(DockView::itemFormat));
+    const QString path = LocalPath::fromBytes(data.data(DockView::itemFormat));
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
@@ -239,7 +240,9 @@ QStringList DockView::folderPaths(const QMimeData& data) {
     for (const QUrl& url : data.urls()) {
         if (!url.isLocalFile())
             continue;
-        const QString path = url.toLocalFile();
+        // The URL's bytes as they are: Qt's own conversion drops names that are not UTF-8.
+        const QString path = LocalPath::fromBytes(
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
         if (exists(path))
             paths << normalizePath(path);
     }
@@ -388,7 +391,15 @@ void DockView::contextMenuEvent(QContextMenuEvent* event) {
         menu->exec(event->globalPos());
 }
 
+void DockView::showEvent(QShowEvent*) {
+    // Tiles see their own moves, not those of the panel that holds them.
+    window()->installEventFilter(this);
+}
+
 bool DockView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        for (const auto& [key, t] : tiles_)
+            t->followPointer();
     if (watched == searchField_) {
         if (event->type() == QEvent::FocusIn)
             controller_.searchFocused();

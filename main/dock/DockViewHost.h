@@ -49,6 +49,8 @@ public:
     virtual void groupStoreAdd(const QString& id, const QStringList& items) = 0;
 
     virtual bool isShown() const = 0;
+    // The pointer in global coordinates.
+    virtual Point pointerLocation() const = 0;
     virtual bool menuOpen() const = 0;
     // A tile's or the grip's menu opened or closed; while one is open the label stays hidden.
     virtual void setMenuOpen(bool open) = 0;

@@ -1,5 +1,7 @@
 #include "dock/FileIcons.h"
 
+#include "model/Paths.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -11,7 +13,11 @@ QIcon icon(const QString& path, bool available) {
     const QMimeDatabase mimes;
     const QFileInfo info(path);
     QMimeType type;
-    if (available)
+    // Qt's file classes cannot reach a name that is not UTF-8: its folder is found here, its
+    // file type by its name.
+    if (available && isFolder(path))
+        type = mimes.mimeTypeForName(QStringLiteral("inode/directory"));
+    else if (available)
         type = mimes.mimeTypeForFile(info);
     else if (!info.suffix().isEmpty())
         type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
@@ -23,5 +29,17 @@ QIcon icon(const QString& path, bool available) {
             type.inherits(QStringLiteral("inode/directory")) ? QStyle::SP_DirIcon
                                                              : QStyle::SP_FileIcon);
     return result;
+}
+
+void chooseTheme() {
+    const QString current = QIcon::themeName();
+    if (!current.isEmpty() && current != QStringLiteral("hicolor"))
+        return;
+    for (const QString name : {QStringLiteral("Adwaita"), QStringLiteral("breeze")})
+        for (const QString& dir : QIcon::themeSearchPaths())
+            if (QFileInfo::exists(dir + QLatin1Char('/') + name + QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(name);
+                return;
+            }
 }
 } // namespace FileIcons

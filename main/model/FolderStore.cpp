@@ -4,6 +4,7 @@
 #include "platform/Bookmark.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/LocalPath.h"
 #include "platform/SerialQueue.h"
 
 #include <QUuid>
@@ -21,6 +22,13 @@ std::optional<QByteArray> bookmarkFor(const QString& path) {
     if (FolderStore::isSeparator(path) || isGroup(path))
         return std::nullopt;
     return Bookmark::create(path);
+}
+
+// The stored bytes of a name that is not UTF-8, unless "path" has been edited since.
+QString storedPath(const QString& path, const QVariant& bytes) {
+    if (bytes.typeId() != QMetaType::QByteArray || QString::fromUtf8(bytes.toByteArray()) != path)
+        return path;
+    return LocalPath::fromBytes(bytes.toByteArray());
 }
 
 } // namespace
@@ -58,9 +66,10 @@ void FolderStore::load() {
             continue;
         }
         const QVariant bookmark = dict.value("bookmark");
-        folders_.push_back({path.toString(), bookmark.typeId() == QMetaType::QByteArray
-                                                 ? std::optional(bookmark.toByteArray())
-                                                 : std::nullopt});
+        folders_.push_back({storedPath(path.toString(), dict.value("pathBytes")),
+                            bookmark.typeId() == QMetaType::QByteArray
+                                ? std::optional(bookmark.toByteArray())
+                                : std::nullopt});
     }
 }
 
@@ -266,6 +275,11 @@ void FolderStore::save() {
     QVariantList list;
     for (const Folder& f : folders_) {
         QVariantMap dict{{"path", f.path}};
+        // A name that is not UTF-8 cannot be written as text: its bytes go beside it.
+        if (LocalPath::hasForeignBytes(f.path)) {
+            dict.insert("path", QString::fromUtf8(LocalPath::bytes(f.path)));
+            dict.insert("pathBytes", LocalPath::bytes(f.path));
+        }
         if (f.bookmark)
             dict.insert("bookmark", *f.bookmark);
         list << dict;

@@ -1,6 +1,9 @@
 #include "model/Paths.h"
 
-#include <QFileInfo>
+#include "platform/LocalPath.h"
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 // The extension of the last path component; a leading dot (hidden file) is not one.
@@ -10,10 +13,33 @@ QString pathExtension(const QString& path) {
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
-bool isPackage(const QFileInfo& info) {
-    return info.isDir() && pathExtension(info.filePath()).compare("app", Qt::CaseInsensitive) == 0;
+std::optional<struct stat> statOf(const QString& path) {
+    struct stat st {};
+    if (::stat(LocalPath::bytes(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
 }
 } // namespace
+
+QString displayable(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        QChar& c = out[i];
+        const char16_t u = c.unicode();
+        const bool paired =
+            (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate()) ||
+            (c.isLowSurrogate() && i > 0 && out[i - 1].isHighSurrogate());
+        if (c.isSurrogate() && !paired)
+            c = QChar(0xFFFD);
+        else if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u)); // the Control Pictures block
+        else if (u == 0x7F)
+            c = QChar(0x2421);
+        else if (u == 0x2028 || u == 0x2029 || (u >= 0x80 && u < 0xA0))
+            c = QChar(0xFFFD);
+    }
+    return out;
+}
 
 QString normalizePath(const QString& path) {
     QString p = path;
@@ -23,11 +49,12 @@ QString normalizePath(const QString& path) {
 }
 
 bool exists(const QString& path) {
-    return QFileInfo::exists(path);
+    return statOf(path).has_value();
 }
 
 bool isFolder(const QString& path) {
-    return QFileInfo(path).isDir();
+    const std::optional<struct stat> st = statOf(path);
+    return st && S_ISDIR(st->st_mode);
 }
 
 bool isApp(const QString& path) {
@@ -36,8 +63,9 @@ bool isApp(const QString& path) {
 }
 
 bool isBrowsableFolder(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const std::optional<struct stat> st = statOf(path);
+    if (!st)
         return pathExtension(path).isEmpty();
-    return info.isDir() && !isPackage(info);
+    // An application bundle is a folder, but opened, not browsed.
+    return S_ISDIR(st->st_mode) && pathExtension(path).compare("app", Qt::CaseInsensitive) != 0;
 }

@@ -1,7 +1,8 @@
 #include "platform/Bookmark.h"
 
+#include "platform/LocalPath.h"
+
 #include <QDataStream>
-#include <QFile>
 #include <QIODevice>
 #include <deque>
 #include <dirent.h>
@@ -87,7 +88,7 @@ std::optional<Parsed> parse(const QByteArray& data) {
 namespace Bookmark {
 
 std::optional<QByteArray> create(const QString& path) {
-    const QByteArray local = QFile::encodeName(path);
+    const QByteArray local = LocalPath::bytes(path);
     const auto id = identityOf(local);
     if (!id)
         return std::nullopt;
@@ -103,11 +104,11 @@ std::optional<Resolved> resolve(const QByteArray& data, const std::function<bool
     if (!b)
         return std::nullopt;
     if (identityOf(b->path) == b->identity)
-        return Resolved{QFile::decodeName(b->path), false};
+        return Resolved{LocalPath::fromBytes(b->path), false};
     // Renamed in place, moved into a sibling folder, or its parent was renamed: all lie
     // within two levels below the old grandparent.
     if (auto found = findInode(parentOf(parentOf(b->path)), b->identity, 3, stop))
-        return Resolved{QFile::decodeName(*found), true};
+        return Resolved{LocalPath::fromBytes(*found), true};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 
 SessionBus::SessionBus() = default;
@@ -21,11 +22,20 @@ bool SessionBus::claim() {
     return true;
 }
 
-void SessionBus::askRunningToReopen() {
+QString SessionBus::askRunningToReopen() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return QStringLiteral("there is no session bus");
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath,
                                                        QStringLiteral("com.mervane.edgeshelf.App"),
                                                        QStringLiteral("Reopen"));
-    QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return {};
+    const QDBusError error(reply);
+    if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
+        return QStringLiteral("no answer within 3 seconds");
+    return error.message();
 }
 
 void SessionBus::Reopen() {

@@ -16,8 +16,9 @@ public:
     // Takes the name. False when another instance holds it; then the caller asks that
     // instance to reopen and exits. True also when there is no session bus at all.
     bool claim();
-    // Asks the instance that holds the name to reopen.
-    static void askRunningToReopen();
+    // Asks the instance that holds the name to reopen, waiting up to three seconds for its
+    // answer. Empty when it answered, otherwise why not.
+    static QString askRunningToReopen();
 
     std::function<void()> onReopen;
     std::function<void()> onShow;

@@ -1,13 +1,13 @@
 #include "tags/Tags.h"
 
 #include "platform/Defaults.h"
+#include "platform/LocalPath.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
 
 #include <QApplication>
 #include <QColor>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -156,7 +156,7 @@ QList<Tag> Tags::decodeXdg(const QByteArray& value, const Learned& learned) {
 }
 
 QList<Tag> Tags::readFile(const QString& path, const Learned& learned) {
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = LocalPath::bytes(path);
     if (const auto bytes = getAttribute(file, attr))
         return decode(*bytes);
     if (const auto value = getAttribute(file, xdgAttr))
@@ -200,7 +200,7 @@ QList<Tag> Tags::read(const QString& path) {
 }
 
 bool Tags::write(const QString& path, const QList<Tag>& tags) {
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = LocalPath::bytes(path);
     bool ok = false;
     if (tags.isEmpty()) {
         ok = removeAttribute(file, attr) && removeAttribute(file, xdgAttr);
@@ -280,7 +280,7 @@ void Tags::discover(SerialQueue& queue, const QStringList& roots) {
         // Stops the walk when the limits are reached or the tags are gone (the program is
         // quitting and waits for this queue); returns false then.
         auto visit = [&](const fs::path& p) {
-            const QList<Tag> tags = readFile(QFile::decodeName(p.c_str()), snapshot);
+            const QList<Tag> tags = readFile(LocalPath::fromBytes(p.c_str()), snapshot);
             if (!tags.isEmpty()) {
                 found.append(tags);
                 ++tagged;
@@ -288,7 +288,7 @@ void Tags::discover(SerialQueue& queue, const QStringList& roots) {
             return tagged < discoveryLimit && ++visited < walkLimit && !alive.expired();
         };
         for (const QString& root : roots) {
-            const fs::path top(QFile::encodeName(root).toStdString());
+            const fs::path top(LocalPath::bytes(root).toStdString());
             if (!visit(top))
                 break;
             std::error_code ec;

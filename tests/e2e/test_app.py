@@ -2,6 +2,7 @@
 login item and Quit."""
 
 import os
+import signal
 import subprocess
 
 from harness import SessionTestCase, wait_until
@@ -35,6 +36,41 @@ class AppTest(SessionTestCase):
         self.s.wait_log(first, "tenvo-dock: reopen")
         self.assertIsNone(first.poll(), "the first instance keeps running")
         self.s.dock_window()
+
+    def test_a_second_launch_says_so_and_fails_when_the_first_does_not_answer(self):
+        first = self.s.launch()
+        self.s.wait_ready(first)
+        os.kill(first.pid, signal.SIGSTOP)
+        try:
+            second = self.s.launch()
+            status = second.wait(15)
+        finally:
+            os.kill(first.pid, signal.SIGCONT)
+        self.assertNotEqual(status, 0)
+        log = self.s.log(second)
+        self.assertIn(f"a running instance (process {first.pid}) did not answer", log)
+        self.assertNotIn("launched", log)
+        self.assertIsNone(first.poll(), "the first instance keeps running")
+
+    def test_without_a_session_bus_a_second_launch_runs_no_second_dock(self):
+        self.s.write_defaults({"didFirstLaunch": True})
+        # No session bus at all. (Without the variable, the D-Bus library would start a bus on
+        # the X display for both processes.)
+        no_bus = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.s.root, "no-bus")}
+        first = self.s.launch(env=no_bus)
+        self.s.wait_log(first, "launched", 15)
+        second = self.s.launch(env=no_bus)
+        self.assertNotEqual(second.wait(15), 0)
+        log = self.s.log(second)
+        self.assertIn(f"a running instance (process {first.pid}) did not answer", log)
+        self.assertIn("no session bus", log)
+        self.assertNotIn("launched", log)
+        self.assertIsNone(first.poll(), "the first instance keeps running")
+        # Once the first has gone, a new one starts.
+        first.terminate()
+        first.wait(15)
+        third = self.s.launch(env=no_bus)
+        self.s.wait_log(third, "launched", 15)
 
     def test_the_show_and_settings_signals_reach_the_program(self):
         self.s.write_defaults({"didFirstLaunch": True})
@@ -71,6 +107,25 @@ class AppTest(SessionTestCase):
         self.s.write_defaults(values)
         self.s.send_signal("show")
         wait_until(lambda: self.s.geometry(win)[2] == 64, what="a dock 64 points thick")
+
+    def test_add_folder_takes_a_full_path_typed_in_the_dialog(self):
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False})
+        (projects,) = self.s.mkdirs("Work/Projects")
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.open_dock_menu()
+        self.s.xdotool("key", "Down", "Down", "Down", "Return")  # Add Folder to Dock…
+        dialog = wait_until(lambda: self.s.windows("^Choose folders or files"), 10,
+                            what="the add dialog")[0]
+        self.s.xdotool("windowfocus", "--sync", dialog)
+        self.s.screenshot("app-add-folder-dialog")
+        self.s.xdotool("type", "--delay", "20", projects)
+        self.s.xdotool("key", "Return")
+        self.s.wait_log(proc, "entries: " + projects)
+        wait_until(lambda: [f["path"] for f in self.s.defaults().get("keptFolders", [])] ==
+                   [projects], what="the folder kept in the defaults file")
+        self.assertIsNone(proc.poll(), "the program keeps running")
+        self.assertEqual(self.s.windows("^Choose folders or files"), [])
 
     def test_quit_from_the_dock_menu_ends_with_status_0(self):
         self.s.write_defaults({"didFirstLaunch": True, "autoHide": False})

@@ -2,6 +2,7 @@
 the hover label beside them."""
 
 import json
+import re
 
 from harness import SessionTestCase, wait_until
 
@@ -25,7 +26,8 @@ class TilesTest(SessionTestCase):
     def kept(self):
         return [f["path"] for f in self.s.defaults().get("keptFolders", [])]
 
-    def drag(self, start, end):
+    def drag(self, start, end, during=None):
+        """Drags from start to end; `during` runs before the button is let go."""
         self.s.xdotool("mousemove", "--sync", *start)
         self.s.xdotool("mousedown", 1)
         try:
@@ -36,6 +38,8 @@ class TilesTest(SessionTestCase):
                 self.s.xdotool("mousemove", "--sync", sx + (ex - sx) * i // 5,
                                sy + 8 + (ey - sy - 8) * i // 5)
             self.s.xdotool("mousemove", "--sync", ex, ey)
+            if during:
+                during()
         finally:
             self.s.xdotool("mouseup", 1)
 
@@ -46,6 +50,38 @@ class TilesTest(SessionTestCase):
         wait_until(lambda: self.kept() == [projects], 10, what="Documents removed")
         self.s.settled(self.s.dock_window())
         self.s.screenshot("tiles-dragged-out")
+
+    def pixel(self, x, y):
+        r = self.s.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                        "txt:-"])
+        return tuple(int(v) for v in re.search(r"\((\d+),(\d+),(\d+)", r.stdout).groups())
+
+    def drag_picture(self):
+        """The frame of the window that shows the dragged tile's picture: the program's own
+        small square window."""
+        tree = self.s.run(["xwininfo", "-root", "-tree"]).stdout
+        for line in tree.splitlines():
+            m = re.search(r'\("tenvo-dock" "Tenvo Dock"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+            if m and m.group(1) == m.group(2) and int(m.group(1)) < 90:
+                w, h, x, y = map(int, m.groups())
+                return x, y, w, h
+        return None
+
+    def test_a_dragged_tile_shows_its_icon_without_a_square_around_it(self):
+        (docs,) = self.s.mkdirs("Documents")
+        self.launch_with([docs])
+        seen = {}
+
+        def look():
+            x, y, w, h = wait_until(self.drag_picture, 10, what="the drag picture")
+            self.s.screenshot("tiles-dragging")
+            # Without a compositor: the desktop (black) shows around the icon, not a square.
+            seen["corner"] = self.pixel(x, y)
+            seen["middle"] = self.pixel(x + w // 2, y + h // 2)
+
+        self.drag(self.tile_point(0), (700, 500), during=look)
+        self.assertEqual(seen["corner"], (0, 0, 0))
+        self.assertNotEqual(seen["middle"], (0, 0, 0))
 
     def test_a_tile_dropped_on_the_middle_of_another_makes_a_group(self):
         docs, projects, music = self.s.mkdirs("Documents", "Projects", "Music")

@@ -45,6 +45,7 @@ struct FakeDockViewHost : DockViewHost {
     void groupStoreAdd(const QString& id, const QStringList& items) override;
 
     bool isShown() const override { return shown; }
+    Point pointerLocation() const override { return pointer; }
     bool menuOpen() const override { return menuIsOpen; }
     void setMenuOpen(bool open) override;
     bool internalDragActive() const override { return dragActive; }
@@ -73,6 +74,7 @@ struct FakeDockViewHost : DockViewHost {
     DockEdge dockEdge = DockEdge::left;
     Rect panel{0, 0, 92, 2000};
     bool shown = true;
+    Point pointer{-1000, -1000};
     bool menuIsOpen = false;
     bool dragActive = false;
     bool moving = false;

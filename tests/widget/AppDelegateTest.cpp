@@ -4,11 +4,39 @@
 #include "app/LoginItem.h"
 #include "model/Settings.h"
 
+#include <QActionGroup>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The contrast ratio of two colours as accessibility guidelines define it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The share of the image's pixels that stand out from `background` by at least `ratio`.
+double shareStandingOut(const QImage& image, const QColor& background, double ratio) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (contrast(image.pixelColor(x, y), background) >= ratio)
+                ++count;
+    return double(count) / (image.width() * image.height());
+}
 
 struct Row {
     QString title;
@@ -105,6 +133,16 @@ TEST_F(AppDelegateTest, StatesFollowTheSettingsAndTheDocksEdge) {
     EXPECT_EQ(titles, QStringList({"Left", "Bottom", "Right", "Top"}));
     EXPECT_EQ(data, QStringList({"left", "bottom", "right", "top"}));
     EXPECT_EQ(checked, QStringList{"Bottom"});
+
+    // Radio items: one group, exclusive, so a choice unchecks the others at once.
+    const QActionGroup* edges = position->actions()[0]->actionGroup();
+    ASSERT_NE(edges, nullptr);
+    EXPECT_TRUE(edges->isExclusive());
+    EXPECT_EQ(edges->actions(), position->actions());
+    position->actions()[0]->trigger();
+    EXPECT_EQ(edges->checkedAction(), position->actions()[0]);
+    EXPECT_FALSE(position->actions()[1]->isChecked());
+    EXPECT_EQ(app->dock().edge, DockEdge::left);
 }
 
 TEST_F(AppDelegateTest, PermissionRowsOnlyAfterTheFileManagerRefused) {
@@ -122,6 +160,34 @@ TEST_F(AppDelegateTest, PermissionRowsOnlyAfterTheFileManagerRefused) {
     EXPECT_EQ(got[12].title, allow);
     EXPECT_EQ(got[13].title, "---");
     EXPECT_EQ(got[14].title, "Settings\u2026");
+}
+
+TEST_F(AppDelegateTest, TheTrayIconReadsOnLightAndDarkPanels) {
+    const QPixmap icon = AppDelegate::appIcon().pixmap(22, 22);
+    for (const QColor panel :
+         {QColor(Qt::white), QColor(236, 236, 236), QColor(Qt::black), QColor(48, 48, 48)}) {
+        SCOPED_TRACE(panel.name().toStdString());
+        QImage onPanel(icon.size(), QImage::Format_RGB32);
+        onPanel.fill(panel);
+        QPainter(&onPanel).drawPixmap(0, 0, icon);
+        EXPECT_GT(shareStandingOut(onPanel, panel, 3.0), 0.15);
+    }
+}
+
+TEST_F(AppDelegateTest, TheAboutBoxTextIsReadable) {
+    const std::unique_ptr<QMessageBox> box = AppDelegate::aboutBox();
+    box->show();
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        SCOPED_TRACE(name);
+        auto* label = box->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr);
+        const QColor background = box->palette().color(QPalette::Window);
+        QImage text(label->size(), QImage::Format_RGB32);
+        text.fill(background);
+        label->render(&text, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The strokes of the letters, not only their antialiased edges.
+        EXPECT_GT(shareStandingOut(text, background, 4.5), 0.01);
+    }
 }
 
 TEST_F(AppDelegateTest, FirstLaunchSwitchesOnLoginAndRevealsOnceAfterADelay) {

@@ -4,9 +4,11 @@
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/Fonts.h"
+#include "platform/LocalPath.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
@@ -52,6 +54,11 @@ struct DockItemViewTest : testing::Test, DockViewRig {
         image.fill(Qt::transparent);
         w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
+    }
+    // The middle of the tile, in global coordinates.
+    static Point centre(const DockItemView* tile) {
+        const Rect r = tile->screenRect().value_or(Rect());
+        return {r.midX(), r.midY()};
     }
     static int alphaAt(const QImage& image, QPointF p) {
         return image.pixelColor(p.toPoint()).alpha();
@@ -266,6 +273,7 @@ TEST_F(DockItemViewTest, HoverLabelTexts) {
     host.groups["three"] = {"Three", {"/x/a", "/y/b.tar.gz", "/z/.c"}};
     host.groups["five"] = {"Five", {"/a.txt", "/b", "/c", "/d", "/e"}};
     host.groups["empty"] = {"Nothing", {}};
+    host.groups["lines"] = {"Two\nLines", {}};
 
     struct Case {
         const char* what;
@@ -282,10 +290,17 @@ TEST_F(DockItemViewTest, HoverLabelTexts) {
         {"tagged", tagged, "Report.final.pdf", "~/Docs  ·  Red, Work"},
         {"unavailable", missing, "old.txt", "Not available - is its drive connected?"},
         {"outside home", entry("/usr/share/doc"), "doc", "/usr/share"},
+        {"line feed and a byte that is not UTF-8",
+         entry(LocalPath::fromBytes("/x/L\xe4nder\n2024.txt")),
+         QString::fromUtf8("L\xef\xbf\xbdnder\xe2\x90\x8a"
+                           "2024.txt"),
+         "/x"},
         {"group of 1", entry("group:one"), "One", "1 item: Report"},
         {"group of 3", entry("group:three"), "Three", "3 items: a, b.tar, .c"},
         {"group of 5", entry("group:five"), "Five", "5 items: a, b, c…"},
         {"empty group", entry("group:empty"), "Nothing", "Empty group - click to add"},
+        {"group name with a line feed", entry("group:lines"),
+         QString::fromUtf8("Two\xe2\x90\x8aLines"), "Empty group - click to add"},
         {"missing group", entry("group:gone"), "group:gone", "Empty group - click to add"},
     };
     for (const Case& c : cases) {
@@ -336,12 +351,74 @@ TEST_F(DockItemViewTest, HoverLabelWaitsForAShownDockWithoutMenuOrDrag) {
 
 TEST_F(DockItemViewTest, HoveredTileMovesItsLabelAlong) {
     DockItemView* tile = show(entry(file("a")));
+    host.pointer = centre(tile);
     enter(tile);
+    // The pointer moves along with the tile (a tile slid under it keeps it).
+    host.pointer.y -= 30;
     tile->move(tile->pos() + QPoint(0, 30));
     EXPECT_EQ(host.labels.size(), 2u);
     leave(tile);
     tile->move(tile->pos() + QPoint(0, 30));
     EXPECT_EQ(host.labels.size(), 2u);
+}
+
+TEST_F(DockItemViewTest, AfterTheLayoutChangesTheLabelFollowsTheHoveredTileOrGoes) {
+    const DockEntry a = entry(file("a")), b = entry(file("b"));
+    host.folders.append({a.path, b.path});
+    const auto lay = [this](const std::vector<DockEntry>& entries) {
+        view.update(entries);
+        view.resize(92, int(view.fit(2000)));
+        view.layoutItems(false);
+    };
+    lay({a, b});
+    DockItemView* tileA = view.tile("k:" + a.path);
+    DockItemView* tileB = view.tile("k:" + b.path);
+    host.pointer = centre(tileA);
+    enter(tileA);
+    ASSERT_EQ(host.labels.size(), 1u);
+
+    // A drop puts B first: A slides away from the resting pointer and B comes under it.
+    lay({b, a});
+    EXPECT_FALSE(tileA->hovering());
+    EXPECT_EQ(host.hoverHidden.back(), tileA);
+    EXPECT_EQ(host.labels.size(), 1u) << "no label for A away from the pointer";
+
+    // The whole dock moves: the label goes with the pointer staying behind, and follows when
+    // the pointer moves along.
+    host.pointer = centre(tileB);
+    enter(tileB);
+    ASSERT_EQ(host.labels.size(), 2u);
+    host.pointer.y -= 40;
+    view.move(view.pos() + QPoint(0, 40));
+    QCoreApplication::processEvents();
+    ASSERT_GT(host.labels.size(), 2u);
+    EXPECT_EQ(host.labels.back().owner, tileB);
+    EXPECT_TRUE(tileB->hovering());
+    const size_t shown = host.labels.size();
+    view.move(view.pos() + QPoint(0, 40));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tileB->hovering());
+    EXPECT_EQ(host.hoverHidden.back(), tileB);
+    EXPECT_EQ(host.labels.size(), shown);
+}
+
+TEST_F(DockItemViewTest, TheDragImageIsTheIconOnAClearBackground) {
+    const QString path = file("a");
+    host.iconColors[path] = Qt::green;
+    host.groups["g"] = {"G", {}};
+    for (const DockEntry& e : {entry(path), entry("group:g")}) {
+        SCOPED_TRACE(e.path.toStdString());
+        const QPixmap pixmap = show(e)->dragImage();
+        // Without a compositor the drag window is shaped by the mask of the picture's alpha.
+        EXPECT_FALSE(pixmap.mask().isNull());
+        const QImage image = pixmap.toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.hasAlphaChannel());
+        for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+            EXPECT_EQ(alphaAt(image, corner), 0);
+        EXPECT_GT(alphaAt(image, QPointF(image.width() / 2, image.height() / 2)), 0);
+    }
+    EXPECT_EQ(show(entry(path))->dragImage().toImage().pixelColor(26, 26), QColor(Qt::green));
 }
 
 TEST_F(DockItemViewTest, ClicksGoToTheMatchingAction) {

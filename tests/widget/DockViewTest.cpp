@@ -5,6 +5,7 @@
 #include "model/FolderStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
+#include "platform/LocalPath.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +213,19 @@ TEST_F(DockViewTest, DroppedFilesGoWhereTheGapOpened) {
         EXPECT_GT(host.relayouts, relayoutsBefore);
         EXPECT_FALSE(view.gapIndex());
     }
+}
+
+TEST_F(DockViewTest, AFileWhoseNameIsNotUtf8CanBeDropped) {
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/R\xe9sum\xe9 2024";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+    keep({});
+    view.resize(92, 1000);
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))});
+    EXPECT_TRUE(dragAndDrop(*data, QPoint(46, 20)));
+    EXPECT_EQ(host.folders.paths(), QStringList{LocalPath::fromBytes(bytes)});
+    ::rmdir(bytes.constData()); // Qt cannot see the name to clear the folder away
 }
 
 TEST_F(DockViewTest, DragOfMissingFilesOffersNothing) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A path is kept as the bytes the file system gave. Bytes that are not UTF-8 (a name written
+// in another encoding) are held in the QString as the lone surrogates U+DC80..U+DCFF, one per
+// byte, so that every file the user can see can be kept and found again; Qt's own file name
+// decoding replaces them. Paths with such bytes reach the file system through `bytes`, never
+// through Qt's file classes.
+namespace LocalPath {
+QString fromBytes(const QByteArray& bytes);
+QByteArray bytes(const QString& path);
+// Whether the path holds bytes that are not UTF-8.
+bool hasForeignBytes(const QString& path);
+} // namespace LocalPath

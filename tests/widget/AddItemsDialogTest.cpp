@@ -1,0 +1,44 @@
+#include "app/AddItemsDialog.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AddItemsDialogTest : testing::Test {
+    AddItemsDialogTest() {
+        QDir(tmp.path()).mkpath("Projects/Old");
+        // The folder shown is also in the sidebar, so the sidebar has a selection of its own.
+        dialog.setSidebarUrls({QUrl::fromLocalFile(tmp.path())});
+        dialog.setDirectory(tmp.path());
+        dialog.show();
+    }
+    QString folder() const { return tmp.filePath("Projects"); }
+
+    QTemporaryDir tmp;
+    AddItemsDialog dialog;
+};
+
+TEST_F(AddItemsDialogTest, AcceptTakesTheFolderSelectedInTheList) {
+    dialog.selectFile(folder());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosen(), QStringList{folder()});
+}
+
+TEST_F(AddItemsDialogTest, ReturnAfterAFullPathTypedInTheNameFieldTakesThatFolder) {
+    dialog.setDirectory(QDir::rootPath());
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, folder() + "/Old");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosen(), QStringList{folder() + "/Old"});
+}
+
+} // namespace
