@@ -1,0 +1,64 @@
+#pragma once
+
+#include "search/SearchItem.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The index's list of folders and files, built once and then only read (shared by the
+// search queue without copying). It is kept compact: the folded names and, where they
+// differ, the names themselves sit in one text arena, and each entry knows its parent, so
+// a full path is only put together when asked for. Entries that are not listed themselves
+// (a "~$" folder whose contents are) are kept as parents only.
+class IndexSnapshot {
+public:
+    static constexpr int noParent = -1;
+
+    // Adds an entry named `name` (file-system bytes) inside entry `parent`; returns its index.
+    int addChild(int parent, std::string_view name, bool isFolder, bool listed = true);
+    // Adds an entry by its whole path: a root, or an entry whose folder is not in the list.
+    int addPath(std::string_view path, bool isFolder, bool listed = true);
+    // Releases the room kept for growth once the list is complete.
+    void finish();
+
+    // Entries, listed or not; indices run from 0 to entryCount() - 1.
+    int entryCount() const { return int(flags_.size()); }
+    // The listed entries: the folders and files searches find.
+    int count() const { return listed_; }
+    bool isListed(int i) const { return flags_[std::size_t(i)] & listedFlag; }
+    bool isFolder(int i) const { return flags_[std::size_t(i)] & folderFlag; }
+    std::string_view folded(int i) const;
+    // The last path component as file-system bytes.
+    std::string_view name(int i) const;
+    std::string path(int i) const;
+    SearchItem item(int i) const;
+    // The listed entries in order.
+    std::vector<SearchItem> items() const;
+    // Calls `fn` with each listed entry and its path, in order, building the paths as it goes.
+    void forEachPath(const std::function<void(int i, std::string_view path)>& fn) const;
+
+    // The folded names one after another, each ended by a NUL; other text follows some of
+    // them, so a position must be checked against folded().
+    std::string_view arena() const { return arena_; }
+    std::size_t foldedStart(int i) const { return offsets_[std::size_t(i)]; }
+    // The last entry at or after `from` whose text starts at or before `pos`.
+    int entryAt(std::size_t pos, int from) const;
+    // Bytes held, for the memory figures.
+    std::size_t memoryUse() const;
+
+private:
+    enum : std::uint8_t { folderFlag = 1, listedFlag = 2, ownTextFlag = 4, wholePathFlag = 8 };
+    // The text after the folded name: the name when it differs from the folded one, or the
+    // whole path.
+    std::string_view ownText(int i) const;
+    int add(int parent, std::string_view name, std::string_view text, std::uint8_t flags);
+
+    std::string arena_;
+    std::vector<std::uint32_t> offsets_;
+    std::vector<std::int32_t> parents_;
+    std::vector<std::uint8_t> flags_;
+    int listed_ = 0;
+};
