@@ -59,7 +59,7 @@ TEST_F(IndexCrawlTest, LeavesOutWhatIsNotTheUsersDocuments) {
 TEST_F(IndexCrawlTest, DepthFirstWithEachRootFirst) {
     make({"k/A/B/c", "k/A/d", "k/e", "f.txt"});
     const QStringList got = crawl({path("k"), path("f.txt")});
-    ASSERT_EQ(got.size(), 6);
+    ASSERT_EQ(got.size(), 7);
     EXPECT_EQ(got.front(), "k/");
     EXPECT_EQ(got.back(), "f.txt");
     // Everything inside A comes right after A.

@@ -71,7 +71,7 @@ TEST(SearchQueryTest, EveryWordMustBeContained) {
         {"  budget   ", {"Budget 2024 report.xlsx", "budget notes", "Résumé Budget"}},
         {"resume budget", {"Résumé Budget"}},
         {"budget missing", {}},
-        {"k", {}}, // the root's own path is not its name
+        {"k", {"k/"}}, // a root by its name, not its path
     };
     for (const Case& c : cases)
         EXPECT_EQ(names(query(list, c.query)), c.found) << c.query.toStdString();
