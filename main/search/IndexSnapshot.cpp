@@ -24,23 +24,29 @@ void appendChild(std::string& path, std::string_view name) {
 
 int IndexSnapshot::add(int parent, std::string_view name, std::string_view text,
                        std::uint8_t flags) {
+    const std::size_t i = flags_.size();
     offsets_.push_back(std::uint32_t(arena_.size()));
     if (flags & listedFlag) {
         NameFolding::foldUtf8(name, arena_);
         ++listed_;
     }
-    const std::size_t foldedSize = arena_.size() - offsets_.back();
-    const bool sameText = !(flags & wholePathFlag) &&
-                          text == std::string_view(arena_).substr(offsets_.back(), foldedSize);
+    const bool sameText =
+        !(flags & wholePathFlag) && text == std::string_view(arena_).substr(offsets_.back());
     arena_ += '\0';
+    if (i % 64 == 0) {
+        textsBefore_.push_back(std::uint32_t(textOffsets_.size()));
+        textBits_.push_back(0);
+    }
     if (!sameText) {
         flags |= ownTextFlag;
-        arena_ += text;
-        arena_ += '\0';
+        textBits_.back() |= std::uint64_t(1) << (i % 64);
+        textOffsets_.push_back(std::uint32_t(texts_.size()));
+        texts_ += text;
+        texts_ += '\0';
     }
     parents_.push_back(parent);
     flags_.push_back(flags);
-    return int(flags_.size()) - 1;
+    return int(i);
 }
 
 int IndexSnapshot::addChild(int parent, std::string_view name, bool isFolder, bool listed) {
@@ -56,21 +62,29 @@ int IndexSnapshot::addPath(std::string_view path, bool isFolder, bool listed) {
 
 void IndexSnapshot::finish() {
     arena_.shrink_to_fit();
+    texts_.shrink_to_fit();
+    textOffsets_.shrink_to_fit();
+    textBits_.shrink_to_fit();
+    textsBefore_.shrink_to_fit();
     offsets_.shrink_to_fit();
     parents_.shrink_to_fit();
     flags_.shrink_to_fit();
 }
 
 std::string_view IndexSnapshot::folded(int i) const {
-    const char* start = arena_.data() + offsets_[std::size_t(i)];
-    return std::string_view(start, std::strlen(start));
+    const std::size_t start = offsets_[std::size_t(i)];
+    const std::size_t end =
+        std::size_t(i) + 1 < offsets_.size() ? offsets_[std::size_t(i) + 1] : arena_.size();
+    return std::string_view(arena_).substr(start, end - start - 1);
 }
 
 std::string_view IndexSnapshot::ownText(int i) const {
-    const std::string_view f = folded(i);
-    if (!(flags_[std::size_t(i)] & ownTextFlag))
-        return f;
-    const char* start = f.data() + f.size() + 1;
+    const std::size_t at = std::size_t(i);
+    if (!(flags_[at] & ownTextFlag))
+        return folded(i);
+    const std::uint64_t below = textBits_[at / 64] & ((std::uint64_t(1) << (at % 64)) - 1);
+    const std::size_t k = textsBefore_[at / 64] + std::size_t(__builtin_popcountll(below));
+    const char* start = texts_.data() + textOffsets_[k];
     return std::string_view(start, std::strlen(start));
 }
 
@@ -150,6 +164,9 @@ int IndexSnapshot::entryAt(std::size_t pos, int from) const {
 }
 
 std::size_t IndexSnapshot::memoryUse() const {
-    return arena_.capacity() + offsets_.capacity() * sizeof(std::uint32_t) +
+    return arena_.capacity() + texts_.capacity() +
+           (offsets_.capacity() + textOffsets_.capacity() + textsBefore_.capacity()) *
+               sizeof(std::uint32_t) +
+           textBits_.capacity() * sizeof(std::uint64_t) +
            parents_.capacity() * sizeof(std::int32_t) + flags_.capacity();
 }

@@ -9,9 +9,10 @@
 #include <vector>
 
 // The index's list of folders and files, built once and then only read (shared by the
-// search queue without copying). It is kept compact: the folded names and, where they
-// differ, the names themselves sit in one text arena, and each entry knows its parent, so
-// a full path is only put together when asked for. Entries that are not listed themselves
+// search queue without copying). It is kept compact: the folded names sit one after another
+// in one text arena that queries scan, the names that differ from their folded form (and
+// whole root paths) in another, and each entry knows its parent, so a full path is only put
+// together when asked for. Entries that are not listed themselves
 // (a "~$" folder whose contents are) are kept as parents only.
 class IndexSnapshot {
 public:
@@ -40,8 +41,7 @@ public:
     // Calls `fn` with each listed entry and its path, in order, building the paths as it goes.
     void forEachPath(const std::function<void(int i, std::string_view path)>& fn) const;
 
-    // The folded names one after another, each ended by a NUL; other text follows some of
-    // them, so a position must be checked against folded().
+    // The folded names one after another, each ended by a NUL.
     std::string_view arena() const { return arena_; }
     std::size_t foldedStart(int i) const { return offsets_[std::size_t(i)]; }
     // The last entry at or after `from` whose text starts at or before `pos`.
@@ -58,6 +58,12 @@ private:
 
     std::string arena_;
     std::vector<std::uint32_t> offsets_;
+    // The own texts, found through a count of the entries having one: per block of 64
+    // entries, which have one and how many came before the block.
+    std::string texts_;
+    std::vector<std::uint32_t> textOffsets_;
+    std::vector<std::uint64_t> textBits_;
+    std::vector<std::uint32_t> textsBefore_;
     std::vector<std::int32_t> parents_;
     std::vector<std::uint8_t> flags_;
     int listed_ = 0;

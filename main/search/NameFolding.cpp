@@ -94,23 +94,54 @@ U16 foldUtf16(const U16& text) {
     return stripMarks(foldCase(foldWidth(text)));
 }
 
+// Letters of the Latin blocks and the combining accents (U+0080 to U+036F) fold the same
+// on their own as within a name: folding is context-free there and none of their results
+// combines with what follows.
+struct LatinTable {
+    static constexpr char32_t start = 0x80;
+    static constexpr char32_t end = 0x370;
+    std::string folded[end - start];
+    LatinTable() {
+        for (char32_t c = start; c < end; ++c)
+            folded[c - start] = NameFolding::fold(QString(QChar(char16_t(c)))).toStdString();
+    }
+};
+
+const LatinTable& latinTable() {
+    // Constant once made; made on first use by whichever thread folds first.
+    static const LatinTable table;
+    return table;
+}
+
+// The code point of a well-formed two-byte UTF-8 sequence, else 0.
+char32_t twoByteCode(unsigned char lead, char next) {
+    const auto trail = static_cast<unsigned char>(next);
+    if (lead < 0xC2 || lead > 0xDF || (trail & 0xC0) != 0x80)
+        return 0;
+    return char32_t(lead & 0x1F) << 6 | char32_t(trail & 0x3F);
+}
+
 } // namespace
 
 void NameFolding::foldUtf8(std::string_view text, std::string& out) {
-    // Plain ASCII, most names, only needs lower case.
-    std::size_t ascii = 0;
-    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
-        ++ascii;
-    if (ascii == text.size()) {
-        const std::size_t start = out.size();
-        out.resize(start + text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            out[start + i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    // Plain ASCII, most names, only needs lower case; Latin letters with accents fold letter
+    // by letter from a table worked out once.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : char(c);
+            ++i;
+            continue;
         }
-        return;
+        const char32_t code = i + 1 < text.size() ? twoByteCode(c, text[i + 1]) : 0;
+        if (code == 0 || code >= LatinTable::end)
+            break;
+        out += latinTable().folded[code - LatinTable::start];
+        i += 2;
     }
-    out += fold(QString::fromUtf8(text.data(), qsizetype(text.size()))).toStdString();
+    if (i < text.size())
+        out += fold(QString::fromUtf8(text.data() + i, qsizetype(text.size() - i))).toStdString();
 }
 
 QString NameFolding::fold(const QString& text) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <immintrin.h>
 
 namespace {
 
@@ -25,6 +26,50 @@ bool containsAll(std::string_view folded, const std::vector<std::string>& words)
     return std::all_of(words.begin(), words.end(), [&](const std::string& w) {
         return folded.find(w) != std::string_view::npos;
     });
+}
+
+// Calls `found` with each position of `needle` in `hay`, in order; `found` answers the
+// position to go on from (past the entry it matched). With AVX2, 32 positions at a time are
+// checked for the needle's first and last bytes, and only those that have both are compared.
+template <class Found>
+__attribute__((target("avx2"))) std::size_t scanWide(std::string_view hay, std::string_view needle,
+                                                     Found& found) {
+    const std::size_t k = needle.size();
+    const __m256i first = _mm256_set1_epi8(needle.front());
+    const __m256i last = _mm256_set1_epi8(needle.back());
+    std::size_t i = 0;
+    while (i + k + 31 <= hay.size()) {
+        const auto* p = reinterpret_cast<const __m256i*>(hay.data() + i);
+        const auto* q = reinterpret_cast<const __m256i*>(hay.data() + i + k - 1);
+        std::uint32_t mask = std::uint32_t(
+            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(p), first),
+                                                  _mm256_cmpeq_epi8(_mm256_loadu_si256(q), last))));
+        std::size_t advance = 32;
+        while (mask) {
+            const std::size_t pos = i + std::size_t(__builtin_ctz(mask));
+            mask &= mask - 1;
+            if (k > 2 && std::memcmp(hay.data() + pos + 1, needle.data() + 1, k - 2) != 0)
+                continue;
+            const std::size_t next = found(pos);
+            if (next >= i + 32) {
+                advance = next - i;
+                break;
+            }
+            mask &= ~std::uint32_t(0) << (next - i);
+        }
+        i += advance;
+    }
+    return i;
+}
+
+template <class Found> void scan(std::string_view hay, std::string_view needle, Found found) {
+    std::size_t i = __builtin_cpu_supports("avx2") ? scanWide(hay, needle, found) : 0;
+    while (i < hay.size()) {
+        const void* hit = memmem(hay.data() + i, hay.size() - i, needle.data(), needle.size());
+        if (!hit)
+            return;
+        i = found(std::size_t(static_cast<const char*>(hit) - hay.data()));
+    }
 }
 
 } // namespace
@@ -59,27 +104,24 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
         [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     // Matches by rank and kind: rank 0 folders, rank 0 files, rank 1 folders, ...
     std::array<std::vector<int>, 6> classes;
+    Result result;
+    // The arena's entries end with a NUL, which no name holds.
+    if (std::any_of(words.begin(), words.end(),
+                    [](const std::string& w) { return w.find('\0') != std::string::npos; }))
+        return result;
     const std::string_view arena = list.arena();
     const int count = list.entryCount();
     int entry = 0;
-    std::size_t pos = 0;
-    while (pos < arena.size() && !key.empty()) {
-        const void* hit = memmem(arena.data() + pos, arena.size() - pos, key.data(), key.size());
-        if (!hit)
-            break;
-        const std::size_t at = std::size_t(static_cast<const char*>(hit) - arena.data());
+    scan(arena, key, [&](std::size_t at) {
         entry = list.entryAt(at, entry);
         const std::string_view folded = list.folded(entry);
-        // Hits in the text kept after a folded name do not count.
-        if (at + key.size() <= list.foldedStart(entry) + folded.size() &&
-            containsAll(folded, words)) {
+        if (words.size() == 1 || containsAll(folded, words)) {
             const int r = rank(folded, words, joined);
             classes[std::size_t(r * 2 + (list.isFolder(entry) ? 0 : 1))].push_back(entry);
         }
-        pos = entry + 1 < count ? list.foldedStart(entry + 1) : arena.size();
-    }
+        return entry + 1 < count ? list.foldedStart(entry + 1) : arena.size();
+    });
 
-    Result result;
     for (const auto& c : classes)
         result.total += int(c.size());
     // Names are compared only within the classes that reach the top.
