@@ -5,6 +5,7 @@
 #include "search/IndexSnapshot.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -63,6 +64,9 @@ public:
             roots_.push_back(QFile::encodeName(root).toStdString());
         rootSet_ = Set(roots_.begin(), roots_.end());
         holders_ = holdersOf(roots_);
+        // Generous: room never written is never resident.
+        const std::size_t entries = std::size_t(std::min(maxItems, 1 << 20));
+        list_->reserve(entries, entries * 32);
     }
 
     std::shared_ptr<IndexSnapshot> run(const QStringList& roots) {
@@ -70,7 +74,6 @@ public:
             root(roots_[i], isBrowsableFolder(roots[qsizetype(i)]));
         if (halted_)
             return nullptr;
-        list_->finish();
         return list_;
     }
 

@@ -60,15 +60,15 @@ int IndexSnapshot::addPath(std::string_view path, bool isFolder, bool listed) {
         std::uint8_t((isFolder ? folderFlag : 0) | (listed ? listedFlag : 0) | wholePathFlag));
 }
 
-void IndexSnapshot::finish() {
-    arena_.shrink_to_fit();
-    texts_.shrink_to_fit();
-    textOffsets_.shrink_to_fit();
-    textBits_.shrink_to_fit();
-    textsBefore_.shrink_to_fit();
-    offsets_.shrink_to_fit();
-    parents_.shrink_to_fit();
-    flags_.shrink_to_fit();
+void IndexSnapshot::reserve(std::size_t entries, std::size_t nameBytes) {
+    arena_.reserve(nameBytes);
+    texts_.reserve(nameBytes);
+    offsets_.reserve(entries);
+    textOffsets_.reserve(entries);
+    textBits_.reserve(entries / 64 + 1);
+    textsBefore_.reserve(entries / 64 + 1);
+    parents_.reserve(entries);
+    flags_.reserve(entries);
 }
 
 std::string_view IndexSnapshot::folded(int i) const {
@@ -164,9 +164,8 @@ int IndexSnapshot::entryAt(std::size_t pos, int from) const {
 }
 
 std::size_t IndexSnapshot::memoryUse() const {
-    return arena_.capacity() + texts_.capacity() +
-           (offsets_.capacity() + textOffsets_.capacity() + textsBefore_.capacity()) *
-               sizeof(std::uint32_t) +
-           textBits_.capacity() * sizeof(std::uint64_t) +
-           parents_.capacity() * sizeof(std::int32_t) + flags_.capacity();
+    return arena_.size() + texts_.size() +
+           (offsets_.size() + textOffsets_.size() + textsBefore_.size()) * sizeof(std::uint32_t) +
+           textBits_.size() * sizeof(std::uint64_t) + parents_.size() * sizeof(std::int32_t) +
+           flags_.size();
 }

@@ -22,8 +22,10 @@ public:
     int addChild(int parent, std::string_view name, bool isFolder, bool listed = true);
     // Adds an entry by its whole path: a root, or an entry whose folder is not in the list.
     int addPath(std::string_view path, bool isFolder, bool listed = true);
-    // Releases the room kept for growth once the list is complete.
-    void finish();
+    // Makes room for this many entries and bytes of names up front. Room that is never
+    // written is never resident, so a generous guess costs nothing and saves copying and
+    // faulting in memory while the list grows.
+    void reserve(std::size_t entries, std::size_t nameBytes);
 
     // Entries, listed or not; indices run from 0 to entryCount() - 1.
     int entryCount() const { return int(flags_.size()); }
@@ -46,7 +48,7 @@ public:
     std::size_t foldedStart(int i) const { return offsets_[std::size_t(i)]; }
     // The last entry at or after `from` whose text starts at or before `pos`.
     int entryAt(std::size_t pos, int from) const;
-    // Bytes held, for the memory figures.
+    // Bytes in use, for the memory figures.
     std::size_t memoryUse() const;
 
 private:

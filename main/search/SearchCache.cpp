@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -36,6 +38,8 @@ QString SearchCache::defaultPath() {
 
 std::shared_ptr<IndexSnapshot> SearchCache::parse(std::string_view text, int maxItems) {
     auto list = std::make_shared<IndexSnapshot>();
+    // Names are part of the paths, so the text's size bounds them (folding seldom grows them).
+    list->reserve(std::min(std::size_t(maxItems), text.size() / 16 + 1), text.size() / 2);
     // The folders leading to the current line, innermost last: in crawl order an entry's
     // folder is one of them, so only its name needs keeping.
     std::vector<std::pair<int, std::string_view>> folders;
@@ -61,7 +65,6 @@ std::shared_ptr<IndexSnapshot> SearchCache::parse(std::string_view text, int max
         if (folder)
             folders.emplace_back(node, path);
     }
-    list->finish();
     return list;
 }
 
@@ -80,15 +83,27 @@ std::string SearchCache::text(const IndexSnapshot& list) {
 }
 
 SearchCache::Loaded SearchCache::load(const QString& file, int maxItems) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    const QByteArray bytes = f.readAll();
     Loaded loaded;
-    loaded.list = parse(std::string_view(bytes.constData(), std::size_t(bytes.size())), maxItems);
-    const QDateTime modified = QFileInfo(f).lastModified();
-    if (modified.isValid())
-        loaded.modified = modified;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return {};
+    }
+    loaded.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                     st.st_mtim.tv_nsec / 1000000);
+    // Mapped with its pages brought in at once: far cheaper than copying the file into
+    // fresh memory page by page.
+    const std::size_t size = std::size_t(st.st_size);
+    void* data = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
+    close(fd);
+    if (data == MAP_FAILED)
+        return {};
+    loaded.list = parse(std::string_view(static_cast<const char*>(data), size), maxItems);
+    if (data)
+        munmap(data, size);
     return loaded;
 }
 
