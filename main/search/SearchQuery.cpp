@@ -116,7 +116,12 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
         entry = list.entryAt(at, entry);
         const std::string_view folded = list.folded(entry);
         if (words.size() == 1 || containsAll(folded, words)) {
-            const int r = rank(folded, words, joined);
+            // With one word, the hit is its first place in the name: at the start it ranks
+            // 0, after a separator 1, and only otherwise is the rest of the name looked at.
+            const std::size_t in = at - list.foldedStart(entry);
+            const int r = words.size() == 1 && (in == 0 || std::strchr(" -_.(", folded[in - 1]))
+                              ? (in == 0 ? 0 : 1)
+                              : rank(folded, words, joined);
             classes[std::size_t(r * 2 + (list.isFolder(entry) ? 0 : 1))].push_back(entry);
         }
         return entry + 1 < count ? list.foldedStart(entry + 1) : arena.size();
