@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <immintrin.h>
+#include <thread>
 
 namespace {
 
@@ -94,25 +95,21 @@ int SearchQuery::rank(std::string_view folded, const std::vector<std::string>& w
     return 2;
 }
 
-SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
-                                     const std::vector<std::string>& words, int limit,
-                                     const NameOrder& order) {
-    const std::string joined = join(words);
-    // The longest word is scanned for over the whole arena: it has the fewest false starts.
-    const std::string& key = *std::max_element(
-        words.begin(), words.end(),
-        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-    // Matches by rank and kind: rank 0 folders, rank 0 files, rank 1 folders, ...
-    std::array<std::vector<int>, 6> classes;
-    Result result;
-    // The arena's entries end with a NUL, which no name holds.
-    if (std::any_of(words.begin(), words.end(),
-                    [](const std::string& w) { return w.find('\0') != std::string::npos; }))
-        return result;
+namespace {
+
+// Matches by rank and kind: rank 0 folders, rank 0 files, rank 1 folders, ...
+using Classes = std::array<std::vector<int>, 6>;
+
+// The matches among entries [first, end), in order.
+Classes collect(const IndexSnapshot& list, const std::vector<std::string>& words,
+                std::string_view joined, std::string_view key, int first, int end) {
+    Classes classes;
     const std::string_view arena = list.arena();
-    const int count = list.entryCount();
-    int entry = 0;
-    scan(arena, key, [&](std::size_t at) {
+    const std::size_t base = list.foldedStart(first);
+    const std::size_t stop = end < list.entryCount() ? list.foldedStart(end) : arena.size();
+    int entry = first;
+    scan(arena.substr(base, stop - base), key, [&](std::size_t hit) {
+        const std::size_t at = base + hit;
         entry = list.entryAt(at, entry);
         const std::string_view folded = list.folded(entry);
         if (words.size() == 1 || containsAll(folded, words)) {
@@ -121,11 +118,47 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
             const std::size_t in = at - list.foldedStart(entry);
             const int r = words.size() == 1 && (in == 0 || std::strchr(" -_.(", folded[in - 1]))
                               ? (in == 0 ? 0 : 1)
-                              : rank(folded, words, joined);
+                              : SearchQuery::rank(folded, words, joined);
             classes[std::size_t(r * 2 + (list.isFolder(entry) ? 0 : 1))].push_back(entry);
         }
-        return entry + 1 < count ? list.foldedStart(entry + 1) : arena.size();
+        return (entry + 1 < end ? list.foldedStart(entry + 1) : stop) - base;
     });
+    return classes;
+}
+
+// Lists smaller than this are scanned on the calling thread alone.
+constexpr int splitFrom = 65536;
+
+} // namespace
+
+SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
+                                     const std::vector<std::string>& words, int limit,
+                                     const NameOrder& order) {
+    Result result;
+    // The arena's entries end with a NUL, which no name holds.
+    if (list.entryCount() == 0 || std::any_of(words.begin(), words.end(), [](const std::string& w) {
+            return w.find('\0') != std::string::npos;
+        }))
+        return result;
+    const std::string joined = join(words);
+    // The longest word is scanned for over the whole arena: it has the fewest false starts.
+    const std::string& key = *std::max_element(
+        words.begin(), words.end(),
+        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    // A large list is scanned in two halves at once, one on a helper thread; the second
+    // half's matches follow the first's, so crawl order holds.
+    const int count = list.entryCount();
+    const int half = count >= splitFrom ? count / 2 : count;
+    Classes later;
+    std::thread helper;
+    if (half < count)
+        helper = std::thread([&] { later = collect(list, words, joined, key, half, count); });
+    Classes classes = collect(list, words, joined, key, 0, half);
+    if (helper.joinable()) {
+        helper.join();
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            classes[i].insert(classes[i].end(), later[i].begin(), later[i].end());
+    }
 
     for (const auto& c : classes)
         result.total += int(c.size());

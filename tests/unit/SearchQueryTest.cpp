@@ -110,6 +110,24 @@ TEST(SearchQueryTest, LimitKeepsTheFirstAndCountsAll) {
     }
 }
 
+TEST(SearchQueryTest, ALargeListKeepsCrawlOrderAcrossItsHalves) {
+    // Large lists are scanned in two halves at once; equal names stay in crawl order.
+    IndexSnapshot list;
+    const int root = list.addPath("/k", true);
+    for (const char* folder : {"A", "B"}) {
+        const int f = list.addChild(root, folder, true);
+        for (int i = 0; i < 40000; ++i)
+            list.addChild(f, i % 2 ? "file" : "other", false);
+    }
+    const SearchQuery::Result r = query(list, "file", 40000);
+    EXPECT_EQ(r.total, 40000);
+    ASSERT_EQ(r.items.size(), 40000u);
+    EXPECT_EQ(r.items.front().path, "/k/A/file");
+    EXPECT_EQ(r.items[19999].path, "/k/A/file");
+    EXPECT_EQ(r.items[20000].path, "/k/B/file");
+    EXPECT_EQ(r.items.back().path, "/k/B/file");
+}
+
 TEST(SearchQueryTest, ItemsCarryPathNameAndFoldedName) {
     IndexSnapshot list;
     const int root = list.addPath("/home/u/Docs", true);
