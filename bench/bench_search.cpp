@@ -15,11 +15,13 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -35,10 +37,27 @@ QString cacheFile() {
     return target() + "/search-list.txt";
 }
 
+// CPU seconds used so far by this process (all its threads) or by its finished children.
+double cpuSeconds(int who) {
+    rusage use;
+    getrusage(who, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// On a busy machine wall time depends on what else runs, so the CPU time each side used
+// (the peer's, or ours over all our threads) is reported as a counter too.
+void reportCpu(benchmark::State& state, int who, double before) {
+    state.counters["cpu_ms"] = (cpuSeconds(who) - before) * 1e3 /
+                               double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 void shell(benchmark::State& state, const QString& command) {
+    const double before = cpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : state)
         if (std::system(command.toLocal8Bit().constData()) != 0)
             state.SkipWithError("peer command failed");
+    reportCpu(state, RUSAGE_CHILDREN, before);
 }
 
 std::shared_ptr<IndexSnapshot> crawlTree() {
@@ -53,27 +72,33 @@ long residentBytes() {
 }
 
 void crawl(benchmark::State& state) {
+    const double before = cpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         auto l = crawlTree();
         state.counters["items"] = l->count();
     }
+    reportCpu(state, RUSAGE_SELF, before);
 }
 
 void query(benchmark::State& state, const IndexSnapshot& list, const char* text) {
     const NameOrder order;
     const std::vector<std::string> words = SearchQuery::words(text);
+    const double before = cpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         const SearchQuery::Result r = SearchQuery::run(list, words, 300, order);
         state.counters["matches"] = r.total;
         benchmark::DoNotOptimize(r.items.data());
     }
+    reportCpu(state, RUSAGE_SELF, before);
 }
 
 void loadCache(benchmark::State& state) {
+    const double before = cpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         const SearchCache::Loaded loaded = SearchCache::load(cacheFile(), 500000);
         state.counters["items"] = loaded.list->count();
     }
+    reportCpu(state, RUSAGE_SELF, before);
 }
 
 // Resident memory of a list loaded from the cache file, against the file's size.
