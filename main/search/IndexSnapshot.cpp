@@ -71,13 +71,6 @@ void IndexSnapshot::reserve(std::size_t entries, std::size_t nameBytes) {
     flags_.reserve(entries);
 }
 
-std::string_view IndexSnapshot::folded(int i) const {
-    const std::size_t start = offsets_[std::size_t(i)];
-    const std::size_t end =
-        std::size_t(i) + 1 < offsets_.size() ? offsets_[std::size_t(i) + 1] : arena_.size();
-    return std::string_view(arena_).substr(start, end - start - 1);
-}
-
 std::string_view IndexSnapshot::ownText(int i) const {
     const std::size_t at = std::size_t(i);
     if (!(flags_[at] & ownTextFlag))
@@ -145,22 +138,6 @@ void IndexSnapshot::forEachPath(const std::function<void(int, std::string_view)>
         if (isListed(i))
             fn(i, buffer);
     }
-}
-
-int IndexSnapshot::entryAt(std::size_t pos, int from) const {
-    // Gallop forward from `from`, then halve: matches arrive in order, mostly close together.
-    std::size_t lo = std::size_t(from);
-    std::size_t step = 1;
-    std::size_t hi = lo + 1;
-    while (hi < offsets_.size() && offsets_[hi] <= pos) {
-        lo = hi;
-        step *= 2;
-        hi = lo + step;
-    }
-    hi = std::min(hi, offsets_.size());
-    const auto it = std::upper_bound(offsets_.begin() + std::ptrdiff_t(lo),
-                                     offsets_.begin() + std::ptrdiff_t(hi), std::uint32_t(pos));
-    return int(it - offsets_.begin()) - 1;
 }
 
 std::size_t IndexSnapshot::memoryUse() const {

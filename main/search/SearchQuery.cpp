@@ -29,6 +29,20 @@ bool containsAll(std::string_view folded, const std::vector<std::string>& words)
     });
 }
 
+// Whether the bytes between the first and the last of `needle` are at `at` + 1 on: words
+// are short, so a plain loop beats a call.
+inline bool sameMiddle(const char* at, std::string_view needle) {
+    for (std::size_t j = 1; j + 1 < needle.size(); ++j)
+        if (at[j] != needle[j])
+            return false;
+    return true;
+}
+
+// The characters after which a word of a name begins.
+inline bool isWordStart(char c) {
+    return c == ' ' || c == '-' || c == '_' || c == '.' || c == '(';
+}
+
 // Calls `found` with each position of `needle` in `hay`, in order; `found` answers the
 // position to go on from (past the entry it matched). With AVX2, 32 positions at a time are
 // checked for the needle's first and last bytes, and only those that have both are compared.
@@ -49,7 +63,7 @@ __attribute__((target("avx2"))) std::size_t scanWide(std::string_view hay, std::
         while (mask) {
             const std::size_t pos = i + std::size_t(__builtin_ctz(mask));
             mask &= mask - 1;
-            if (k > 2 && std::memcmp(hay.data() + pos + 1, needle.data() + 1, k - 2) != 0)
+            if (!sameMiddle(hay.data() + pos, needle))
                 continue;
             const std::size_t next = found(pos);
             if (next >= i + 32) {
@@ -90,7 +104,7 @@ int SearchQuery::rank(std::string_view folded, const std::vector<std::string>& w
     const std::string& first = words.front();
     for (std::size_t p = folded.find(first, 1); p != std::string_view::npos;
          p = folded.find(first, p + 1))
-        if (std::strchr(" -_.(", folded[p - 1]))
+        if (isWordStart(folded[p - 1]))
             return 1;
     return 2;
 }
@@ -116,7 +130,7 @@ Classes collect(const IndexSnapshot& list, const std::vector<std::string>& words
             // With one word, the hit is its first place in the name: at the start it ranks
             // 0, after a separator 1, and only otherwise is the rest of the name looked at.
             const std::size_t in = at - list.foldedStart(entry);
-            const int r = words.size() == 1 && (in == 0 || std::strchr(" -_.(", folded[in - 1]))
+            const int r = words.size() == 1 && (in == 0 || isWordStart(folded[in - 1]))
                               ? (in == 0 ? 0 : 1)
                               : SearchQuery::rank(folded, words, joined);
             classes[std::size_t(r * 2 + (list.isFolder(entry) ? 0 : 1))].push_back(entry);
