@@ -128,12 +128,20 @@ void NameFolding::foldUtf8(std::string_view text, std::string& out) {
     // by letter from a table worked out once.
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out += (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : char(c);
-            ++i;
+        std::size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (ascii - i));
+            for (std::size_t j = i; j < ascii; ++j) {
+                const char c = text[j];
+                out[at + j - i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+            }
+            i = ascii;
             continue;
         }
+        const auto c = static_cast<unsigned char>(text[i]);
         const char32_t code = i + 1 < text.size() ? twoByteCode(c, text[i + 1]) : 0;
         if (code == 0 || code >= LatinTable::end)
             break;
