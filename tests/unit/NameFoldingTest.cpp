@@ -39,6 +39,18 @@ TEST(NameFoldingTest, CaseAccentsAndWidthFoldAway) {
     }
 }
 
+TEST(NameFoldingTest, LatinLettersFoldTheSameAloneAndWithinNames) {
+    // Names fold these letters one by one from a table; in context the result must be what
+    // folding the whole name gives.
+    for (char16_t c = 0x80; c < 0x370; ++c) {
+        for (const QString& name : {QString("Ab") + QChar(c) + "cD", QString(QChar(c)) + QChar(c),
+                                    QString("e") + QChar(c) + QChar(0x301)}) {
+            ASSERT_EQ(foldUtf8(name.toStdString()), NameFolding::fold(name).toStdString())
+                << std::hex << int(c);
+        }
+    }
+}
+
 TEST(NameFoldingTest, InvalidUtf8FoldsAsReplacementCharacters) {
     EXPECT_EQ(foldUtf8("AB\xff\xfe"), "ab\uFFFD\uFFFD");
 }
