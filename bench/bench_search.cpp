@@ -1,0 +1,150 @@
+// The search index against the standard tools, on the tree bench/make_search_tree.py makes
+// (TENVO_SEARCH_TREE, default /tmp/tenvo-search-bench). Each figure of ours has its peer in
+// the same run, so the ratio is what counts:
+//   crawl into a list            vs  find TREE -name '.*' -prune -o -print
+//   query "report": match, rank, top 300   vs  grep -c -i -F report over the paths
+//   load the cache file          vs  the same find
+// and the list's resident memory against the size of its cache file (counters of
+// BM_Memory). Times are wall-clock, so a crawl using both cores counts as faster.
+
+#include "platform/NameOrder.h"
+#include "search/IndexCrawl.h"
+#include "search/IndexSnapshot.h"
+#include "search/SearchCache.h"
+#include "search/SearchQuery.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QString target() {
+    const QString t = qEnvironmentVariable("TENVO_SEARCH_TREE");
+    return t.isEmpty() ? QStringLiteral("/tmp/tenvo-search-bench") : t;
+}
+QString tree() {
+    return target() + "/tree";
+}
+QString cacheFile() {
+    return target() + "/search-list.txt";
+}
+
+// CPU seconds used so far by this process (all its threads) or by its finished children.
+double cpuSeconds(int who) {
+    rusage use;
+    getrusage(who, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// On a busy machine wall time depends on what else runs, so the CPU time each side used
+// (the peer's, or ours over all our threads) is reported as a counter too.
+void reportCpu(benchmark::State& state, int who, double before) {
+    state.counters["cpu_ms"] = (cpuSeconds(who) - before) * 1e3 /
+                               double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+void shell(benchmark::State& state, const QString& command) {
+    const double before = cpuSeconds(RUSAGE_CHILDREN);
+    for (auto _ : state)
+        if (std::system(command.toLocal8Bit().constData()) != 0)
+            state.SkipWithError("peer command failed");
+    reportCpu(state, RUSAGE_CHILDREN, before);
+}
+
+std::shared_ptr<IndexSnapshot> crawlTree() {
+    return IndexCrawl::crawl({tree()}, 500000, [] { return false; });
+}
+
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+void crawl(benchmark::State& state) {
+    const double before = cpuSeconds(RUSAGE_SELF);
+    for (auto _ : state) {
+        auto l = crawlTree();
+        state.counters["items"] = l->count();
+    }
+    reportCpu(state, RUSAGE_SELF, before);
+}
+
+void query(benchmark::State& state, const IndexSnapshot& list, const char* text) {
+    const NameOrder order;
+    const std::vector<std::string> words = SearchQuery::words(text);
+    const double before = cpuSeconds(RUSAGE_SELF);
+    for (auto _ : state) {
+        const SearchQuery::Result r = SearchQuery::run(list, words, 300, order);
+        state.counters["matches"] = r.total;
+        benchmark::DoNotOptimize(r.items.data());
+    }
+    reportCpu(state, RUSAGE_SELF, before);
+}
+
+void loadCache(benchmark::State& state) {
+    const double before = cpuSeconds(RUSAGE_SELF);
+    for (auto _ : state) {
+        const SearchCache::Loaded loaded = SearchCache::load(cacheFile(), 500000);
+        state.counters["items"] = loaded.list->count();
+    }
+    reportCpu(state, RUSAGE_SELF, before);
+}
+
+// Resident memory of a list loaded from the cache file, against the file's size.
+void memory(benchmark::State& state) {
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = residentBytes();
+        const SearchCache::Loaded loaded = SearchCache::load(cacheFile(), 500000);
+        malloc_trim(0);
+        const long after = residentBytes();
+        const double file = double(QFileInfo(cacheFile()).size());
+        state.counters["resident_MB"] = double(after - before) / 1e6;
+        state.counters["held_MB"] = double(loaded.list->memoryUse()) / 1e6;
+        state.counters["cache_MB"] = file / 1e6;
+        state.counters["resident_ratio"] = double(after - before) / file;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!QFileInfo(tree()).isDir()) {
+        std::fprintf(stderr, "no tree at %s: run bench/make_search_tree.py first\n",
+                     qPrintable(tree()));
+        return 1;
+    }
+    // The list the queries search, crawled once; it also writes the cache file to load.
+    const std::shared_ptr<IndexSnapshot> list = crawlTree();
+    SearchCache::write(cacheFile(), *list);
+    const QString find = "find '" + tree() + "' -name '.*' -prune -o -print > /dev/null";
+    const QString grep = "grep -c -i -F report '" + target() + "/paths.txt' > /dev/null";
+    // Wall-clock milliseconds throughout.
+    const auto add = [](const char* name, auto fn) {
+        return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    add("FindPeer", [&](benchmark::State& s) { shell(s, find); })->Iterations(3);
+    add("Crawl", crawl)->Iterations(3);
+    add("GrepPeer", [&](benchmark::State& s) { shell(s, grep); })->Iterations(10);
+    add("QueryReport", [&](benchmark::State& s) { query(s, *list, "report"); });
+    // A word that matches under 100 items.
+    add("QueryRare", [&](benchmark::State& s) { query(s, *list, "zephyrine"); });
+    add("QueryTwoWords", [&](benchmark::State& s) { query(s, *list, "budget report"); });
+    add("LoadCache", loadCache)->Iterations(5);
+    add("Memory", memory)->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "search/SearchItem.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IndexSnapshot;
+class NameOrder;
+
+// Matching and ranking a query against the index's list. An entry matches when its folded
+// name contains every word of the folded query; it ranks 0 when the name begins with the
+// whole query, 1 when the first word starts a word of the name (after a space, "-", "_",
+// "." or "("), else 2. Matches are ordered by rank, folders first, then by name as people
+// sort names, then in crawl order; only the first `limit` are put in order and returned.
+namespace SearchQuery {
+
+struct Result {
+    std::vector<SearchItem> items;
+    int total = 0;
+};
+
+// The folded query split at spaces, empty pieces dropped.
+std::vector<std::string> words(const QString& query);
+int rank(std::string_view folded, const std::vector<std::string>& words, std::string_view joined);
+// `words` must not be empty.
+Result run(const IndexSnapshot& list, const std::vector<std::string>& words, int limit,
+           const NameOrder& order);
+
+} // namespace SearchQuery

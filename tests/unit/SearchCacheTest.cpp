@@ -1,0 +1,95 @@
+#include "search/SearchCache.h"
+#include "search/IndexSnapshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<SearchItem> parse(const std::string& text, int max = 500000) {
+    return SearchCache::parse(text, max)->items();
+}
+
+TEST(SearchCacheTest, Lines) {
+    struct Case {
+        std::string text;
+        std::vector<SearchItem> items;
+    } cases[] = {
+        {"D /Users/x/Work\n", {{"/Users/x/Work", "Work", "work", true}}},
+        {"D\n", {}},
+        {"X /a\n", {{"/a", "a", "a", false}}},
+        {"F /a/B.txt\n", {{"/a/B.txt", "B.txt", "b.txt", false}}},
+        {"garbage\nD \nF relative/path\n\n\nF /ok\n", {{"/ok", "ok", "ok", false}}},
+        // A last line without its line feed was cut short.
+        {"F /a\nF /b/trunc", {{"/a", "a", "a", false}}},
+        {"D /\n", {{"/", "/", "/", true}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parse(c.text), c.items) << c.text;
+}
+
+TEST(SearchCacheTest, NestedLinesShareTheirFolders) {
+    const std::string text = "D /k\nD /k/A\nF /k/A/one\nD /k/A/~$x/two\nF /k/b\nF /other/c\nF "
+                             "/k/A/late\n";
+    const auto list = SearchCache::parse(text, 500000);
+    std::vector<QString> paths;
+    for (const SearchItem& i : list->items())
+        paths.push_back(i.path);
+    EXPECT_EQ(paths, (std::vector<QString>{"/k", "/k/A", "/k/A/one", "/k/A/~$x/two", "/k/b",
+                                           "/other/c", "/k/A/late"}));
+    // Written back, the text is the same.
+    EXPECT_EQ(SearchCache::text(*list), text);
+}
+
+TEST(SearchCacheTest, InvalidUtf8PathsKeepTheirBytes) {
+    const std::string text = "D /k\nF /k/caf\xe9.txt\nF /k/ok\n";
+    const auto list = SearchCache::parse(text, 500000);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->path(1), "/k/caf\xe9.txt");
+    EXPECT_EQ(list->folded(1), "caf\uFFFD.txt");
+    EXPECT_EQ(SearchCache::text(*list), text);
+}
+
+TEST(SearchCacheTest, StopsAtTheCap) {
+    EXPECT_EQ(SearchCache::parse("F /a\nF /b\nF /c\n", 2)->count(), 2);
+}
+
+TEST(SearchCacheTest, WritesAtomicallyAndReadsBack) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("deep/er/search-list.txt");
+    const auto list = SearchCache::parse("D /k\nF /k/a\n", 500000);
+    ASSERT_TRUE(SearchCache::write(file, *list));
+    // Only the file itself is left in its folder.
+    EXPECT_EQ(QDir(tmp.filePath("deep/er")).entryList(QDir::Files), QStringList{"search-list.txt"});
+    const SearchCache::Loaded loaded = SearchCache::load(file, 500000);
+    ASSERT_TRUE(loaded.list);
+    EXPECT_EQ(SearchCache::text(*loaded.list), "D /k\nF /k/a\n");
+    EXPECT_TRUE(loaded.modified);
+    EXPECT_FALSE(SearchCache::load(tmp.filePath("missing.txt"), 500000).list);
+}
+
+TEST(SearchCacheTest, FailedWriteLeavesTheOldFile) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("search-list.txt");
+    ASSERT_TRUE(SearchCache::write(file, *SearchCache::parse("F /old\n", 10)));
+    // A folder where the file should go cannot be replaced by a rename.
+    const QString blocked = tmp.filePath("blocked");
+    QDir().mkpath(blocked + "/x");
+    EXPECT_FALSE(SearchCache::write(blocked, *SearchCache::parse("F /new\n", 10)));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"search-list.txt"});
+}
+
+TEST(SearchCacheTest, DefaultPathFollowsXdgCacheHome) {
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", "/tmp/xdg");
+    EXPECT_EQ(SearchCache::defaultPath(), "/tmp/xdg/com.mervane.edgeshelf/search-list.txt");
+    qunsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(SearchCache::defaultPath(),
+              QDir::homePath() + "/.cache/com.mervane.edgeshelf/search-list.txt");
+    if (!saved.isNull())
+        qputenv("XDG_CACHE_HOME", saved);
+}
+
+} // namespace
