@@ -23,14 +23,16 @@ double leadingDouble(const QString& s) {
 }
 
 // Our changes since `base` (what the file held when we last read or wrote it), applied
-// over what the file holds now.
+// over what the file holds now. Where the file changed the same key, the file wins: our value
+// was made from what it held before, and a hand edit is never reverted by it.
 QVariantMap overlay(const QVariantMap& ours, const QVariantMap& base, const QVariantMap& disk) {
     QVariantMap merged = disk;
+    auto untouchedOnDisk = [&](const QString& key) { return disk.value(key) == base.value(key); };
     for (auto it = ours.begin(); it != ours.end(); ++it)
-        if (base.value(it.key()) != it.value())
+        if (base.value(it.key()) != it.value() && untouchedOnDisk(it.key()))
             merged.insert(it.key(), it.value());
     for (auto it = base.begin(); it != base.end(); ++it)
-        if (!ours.contains(it.key()))
+        if (!ours.contains(it.key()) && untouchedOnDisk(it.key()))
             merged.remove(it.key());
     return merged;
 }

@@ -273,6 +273,20 @@ TEST_F(DefaultsFileTest, ASaveNeverWritesOverANewerEdit) {
     EXPECT_EQ(reloads, 1);
 }
 
+TEST_F(DefaultsFileTest, WhereBothChangedTheSameKeyTheEditWins) {
+    auto d = open();
+    d->set("keptFolders", QVariantList{"/a"});
+    disk.drain();
+    // We add a bookmark to /a while the user adds /b by hand.
+    editFile({{"keptFolders", QVariantList{"/a", "/b"}}});
+    d->set("keptFolders", QVariantList{"/a+bookmark"});
+    d->set("edge", "left");
+    disk.drain();
+    EXPECT_EQ(fileValues(),
+              (QVariantMap{{"keptFolders", QVariantList{"/a", "/b"}}, {"edge", "left"}}));
+    EXPECT_EQ(d->arrayForKey("keptFolders"), (QVariantList{"/a", "/b"}));
+}
+
 TEST_F(DefaultsFileTest, ABrokenHandEditIsSetAsideBeforeTheNextSave) {
     auto d = open();
     d->set("a", 1);
