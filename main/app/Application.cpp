@@ -7,16 +7,17 @@
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
-#include "platform/DBusFileManager.h"
 #include "platform/Defaults.h"
-#include "platform/InstanceLock.h"
 #include "platform/NotificationCenter.h"
-#include "platform/QtClock.h"
-#include "platform/ThreadQueue.h"
 #include "platform/Trace.h"
-#include "platform/X11Desktop.h"
+#include "platform/linux/DBusFileManager.h"
+#include "platform/linux/InstanceLock.h"
+#include "platform/linux/QtClock.h"
+#include "platform/linux/ThreadQueue.h"
+#include "platform/linux/X11Desktop.h"
 #include "tags/Tags.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -36,7 +37,7 @@ struct Application::Parts {
     // Declared before the tags so that, at quit, the tags go first and a discovery walk still
     // under way stops instead of holding up the queue's thread.
     ThreadQueue tagQueue{QStringLiteral("com.mervane.edgeshelf.tags")};
-    Tags tags{defaults, notes};
+    Tags tags{defaults, notes, [] { QApplication::beep(); }};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;

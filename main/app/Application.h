@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SessionBus.h"
+#include "platform/linux/SessionBus.h"
 
 #include <memory>
 

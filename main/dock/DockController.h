@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/DockEdge.h"
+#include "model/Tag.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
-#include "tags/Tag.h"
 
 #include <QIcon>
 #include <QObject>

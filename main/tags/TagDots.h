@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/Tag.h"
+#include "model/Tag.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/Tag.h"
+#include "model/Tag.h"
 
 #include <QList>
 #include <QMap>
@@ -43,7 +43,7 @@ public:
     // By colour number 0 to 7.
     static const QStringList& colorNames();
 
-    // The beep sounds when a tag cannot be written; by default the system beep.
+    // The beep sounds when a tag cannot be written; the program passes the system beep.
     Tags(Defaults& defaults, NotificationCenter& notes, std::function<void()> beep = {});
     ~Tags();
     Tags(const Tags&) = delete;

@@ -1,4 +1,4 @@
-#include "platform/DBusFileManager.h"
+#include "platform/linux/DBusFileManager.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,4 +1,4 @@
-#include "platform/InstanceLock.h"
+#include "platform/linux/InstanceLock.h"
 #include "platform/Defaults.h"
 
 #include <QDir>

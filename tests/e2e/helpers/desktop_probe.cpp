@@ -10,7 +10,7 @@
 // the key window first. With --panel X,Y,W,H the dock panel shows at that global frame.
 
 #include "dock/DockPanel.h"
-#include "platform/X11Desktop.h"
+#include "platform/linux/X11Desktop.h"
 
 #include <QApplication>
 #include <QJsonArray>

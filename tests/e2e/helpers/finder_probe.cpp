@@ -6,8 +6,8 @@
 // Each line: "front=<path> denied=<0|1> open=<path>|<path>..." (front empty when absent).
 
 #include "model/FinderWatcher.h"
-#include "platform/DBusFileManager.h"
-#include "platform/ThreadQueue.h"
+#include "platform/linux/DBusFileManager.h"
+#include "platform/linux/ThreadQueue.h"
 
 #include <QCoreApplication>
 #include <cstdio>

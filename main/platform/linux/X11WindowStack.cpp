@@ -1,4 +1,4 @@
-#include "platform/X11WindowStack.h"
+#include "platform/linux/X11WindowStack.h"
 
 #include <memory>
 #include <vector>

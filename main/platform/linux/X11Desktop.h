@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Desktop.h"
-#include "platform/DragPasteboard.h"
 #include "platform/ScreenMapping.h"
+#include "platform/linux/DragPasteboard.h"
 
 #include <QObject>
 #include <memory>

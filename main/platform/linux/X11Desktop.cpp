@@ -1,6 +1,6 @@
-#include "platform/X11Desktop.h"
+#include "platform/linux/X11Desktop.h"
 
-#include "platform/MountWatcher.h"
+#include "platform/linux/MountWatcher.h"
 
 #include <QCursor>
 #include <QGuiApplication>

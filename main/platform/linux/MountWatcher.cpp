@@ -1,4 +1,4 @@
-#include "platform/MountWatcher.h"
+#include "platform/linux/MountWatcher.h"
 
 #include <QFile>
 #include <QSocketNotifier>

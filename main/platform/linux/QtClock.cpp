@@ -1,4 +1,4 @@
-#include "platform/QtClock.h"
+#include "platform/linux/QtClock.h"
 
 #include <QTimer>
 #include <cmath>

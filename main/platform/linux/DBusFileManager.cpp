@@ -1,7 +1,8 @@
-#include "platform/DBusFileManager.h"
+#include "platform/linux/DBusFileManager.h"
 
-#include "model/Paths.h"
-#include "platform/X11WindowStack.h"
+#include "platform/LocalPath.h"
+
+#include "platform/linux/X11WindowStack.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -11,8 +12,15 @@
 #include <QFile>
 #include <algorithm>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
+
+// The bridge's own test, so the platform needs nothing from the layers above it.
+bool isDirectory(const QString& path) {
+    struct stat st {};
+    return ::stat(LocalPath::bytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 // How long a query waits for the file manager.
@@ -217,7 +225,7 @@ QString DBusFileManager::listText(const Windows& windows) {
             const auto path = localPath(uri);
             if (path) {
                 text += *path;
-                if (isFolder(*path) && !path->endsWith(QLatin1Char('/')))
+                if (isDirectory(*path) && !path->endsWith(QLatin1Char('/')))
                     text += QLatin1Char('/');
             }
             text += QLatin1Char('\n');

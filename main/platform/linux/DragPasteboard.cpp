@@ -1,4 +1,4 @@
-#include "platform/DragPasteboard.h"
+#include "platform/linux/DragPasteboard.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "platform/ThreadQueue.h"
+#include "platform/linux/ThreadQueue.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
