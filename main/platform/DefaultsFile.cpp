@@ -125,8 +125,8 @@ std::optional<QString> DefaultsFile::setAside(const QString& reason) {
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + '~' + QString::number(n);
     if (!QFile::rename(path_, target))
-        return QStringLiteral("%1 cannot be read (%2) and could not be moved aside; the dock "
-                              "starts from its defaults and leaves the file alone")
+        return QStringLiteral("Tenvo Dock cannot read its settings file %1 (%2) nor move it "
+                              "aside; it starts from its defaults and leaves the file alone")
             .arg(path_, reason);
     // Names sort by time; only the newest few are worth keeping.
     QDir dir(info.absolutePath());
@@ -134,7 +134,7 @@ std::optional<QString> DefaultsFile::setAside(const QString& reason) {
         dir.entryList({prefix + '*'}, QDir::Files | QDir::Hidden, QDir::Name | QDir::Reversed);
     for (qsizetype i = keptBroken; i < old.size(); ++i)
         dir.remove(old[i]);
-    return QStringLiteral("%1 cannot be read (%2); it was moved aside to %3 and the dock "
-                          "starts from its defaults")
+    return QStringLiteral("Tenvo Dock cannot read its settings file %1 (%2); it was moved "
+                          "aside to %3 and the dock starts from its defaults")
         .arg(path_, reason, target);
 }
