@@ -3,12 +3,13 @@
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
 #include "dock/DockParts.h"
-#include "dock/FileIcons.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "platform/DBusFileManager.h"
 #include "platform/Defaults.h"
+#include "platform/FileIcons.h"
+#include "platform/GioWorkspace.h"
 #include "platform/InstanceLock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtClock.h"
@@ -23,6 +24,7 @@
 struct Application::Parts {
     NotificationCenter notes;
     QtClock clock;
+    GioWorkspace workspace{clock};
     // Outlives the defaults, whose last save at quit waits for the write under way.
     ThreadQueue defaultsQueue{QStringLiteral("com.mervane.edgeshelf.defaults")};
     Defaults defaults{Defaults::standardPath(), &notes, defaultsQueue};
@@ -36,7 +38,7 @@ struct Application::Parts {
     // Declared before the tags so that, at quit, the tags go first and a discovery walk still
     // under way stops instead of holding up the queue's thread.
     ThreadQueue tagQueue{QStringLiteral("com.mervane.edgeshelf.tags")};
-    Tags tags{defaults, notes};
+    Tags tags{defaults, notes, [this] { workspace.beep(); }};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
@@ -73,7 +75,7 @@ void Application::start() {
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     auto dock = std::make_unique<DockController>(
         p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
-        p_->tags, p_->tagQueue, DockParts::factory(p_->defaults, p_->clock));
+        p_->tags, p_->tagQueue, p_->workspace, DockParts::factory(p_->defaults, p_->clock));
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;

@@ -3,7 +3,6 @@
 #include "dock/DockControllerViewHost.h"
 #include "dock/DockLayout.h"
 #include "dock/DragSteps.h"
-#include "dock/FileIcons.h"
 #include "dock/HoverLabel.h"
 #include "groups/GroupStore.h"
 #include "model/DockEntries.h"
@@ -79,9 +78,9 @@ std::unique_ptr<QMenu> DockController::FileActions::menu(const QString& path, bo
 DockController::DockController(Defaults& defaults, Clock& clock, Desktop& desktop,
                                NotificationCenter& notes, FolderStore& store, GroupStore& groups,
                                FinderWatcher& finder, Tags& tags, SerialQueue& tagQueue,
-                               PartsFactory makeParts)
+                               Workspace& workspace, PartsFactory makeParts)
     : store(store), finder(finder), groups(groups), defaults_(defaults), clock_(clock),
-      desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue),
+      desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue), workspace_(workspace),
       makeParts_(std::move(makeParts)), viewHost_(std::make_unique<ViewHost>(*this)) {
     edge = settings().edge();
     along = settings().along();
@@ -753,9 +752,9 @@ void DockController::focusSearch() {
 QIcon DockController::icon(const QString& path, bool available) {
     // Missing items are not cached: they get their real icon once they are back.
     if (!available)
-        return FileIcons::icon(path, false);
+        return workspace_.icon(path, false);
     auto cached = iconCache.find(path);
     if (cached == iconCache.end())
-        cached = iconCache.emplace(path, FileIcons::icon(path, true)).first;
+        cached = iconCache.emplace(path, workspace_.icon(path, true)).first;
     return cached->second;
 }

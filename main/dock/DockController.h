@@ -28,6 +28,7 @@ class QWidget;
 class SerialQueue;
 class Settings;
 class Tags;
+class Workspace;
 struct DockEntry;
 struct EdgeHit;
 
@@ -159,7 +160,7 @@ public:
     // Tag discovery runs on `tagQueue`.
     DockController(Defaults& defaults, Clock& clock, Desktop& desktop, NotificationCenter& notes,
                    FolderStore& store, GroupStore& groups, FinderWatcher& finder, Tags& tags,
-                   SerialQueue& tagQueue, PartsFactory makeParts);
+                   SerialQueue& tagQueue, Workspace& workspace, PartsFactory makeParts);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -291,6 +292,7 @@ private:
     NotificationCenter& notes_;
     Tags& tags_;
     SerialQueue& tagQueue_;
+    Workspace& workspace_;
     PartsFactory makeParts_;
     std::vector<int> observers_;
     // Search results arriving after the controller is gone are dropped.

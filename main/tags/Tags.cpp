@@ -6,7 +6,6 @@
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
 
-#include <QApplication>
 #include <QColor>
 #include <algorithm>
 #include <cerrno>
@@ -90,12 +89,6 @@ void sortLocalized(QStringList& names) {
     });
 }
 
-void systemBeep() {
-    // The beep needs a GUI application; a core application stays silent.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::beep();
-}
-
 } // namespace
 
 const QList<Tag>& Tags::standard() {
@@ -111,7 +104,7 @@ const QStringList& Tags::colorNames() {
 }
 
 Tags::Tags(Defaults& defaults, NotificationCenter& notes, std::function<void()> beep)
-    : defaults_(defaults), notes_(notes), beep_(beep ? std::move(beep) : systemBeep) {}
+    : defaults_(defaults), notes_(notes), beep_(std::move(beep)) {}
 
 Tags::~Tags() = default;
 

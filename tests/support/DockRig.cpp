@@ -18,5 +18,5 @@ std::unique_ptr<DockController> DockRig::makeController(double length) {
 
 std::unique_ptr<DockController> DockRig::makeController(DockController::PartsFactory parts) {
     return std::make_unique<DockController>(defaults, clock, desktop, notes, store, groups, finder,
-                                            tags, tagQueue, std::move(parts));
+                                            tags, tagQueue, workspace, std::move(parts));
 }

@@ -6,6 +6,7 @@
 #include "FakeFileManager.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
+#include "RecordingWorkspace.h"
 
 #include "dock/DockController.h"
 #include "groups/GroupStore.h"
@@ -37,7 +38,8 @@ struct DockRig {
     FakeFileManager fileManager;
     ManualQueue finderQueue;
     FinderWatcher finder{fileManager, finderQueue};
-    Tags tags{defaults, notes};
+    RecordingWorkspace workspace;
+    Tags tags{defaults, notes, [this] { workspace.beep(); }};
     ManualQueue tagQueue;
     std::unique_ptr<FakeDockView> view;
     FakeDockPanel* panel = nullptr;
