@@ -16,6 +16,8 @@
 #include "platform/ThreadQueue.h"
 #include "platform/Trace.h"
 #include "platform/X11Desktop.h"
+#include "search/SearchCache.h"
+#include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,10 @@ struct Application::Parts {
     // under way stops instead of holding up the queue's thread.
     ThreadQueue tagQueue{QStringLiteral("com.mervane.edgeshelf.tags")};
     Tags tags{defaults, notes, [this] { workspace.beep(); }};
+    // Declared before the index, which cancels its work on them when it goes.
+    ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
+    ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
+    SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
@@ -73,9 +79,10 @@ void Application::start() {
     FileIcons::chooseTheme();
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
-    auto dock = std::make_unique<DockController>(
-        p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
-        p_->tags, p_->tagQueue, p_->workspace, DockParts::factory(p_->defaults, p_->clock));
+    auto dock = std::make_unique<DockController>(p_->defaults, p_->clock, p_->desktop, p_->notes,
+                                                 p_->store, p_->groups, p_->finder, p_->tags,
+                                                 p_->tagQueue, p_->searchIndex, p_->workspace,
+                                                 DockParts::factory(p_->defaults, p_->clock));
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;

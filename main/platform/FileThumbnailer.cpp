@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <glib.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -36,11 +38,12 @@ QSize fitted(QSize size, QSize box) {
 
 // A cached thumbnail that was made from the file as it is now.
 QImage fromCache(const QString& file, qint64 mtime) {
-    QImageReader reader(file, "png");
-    const QString made = reader.text(QStringLiteral("Thumb::MTime"));
+    // The reader's own text lookup splits keys at their first colon; the image keeps them whole.
+    const QImage image(file, "png");
+    const QString made = image.text(QStringLiteral("Thumb::MTime"));
     if (made.isEmpty() || made.toLongLong() != mtime)
         return {};
-    return reader.read();
+    return image;
 }
 
 QImage decoded(const QString& path, QSize pixels) {

@@ -4,6 +4,7 @@
 #include "platform/SerialQueue.h"
 
 #include <QFile>
+#include <algorithm>
 #include <poppler/qt6/poppler-qt6.h>
 
 struct PdfDocument::Loaded {

@@ -35,7 +35,8 @@ void ThreadQueue::loop() {
             tasks_.pop_front();
         }
         Continuation done = job->perform([this] { return bool(stopping_); });
-        if (done && QCoreApplication::instance())
+        // Work that was told to stop for the shutdown may have answered with half a result.
+        if (done && !stopping_ && QCoreApplication::instance())
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done),
                                       Qt::QueuedConnection);
     }

@@ -1,5 +1,7 @@
 #include "RecordingWorkspace.h"
 
+#include "platform/FileIcons.h"
+
 std::vector<Workspace::App> RecordingWorkspace::appsFor(const QString& path) const {
     const auto found = apps.find(path);
     return found == apps.end() ? std::vector<App>{} : found->second;
@@ -13,4 +15,8 @@ std::optional<Workspace::App> RecordingWorkspace::defaultApp(const QString& path
 QString RecordingWorkspace::kind(const QString& path) const {
     const auto found = kinds.find(path);
     return found == kinds.end() ? QStringLiteral("Document") : found->second;
+}
+
+QIcon RecordingWorkspace::icon(const QString& path, bool available) const {
+    return FileIcons::icon(path, available);
 }

@@ -5,7 +5,7 @@
 #include <map>
 
 // A workspace that launches nothing: it records what it was asked to do, as "what argument",
-// and answers questions from what the test set.
+// and answers questions from what the test set. Needs a GUI application for icons.
 class RecordingWorkspace : public Workspace {
 public:
     void open(const QString& pathOrUrl) override { calls << "open " + pathOrUrl; }
@@ -15,8 +15,8 @@ public:
     void reveal(const QStringList& paths) override { calls << "reveal " + paths.join(' '); }
     std::vector<App> appsFor(const QString& path) const override;
     std::optional<App> defaultApp(const QString& path) const override;
-    // No picture: the tests look at which icons are asked for through their callers.
-    QIcon icon(const QString&, bool) const override { return {}; }
+    // The real icons (the theme's, no side effects), so that drawn tiles can be checked.
+    QIcon icon(const QString& path, bool available) const override;
     QString displayName(const QString& path) const override { return path.section('/', -1); }
     QString kind(const QString& path) const override;
     void beep() override { calls << QStringLiteral("beep"); }

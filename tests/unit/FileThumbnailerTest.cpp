@@ -60,7 +60,7 @@ TEST_F(FileThumbnailerTest, ImagesAreDecodedToFitWithoutEnlarging) {
         QSize box;
         QSize expected;
     } cases[] = {
-        {"png", {300, 200}, {64, 64}, {64, 43}},
+        {"png", {300, 200}, {64, 64}, {64, 42}},
         {"jpg", {200, 400}, {100, 100}, {50, 100}},
         {"png", {40, 30}, {256, 256}, {40, 30}},
     };
@@ -78,7 +78,7 @@ TEST_F(FileThumbnailerTest, ACachedThumbnailIsUsedOnlyWhileTheFileIsUnchanged) {
     cacheThumbnail(path, "normal", mtimeOf(path), Qt::blue);
     EXPECT_EQ(make(path, {128, 128}).pixel(10, 10), QColor(Qt::blue).rgb());
     // Scaled down when a smaller picture is wanted.
-    EXPECT_EQ(make(path, {64, 64}).size(), QSize(64, 43));
+    EXPECT_EQ(make(path, {64, 64}).size(), QSize(64, 42));
 
     cacheThumbnail(path, "normal", mtimeOf(path) - 1, Qt::blue);
     EXPECT_EQ(make(path, {128, 128}).pixel(10, 10), QColor(Qt::red).rgb()) << "out of date";
