@@ -14,6 +14,8 @@ RANK = {"platform": 0, "model": 1, "groups": 2, "search": 2, "tags": 2,
         "dock": 3, "browser": 3, "preview": 3, "app": 4}
 # Logic of upper folders that the core library holds (see CMakeLists.txt).
 CORE_FILES = {"tags/Tags", "tags/TagDots", "dock/DockLayout", "app/LoginItem"}
+# Linux backends of the platform's seams that the UI library holds (they use Qt Widgets).
+UI_BACKENDS = {"platform/linux/FileIcons", "platform/linux/GioWorkspace"}
 CORE_FOLDERS = {"platform", "model", "groups", "search"}
 WIDGET_HEADER = re.compile(r"#include\s*<(QtWidgets/|Q(Widget|Application|Menu|Dialog|Label|"
                            r"MessageBox|SystemTrayIcon|Action|ActionGroup|FileDialog|LineEdit|"
@@ -33,7 +35,7 @@ def main(root):
                 continue
             rel = os.path.join(rel_folder, name)
             stem = os.path.splitext(rel)[0]
-            core = layer in CORE_FOLDERS or stem in CORE_FILES
+            core = (layer in CORE_FOLDERS or stem in CORE_FILES) and stem not in UI_BACKENDS
             with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     m = INCLUDE.match(line.strip())

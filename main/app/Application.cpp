@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
 #include "dock/DockParts.h"
-#include "dock/FileIcons.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
@@ -11,10 +10,14 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
 #include "platform/linux/DBusFileManager.h"
+#include "platform/linux/FileIcons.h"
+#include "platform/linux/GioWorkspace.h"
 #include "platform/linux/InstanceLock.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/ThreadQueue.h"
 #include "platform/linux/X11Desktop.h"
+#include "search/SearchCache.h"
+#include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 struct Application::Parts {
     NotificationCenter notes;
     QtClock clock;
+    GioWorkspace workspace{clock};
     // Outlives the defaults, whose last save at quit waits for the write under way.
     ThreadQueue defaultsQueue{QStringLiteral("com.mervane.edgeshelf.defaults")};
     Defaults defaults{Defaults::standardPath(), &notes, defaultsQueue};
@@ -37,7 +41,11 @@ struct Application::Parts {
     // Declared before the tags so that, at quit, the tags go first and a discovery walk still
     // under way stops instead of holding up the queue's thread.
     ThreadQueue tagQueue{QStringLiteral("com.mervane.edgeshelf.tags")};
-    Tags tags{defaults, notes, [] { QApplication::beep(); }};
+    Tags tags{defaults, notes, [this] { workspace.beep(); }};
+    // Declared before the index, which cancels its work on them when it goes.
+    ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
+    ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
+    SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
@@ -72,9 +80,10 @@ void Application::start() {
     FileIcons::chooseTheme();
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
-    auto dock = std::make_unique<DockController>(
-        p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
-        p_->tags, p_->tagQueue, DockParts::factory(p_->defaults, p_->clock));
+    auto dock = std::make_unique<DockController>(p_->defaults, p_->clock, p_->desktop, p_->notes,
+                                                 p_->store, p_->groups, p_->finder, p_->tags,
+                                                 p_->tagQueue, p_->searchIndex, p_->workspace,
+                                                 DockParts::factory(p_->defaults, p_->clock));
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;

@@ -3,7 +3,6 @@
 #include "dock/DockControllerViewHost.h"
 #include "dock/DockLayout.h"
 #include "dock/DragSteps.h"
-#include "dock/FileIcons.h"
 #include "dock/HoverLabel.h"
 #include "groups/GroupStore.h"
 #include "model/DockEntries.h"
@@ -15,6 +14,8 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
+#include "platform/Trace.h"
+#include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
@@ -60,9 +61,8 @@ void DockController::Browser::tagsChanged(const std::optional<QString>& path) {
     calls << "tagsChanged " + path.value_or(QString());
 }
 
-void DockController::Browser::showSearch(const QString& query,
-                                         const std::vector<SearchIndex::Item>& items, int total,
-                                         const Rect& from) {
+void DockController::Browser::showSearch(const QString& query, const std::vector<SearchItem>& items,
+                                         int total, const Rect& from) {
     calls << "showSearch " + query + " " + QString::number(total);
     isAnyOpen = true;
     isSearch = true;
@@ -79,10 +79,12 @@ std::unique_ptr<QMenu> DockController::FileActions::menu(const QString& path, bo
 DockController::DockController(Defaults& defaults, Clock& clock, Desktop& desktop,
                                NotificationCenter& notes, FolderStore& store, GroupStore& groups,
                                FinderWatcher& finder, Tags& tags, SerialQueue& tagQueue,
+                               SearchIndex& searchIndex, Workspace& workspace,
                                PartsFactory makeParts)
     : store(store), finder(finder), groups(groups), defaults_(defaults), clock_(clock),
-      desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue),
-      makeParts_(std::move(makeParts)), viewHost_(std::make_unique<ViewHost>(*this)) {
+      desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue), searchIndex_(searchIndex),
+      workspace_(workspace), makeParts_(std::move(makeParts)),
+      viewHost_(std::make_unique<ViewHost>(*this)) {
     edge = settings().edge();
     along = settings().along();
     dragCountAtMouseDown = desktop_.dragChangeCount();
@@ -102,6 +104,7 @@ DockController::~DockController() {
     desktop_.onAppActivated = nullptr;
     desktop_.onVolumesChanged = nullptr;
     store.onChange = nullptr;
+    searchIndex_.onChange = nullptr;
     finder.onChange = nullptr;
     finder.onFileManagerChanged = nullptr;
 }
@@ -151,7 +154,11 @@ void DockController::start() {
         settingsChanged();
         scheduleIndex(3);
     }));
-    searchIndex.onChange = [this] { rerunSearch(); };
+    searchIndex_.onChange = [this] {
+        if (Trace::enabled())
+            Trace::line(qPrintable(QStringLiteral("index: %1 items").arg(searchIndex_.count())));
+        rerunSearch();
+    };
     scheduleIndex(2);
     finder.onChange = [this] { reload(true); };
     finder.onFileManagerChanged = [this] { updatePoll(); };
@@ -698,13 +705,13 @@ void DockController::scheduleIndex(double seconds) {
     cancelWork(indexWork);
     indexWork = clock_.after(seconds, [this] {
         indexWork.reset();
-        searchIndex.rebuild(searchRoots());
+        searchIndex_.rebuild(searchRoots());
     });
 }
 
 void DockController::searchFocused() {
-    if (searchIndex.isStale && !searchIndex.isBuilding)
-        searchIndex.rebuild(searchRoots());
+    if (searchIndex_.isStale() && !searchIndex_.isBuilding())
+        searchIndex_.rebuild(searchRoots());
 }
 
 void DockController::searchChanged(const QString& text) {
@@ -730,12 +737,17 @@ void DockController::rerunSearch() {
 
 void DockController::runSearch(const QString& query) {
     std::weak_ptr<int> alive = alive_;
-    searchIndex.search(
+    searchIndex_.search(
         query, SearchIndex::defaultLimit,
-        [this, alive, query](const std::vector<SearchIndex::Item>& items, int total) {
+        [this, alive, query](const std::vector<SearchItem>& items, int total) {
             // Results for a query the field no longer holds are stale.
             if (!alive.lock() || trimmedQuery(dockView->searchText()) != query)
                 return;
+            if (Trace::enabled())
+                Trace::line(qPrintable(QStringLiteral("search: %1: %2 matches, first %3")
+                                           .arg(query)
+                                           .arg(total)
+                                           .arg(items.empty() ? QString() : items[0].path)));
             browser.showSearch(query, items, total, dockView->searchFieldRect());
         });
 }
@@ -753,9 +765,9 @@ void DockController::focusSearch() {
 QIcon DockController::icon(const QString& path, bool available) {
     // Missing items are not cached: they get their real icon once they are back.
     if (!available)
-        return FileIcons::icon(path, false);
+        return workspace_.icon(path, false);
     auto cached = iconCache.find(path);
     if (cached == iconCache.end())
-        cached = iconCache.emplace(path, FileIcons::icon(path, true)).first;
+        cached = iconCache.emplace(path, workspace_.icon(path, true)).first;
     return cached->second;
 }

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
+#include "search/SearchItem.h"
 
 #include <QIcon>
 #include <QObject>
@@ -25,9 +26,11 @@ class HoverLabel;
 class NotificationCenter;
 class QMenu;
 class QWidget;
+class SearchIndex;
 class SerialQueue;
 class Settings;
 class Tags;
+class Workspace;
 struct DockEntry;
 struct EdgeHit;
 
@@ -85,34 +88,9 @@ public:
     // Builds the panel and its content for a controller; called once by start().
     using PartsFactory = std::function<Parts(DockController&)>;
 
-    // Stand-ins for the browser, the search index and the file actions until they exist.
-    // Each keeps the state the dock asks of it and records what it was told, as "what
-    // argument", so the wiring can be checked.
-    struct SearchIndex {
-        struct Item {
-            QString path;
-            QString name;
-            QString folded;
-            bool isFolder = false;
-            bool operator==(const Item&) const = default;
-        };
-        using Done = std::function<void(const std::vector<Item>& items, int total)>;
-        struct Query {
-            QString text;
-            int limit = 0;
-            Done done;
-        };
-        static constexpr int defaultLimit = 300;
-        bool isStale = true;
-        bool isBuilding = false;
-        std::function<void()> onChange;
-        std::vector<QStringList> rebuilds;
-        std::vector<Query> queries;
-        void rebuild(const QStringList& roots) { rebuilds.push_back(roots); }
-        void search(const QString& q, int limit, Done done) {
-            queries.push_back({q, limit, std::move(done)});
-        }
-    };
+    // Stand-ins for the browser and the file actions until they exist. Each keeps the state
+    // the dock asks of it and records what it was told, as "what argument", so the wiring can
+    // be checked.
     struct Browser {
         bool isAnyOpen = false;
         bool isSearch = false;
@@ -126,9 +104,9 @@ public:
         void groupAddItems() { calls << QStringLiteral("groupAddItems"); }
         void tagsChanged(const std::optional<QString>& path);
         // Also keeps the last results shown.
-        void showSearch(const QString& query, const std::vector<SearchIndex::Item>& items,
-                        int total, const Rect& from);
-        std::vector<SearchIndex::Item> shownItems;
+        void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
+                        const Rect& from);
+        std::vector<SearchItem> shownItems;
         Rect shownFrom;
     };
     struct FileActions {
@@ -156,10 +134,11 @@ public:
     // After a move the dock stays this long where it was dropped.
     static constexpr double moveHold = 1.5;
 
-    // Tag discovery runs on `tagQueue`.
+    // Tag discovery runs on `tagQueue`. The search index outlives the controller.
     DockController(Defaults& defaults, Clock& clock, Desktop& desktop, NotificationCenter& notes,
                    FolderStore& store, GroupStore& groups, FinderWatcher& finder, Tags& tags,
-                   SerialQueue& tagQueue, PartsFactory makeParts);
+                   SerialQueue& tagQueue, SearchIndex& searchIndex, Workspace& workspace,
+                   PartsFactory makeParts);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -249,7 +228,6 @@ public:
     std::optional<double> anchorStart;
     bool externalDragInside = false;
     Browser browser;
-    SearchIndex searchIndex;
     FileActions fileActions;
     std::optional<Rect> dwellFrame;
     std::map<QString, QIcon> iconCache;
@@ -291,6 +269,8 @@ private:
     NotificationCenter& notes_;
     Tags& tags_;
     SerialQueue& tagQueue_;
+    SearchIndex& searchIndex_;
+    Workspace& workspace_;
     PartsFactory makeParts_;
     std::vector<int> observers_;
     // Search results arriving after the controller is gone are dropped.

@@ -7,8 +7,8 @@
 #include "dock/HoverLabel.h"
 #include "groups/GroupStore.h"
 #include "model/FolderStore.h"
+#include "platform/Workspace.h"
 
-#include <QApplication>
 #include <QMenu>
 
 // The dock view's host. Its names follow the view's needs, some of which clash with the
@@ -58,7 +58,7 @@ public:
     void browserCloseAll() override { c_.browser.closeAll(); }
     void trackMove(Point from) override { c_.trackMove(from); }
     QIcon icon(const QString& path, bool available) override { return c_.icon(path, available); }
-    void beep() override { QApplication::beep(); }
+    void beep() override { c_.workspace_.beep(); }
     void browserToggle(const QString& folder, const Rect& from) override {
         c_.browser.toggle(folder, from);
     }

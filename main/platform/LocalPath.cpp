@@ -1,7 +1,10 @@
 #include "platform/LocalPath.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr char16_t escapeBase = 0xDC00;
@@ -68,5 +71,17 @@ bool hasForeignBytes(const QString& path) {
         if (isEscapedByte(path, i))
             return true;
     return false;
+}
+
+std::unique_ptr<QFile> openForReading(const QString& path) {
+    const int fd = ::open(bytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
 }
 } // namespace LocalPath

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+class QFile;
 
 // A path is kept as the bytes the file system gave. Bytes that are not UTF-8 (a name written
 // in another encoding) are held in the QString as the lone surrogates U+DC80..U+DCFF, one per
@@ -13,4 +16,6 @@ QString fromBytes(const QByteArray& bytes);
 QByteArray bytes(const QString& path);
 // Whether the path holds bytes that are not UTF-8.
 bool hasForeignBytes(const QString& path);
+// The file opened for reading by its bytes; absent when it cannot be opened.
+std::unique_ptr<QFile> openForReading(const QString& path);
 } // namespace LocalPath

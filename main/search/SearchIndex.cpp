@@ -9,73 +9,53 @@
 #include "search/SearchCache.h"
 #include "search/SearchQuery.h"
 
-#include <algorithm>
-
 SearchIndex::SearchIndex(Clock& clock, SerialQueue& indexQueue, SerialQueue& searchQueue,
                          QString cacheFile, int maxItems)
     : clock_(clock), indexQueue_(indexQueue), searchQueue_(searchQueue),
       cacheFile_(std::move(cacheFile)), maxItems_(maxItems),
       list_(std::make_shared<const IndexSnapshot>()), order_(std::make_shared<NameOrder>()) {
-    std::weak_ptr<int> alive = alive_;
-    indexQueue_.run(
-        [this, alive, file = cacheFile_, max = maxItems_]() -> SerialQueue::Continuation {
+    load_ =
+        indexQueue_.run([this, file = cacheFile_, max = maxItems_]() -> SerialQueue::Continuation {
             const SearchCache::Loaded loaded = SearchCache::load(file, max);
             if (!loaded.list || loaded.list->count() == 0)
                 return {};
-            return [this, alive, loaded] {
+            return [this, loaded] {
+                load_.reset();
                 // A build that finished first wins.
-                if (!alive.lock() || list_->count() != 0)
-                    return;
-                const double age =
-                    loaded.modified
-                        ? std::max<double>(0, loaded.modified->secsTo(QDateTime::currentDateTime()))
-                        : 0;
-                replace(loaded.list, loaded.modified, age);
+                if (list_->count() == 0)
+                    replace(loaded.list, loaded.modified);
             };
         });
 }
 
-SearchIndex::~SearchIndex() = default;
+SearchIndex::~SearchIndex() {
+    for (WorkRef* work : {&load_, &build_, &search_})
+        cancelWork(*work);
+}
 
-void SearchIndex::replace(std::shared_ptr<const IndexSnapshot> list, std::optional<QDateTime> at,
-                          double age) {
+void SearchIndex::replace(std::shared_ptr<const IndexSnapshot> list, std::optional<QDateTime> at) {
     list_ = std::move(list);
-    builtAt_ = at;
-    if (at)
-        builtAtTime_ = clock_.now() - age;
-    else
-        builtAtTime_.reset();
+    builtAt_ = std::move(at);
     if (onChange)
         onChange();
 }
 
 void SearchIndex::rebuild(const QStringList& roots) {
-    if (building_) {
-        again_ = roots;
-        return;
-    }
+    cancelWork(build_);
     building_ = true;
-    std::weak_ptr<int> alive = alive_;
-    indexQueue_.run(
-        [this, alive, roots, file = cacheFile_, max = maxItems_]() -> SerialQueue::Continuation {
-            std::shared_ptr<const IndexSnapshot> list =
-                IndexCrawl::crawl(roots, max, [&alive] { return alive.expired(); });
-            if (!list)
-                return {};
-            // A list that cannot be cached is still used.
-            SearchCache::write(file, *list);
-            return [this, alive, list] {
-                if (!alive.lock())
-                    return;
-                building_ = false;
-                replace(list, QDateTime::currentDateTime(), 0);
-                if (again_) {
-                    const QStringList next = *again_;
-                    again_.reset();
-                    rebuild(next);
-                }
-            };
-        });
+    build_ = indexQueue_.run([this, roots, file = cacheFile_, max = maxItems_](
+                                 const SerialQueue::Stopped& stopped) -> SerialQueue::Continuation {
+        std::shared_ptr<const IndexSnapshot> list = IndexCrawl::crawl(roots, max, stopped);
+        if (!list)
+            return {};
+        // A list that cannot be cached is still used.
+        SearchCache::write(file, *list);
+        return [this, list] {
+            build_.reset();
+            building_ = false;
+            replace(list, clock_.wallNow());
+        };
+    });
 }
 
 void SearchIndex::search(const QString& query, int limit, Done done) {
@@ -84,26 +64,24 @@ void SearchIndex::search(const QString& query, int limit, Done done) {
         done({}, 0);
         return;
     }
-    const long g = ++generation_;
-    latest_->store(g);
-    std::weak_ptr<int> alive = alive_;
-    searchQueue_.run([this, alive, g, latest = latest_, words = std::move(words), limit,
-                      list = list_, order = order_,
-                      done = std::move(done)]() -> SerialQueue::Continuation {
-        if (latest->load() != g)
-            return {};
+    // An older query still waiting is not matched, and its answer is not delivered.
+    cancelWork(search_);
+    search_ = searchQueue_.run([this, words = std::move(words), limit, list = list_, order = order_,
+                                done = std::move(done)]() -> SerialQueue::Continuation {
         SearchQuery::Result result = SearchQuery::run(*list, words, limit, *order);
-        return [this, alive, g, done, result = std::move(result)] {
-            if (alive.lock() && generation_ == g)
-                done(result.items, result.total);
+        return [this, done, result = std::move(result)] {
+            search_.reset();
+            done(result.items, result.total);
         };
     });
 }
 
 bool SearchIndex::isStale() const {
-    return !builtAtTime_ || clock_.now() - *builtAtTime_ > staleAfter;
+    if (!builtAt_)
+        return true;
+    const qint64 age = builtAt_->msecsTo(clock_.wallNow());
+    return age < 0 || age > qint64(staleAfter * 1000);
 }
-
 int SearchIndex::count() const {
     return list_->count();
 }

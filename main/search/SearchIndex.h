@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/Work.h"
 #include "search/SearchItem.h"
 
 #include <QDateTime>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +18,8 @@ class SerialQueue;
 // Everything inside the kept folders, by name, for the dock's search field. The list is
 // crawled on the index queue and kept in a cache file so that search works at once after
 // the next start; queries are matched on the search queue against a shared, unchanging
-// snapshot of the list. Everything else happens on the main thread, and results that
-// arrive after a newer query started are dropped.
+// snapshot of the list. Everything else happens on the main thread. Newer work supersedes
+// older work of its kind: a rebuild stops the crawl under way, a query drops the one before.
 class SearchIndex {
 public:
     using Item = SearchItem;
@@ -37,8 +37,8 @@ public:
     SearchIndex& operator=(const SearchIndex&) = delete;
 
     // Crawls the roots (kept folders and files, then group items) in the background,
-    // writes the cache and replaces the list. A request while a build runs waits for it;
-    // several such requests make one more build, with the latest roots.
+    // writes the cache and replaces the list. A request while a build runs stops that build
+    // (its list would be out of date at once) and builds with the latest roots instead.
     void rebuild(const QStringList& roots);
     // Calls `done` on the main thread with the first `limit` matches in order and their
     // total, unless another search started meanwhile. A query without words answers at
@@ -46,7 +46,8 @@ public:
     void search(const QString& query, int limit, Done done);
 
     bool isBuilding() const { return building_; }
-    // No list yet, or the last one is more than staleAfter seconds old.
+    // No list yet, or the last one is more than staleAfter seconds old (or dated in the
+    // future: the time of day was set back since).
     bool isStale() const;
     // When the list was built, or when the cache file it came from was written.
     std::optional<QDateTime> builtAt() const { return builtAt_; }
@@ -60,8 +61,7 @@ public:
     std::function<void()> onChange;
 
 private:
-    void replace(std::shared_ptr<const IndexSnapshot> list, std::optional<QDateTime> at,
-                 double age);
+    void replace(std::shared_ptr<const IndexSnapshot> list, std::optional<QDateTime> at);
 
     Clock& clock_;
     SerialQueue& indexQueue_;
@@ -70,16 +70,12 @@ private:
     const int maxItems_;
     std::shared_ptr<const IndexSnapshot> list_;
     std::optional<QDateTime> builtAt_;
-    // builtAt on the clock's scale, for staleness.
-    std::optional<double> builtAtTime_;
     bool building_ = false;
-    std::optional<QStringList> again_;
-    long generation_ = 0;
-    // The newest generation, read by the search queue to skip queries already overtaken.
-    std::shared_ptr<std::atomic<long>> latest_ = std::make_shared<std::atomic<long>>(0);
     // Used on the search queue only.
     std::shared_ptr<const NameOrder> order_;
-    // Work on the queues holds this weakly; results arriving after the index is gone are
-    // dropped, and a crawl under way stops.
-    std::shared_ptr<int> alive_ = std::make_shared<int>();
+    // The work under way on the queues; cancelled when superseded and when the index goes,
+    // so that no continuation reaches an index that is gone.
+    WorkRef load_;
+    WorkRef build_;
+    WorkRef search_;
 };

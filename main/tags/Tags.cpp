@@ -104,7 +104,7 @@ const QStringList& Tags::colorNames() {
 }
 
 Tags::Tags(Defaults& defaults, NotificationCenter& notes, std::function<void()> beep)
-    : defaults_(defaults), notes_(notes), beep_(beep ? std::move(beep) : [] {}) {}
+    : defaults_(defaults), notes_(notes), beep_(std::move(beep)) {}
 
 Tags::~Tags() = default;
 

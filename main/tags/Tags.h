@@ -43,8 +43,8 @@ public:
     // By colour number 0 to 7.
     static const QStringList& colorNames();
 
-    // The beep sounds when a tag cannot be written; the program passes the system beep.
-    Tags(Defaults& defaults, NotificationCenter& notes, std::function<void()> beep = {});
+    // `beep` sounds when a tag cannot be written (the workspace's beep).
+    Tags(Defaults& defaults, NotificationCenter& notes, std::function<void()> beep);
     ~Tags();
     Tags(const Tags&) = delete;
     Tags& operator=(const Tags&) = delete;

@@ -6,6 +6,7 @@
 #include "FakeFileManager.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
+#include "RecordingWorkspace.h"
 
 #include "dock/DockController.h"
 #include "groups/GroupStore.h"
@@ -13,13 +14,15 @@
 #include "model/FolderStore.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 // Everything a dock controller needs, real stores over fake seams: in-memory defaults with
-// the settings registered, a manual clock, a fake desktop and a file manager that does not
-// run.
+// the settings registered, a manual clock, a fake desktop, a file manager that does not run,
+// a recording workspace and the real search index on manual queues.
 struct DockRig {
     DockRig();
 
@@ -37,8 +40,14 @@ struct DockRig {
     FakeFileManager fileManager;
     ManualQueue finderQueue;
     FinderWatcher finder{fileManager, finderQueue};
-    Tags tags{defaults, notes};
+    RecordingWorkspace workspace;
+    Tags tags{defaults, notes, [this] { workspace.beep(); }};
     ManualQueue tagQueue;
+    ManualQueue indexQueue;
+    ManualQueue searchQueue;
+    // The index's cache file lives here, never in the user's cache.
+    QTemporaryDir cacheDir;
+    SearchIndex searchIndex{clock, indexQueue, searchQueue, cacheDir.filePath("search-list.txt")};
     std::unique_ptr<FakeDockView> view;
     FakeDockPanel* panel = nullptr;
 };

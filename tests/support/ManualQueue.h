@@ -5,15 +5,17 @@
 #include <deque>
 
 // A serial queue that runs its work, and then the continuation, when the test drains it.
+// Cancelled work is skipped as on the real queue.
 class ManualQueue : public SerialQueue {
 public:
-    void run(std::function<Continuation()> work) override { tasks_.push_back(std::move(work)); }
     // Runs the background part only; the continuations are returned in order.
     std::deque<Continuation> runWork();
     // Runs everything queued, continuations included.
     void drain();
-    int pending() const { return int(tasks_.size()); }
+    // Work queued and not cancelled.
+    int pending() const;
 
 private:
-    std::deque<std::function<Continuation()>> tasks_;
+    void enqueue(std::shared_ptr<Job> job) override { tasks_.push_back(std::move(job)); }
+    std::deque<std::shared_ptr<Job>> tasks_;
 };

@@ -53,8 +53,13 @@ TEST_F(SearchIndexTest, LoadsTheCacheOnTheIndexQueue) {
     indexQueue.drain();
     EXPECT_EQ(names(index->items()), QStringList({"k", "Report.pdf"}));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(index->builtAt(), QFileInfo(cacheFile()).lastModified());
+    const QDateTime written = QFileInfo(cacheFile()).lastModified();
+    EXPECT_EQ(index->builtAt(), written);
+    // The cache's age counts from when it was written.
+    clock.setWallNow(written.addSecs(299));
     EXPECT_FALSE(index->isStale());
+    clock.setWallNow(written.addSecs(301));
+    EXPECT_TRUE(index->isStale());
 }
 
 TEST_F(SearchIndexTest, ABuildThatFinishedFirstWinsOverTheCache) {
@@ -87,7 +92,7 @@ TEST_F(SearchIndexTest, AMissingOrEmptyCacheLeavesTheIndexEmpty) {
     }
 }
 
-TEST_F(SearchIndexTest, RequestsDuringABuildCollapseIntoOneMore) {
+TEST_F(SearchIndexTest, RequestsDuringABuildSupersedeItWithTheLatestRoots) {
     auto index = makeIndex();
     indexQueue.drain();
     const QString a = folder("a", {"1"}), b = folder("b", {"2"}), c = folder("c", {"3"});
@@ -96,17 +101,32 @@ TEST_F(SearchIndexTest, RequestsDuringABuildCollapseIntoOneMore) {
     index->rebuild({b});
     index->rebuild({a, b});
     index->rebuild({c});
-    EXPECT_EQ(indexQueue.pending(), 1);
+    EXPECT_EQ(indexQueue.pending(), 1) << "the superseded builds are cancelled";
     for (auto& done : indexQueue.runWork())
         done();
-    EXPECT_EQ(names(index->items()), QStringList({"a", "1"}));
-    EXPECT_TRUE(index->isBuilding());
-    EXPECT_EQ(indexQueue.pending(), 1);
-    indexQueue.drain();
     EXPECT_EQ(names(index->items()), QStringList({"c", "3"}));
     EXPECT_FALSE(index->isBuilding());
     EXPECT_EQ(indexQueue.pending(), 0);
+    EXPECT_EQ(changes, 1);
+    // A request after the build has finished makes another.
+    index->rebuild({a});
+    indexQueue.drain();
+    EXPECT_EQ(names(index->items()), QStringList({"a", "1"}));
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SearchIndexTest, ABuildThatIsSupersededAfterItsCrawlIsNotUsed) {
+    auto index = makeIndex();
+    indexQueue.drain();
+    index->rebuild({folder("old", {"x"})});
+    auto crawled = indexQueue.runWork();
+    index->rebuild({folder("new", {"y"})});
+    for (auto& done : crawled)
+        done();
+    EXPECT_TRUE(index->isBuilding());
+    EXPECT_EQ(changes, 0);
+    indexQueue.drain();
+    EXPECT_EQ(names(index->items()), QStringList({"new", "y"}));
 }
 
 TEST_F(SearchIndexTest, StaleFiveMinutesAfterABuild) {
@@ -116,9 +136,16 @@ TEST_F(SearchIndexTest, StaleFiveMinutesAfterABuild) {
     index->rebuild({folder("k", {})});
     indexQueue.drain();
     EXPECT_FALSE(index->isStale());
+    EXPECT_EQ(index->builtAt(), clock.wallNow());
     clock.advance(300);
     EXPECT_FALSE(index->isStale());
     clock.advance(1);
+    EXPECT_TRUE(index->isStale());
+    // The time of day set back before the build: the list's date cannot be trusted.
+    index->rebuild({folder("k", {})});
+    indexQueue.drain();
+    EXPECT_FALSE(index->isStale());
+    clock.setWallNow(clock.wallNow().addSecs(-60));
     EXPECT_TRUE(index->isStale());
 }
 

@@ -5,6 +5,7 @@
 #include "dock/HoverLabel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -226,13 +227,23 @@ protected:
         view->setSearchText(text);
         controller->viewHost().searchChanged(text);
     }
-    const std::vector<DockController::SearchIndex::Query>& queries() const {
-        return controller->searchIndex.queries;
+    // Lists a folder of empty files in the index.
+    QString listed(const QStringList& files) {
+        for (const QString& f : files)
+            QFile(kept.filePath(f)).open(QIODevice::WriteOnly);
+        searchIndex.rebuild({kept.path()});
+        indexQueue.drain();
+        return kept.path();
     }
     QStringList browserCalls() const { return controller->browser.calls; }
+    QTemporaryDir kept;
 };
 
 TEST_F(Search, TypingQuicklyRunsOneSearch012SecondsAfterTheLastKey) {
+    QStringList files{"abc.txt", "other"};
+    for (int i = 0; i < 301; ++i)
+        files << QString("xabc%1").arg(i);
+    listed(files);
     start();
     view->setSearchFieldRect(Rect(3270, 700, 80, 22));
     type("a");
@@ -241,33 +252,35 @@ TEST_F(Search, TypingQuicklyRunsOneSearch012SecondsAfterTheLastKey) {
     clock.advance(0.05);
     type("\tabc ");
     clock.advance(0.11);
-    EXPECT_TRUE(queries().empty());
+    EXPECT_EQ(searchQueue.pending(), 0);
     clock.advance(0.01);
-    ASSERT_EQ(queries().size(), 1u);
-    EXPECT_EQ(queries()[0].text, "abc");
-    EXPECT_EQ(queries()[0].limit, 300);
-
-    const std::vector<DockController::SearchIndex::Item> items = {{"/k/abc", "abc", "abc", true}};
-    queries()[0].done(items, 7);
-    EXPECT_EQ(browserCalls().last(), "showSearch abc 7");
-    EXPECT_EQ(controller->browser.shownItems, items);
+    EXPECT_EQ(searchQueue.pending(), 1);
+    searchQueue.drain();
+    EXPECT_EQ(browserCalls().last(), "showSearch abc 302");
+    ASSERT_EQ(controller->browser.shownItems.size(), 300u) << "the first 300";
+    EXPECT_EQ(controller->browser.shownItems[0],
+              (SearchItem{kept.filePath("abc.txt"), "abc.txt", "abc.txt", false}));
     EXPECT_EQ(controller->browser.shownFrom, Rect(3270, 700, 80, 22));
 }
 
 TEST_F(Search, AResultForTextThatChangedSinceIsDropped) {
+    listed({"abc", "abcd"});
     start();
     type("abc");
     clock.advance(0.12);
-    ASSERT_EQ(queries().size(), 1u);
-    const auto done = queries()[0].done;
+    auto done = searchQueue.runWork();
+    ASSERT_EQ(done.size(), 1u);
     type("abcd");
-    done({}, 0);
+    done[0]();
     EXPECT_FALSE(controller->browser.isSearch);
-    EXPECT_FALSE(browserCalls().contains("showSearch abc 0"));
+    EXPECT_TRUE(browserCalls().filter("showSearch").isEmpty());
 
     // A result that outlives the controller reaches nobody.
+    clock.advance(0.12);
+    done = searchQueue.runWork();
+    ASSERT_EQ(done.size(), 1u);
     controller.reset();
-    done({}, 0);
+    done[0]();
 }
 
 TEST_F(Search, ClearingTheFieldClosesSearchResultsOnly) {
@@ -290,37 +303,64 @@ TEST_F(Search, ClearingTheFieldClosesSearchResultsOnly) {
         controller->browser.isSearch = c.isSearch;
         type(c.cleared);
         clock.advance(1);
-        EXPECT_TRUE(queries().empty()) << "the pending search is cancelled";
+        EXPECT_EQ(searchQueue.pending(), 0) << "the pending search is cancelled";
         EXPECT_EQ(!controller->browser.isAnyOpen, c.closes);
     }
 }
 
 TEST_F(Search, AChangedIndexSearchesShownResultsAgainAtOnce) {
+    const QString folder = listed({"abc"});
     start();
     type("abc");
-    controller->searchIndex.onChange();
-    EXPECT_TRUE(queries().empty()) << "no results shown yet";
+    searchIndex.rebuild({folder});
+    indexQueue.drain();
+    EXPECT_EQ(searchQueue.pending(), 0) << "no results shown yet";
     clock.advance(0.12);
-    queries()[0].done({}, 0);
-    controller->searchIndex.onChange();
-    ASSERT_EQ(queries().size(), 2u);
-    EXPECT_EQ(queries()[1].text, "abc");
+    searchQueue.drain();
+    EXPECT_EQ(browserCalls().last(), "showSearch abc 1");
+    QFile(kept.filePath("abc2")).open(QIODevice::WriteOnly);
+    searchIndex.rebuild({folder});
+    indexQueue.drain();
+    EXPECT_EQ(searchQueue.pending(), 1);
+    searchQueue.drain();
+    EXPECT_EQ(browserCalls().last(), "showSearch abc 2");
 }
 
 TEST_F(Search, FocusingTheFieldRebuildsAStaleIndexThatIsNotBuilding) {
+    QFile(kept.filePath("a")).open(QIODevice::WriteOnly);
+    const QString other = kept.path();
+    store.append({kept.filePath("a")});
     const struct {
-        bool stale;
-        bool building;
-        size_t rebuilds;
-    } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+        const char* name;
+        std::function<void()> before;
+        bool rebuilds;
+    } cases[] = {
+        // First, while the index is new.
+        {"never built", [] {}, true},
+        {"building", [&] { searchIndex.rebuild({other}); }, false},
+        {"built just now",
+         [&] {
+             searchIndex.rebuild({other});
+             indexQueue.drain();
+         },
+         false},
+        {"built five minutes ago",
+         [&] {
+             searchIndex.rebuild({other});
+             indexQueue.drain();
+             clock.setWallNow(clock.wallNow().addSecs(301));
+         },
+         true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stale << c.building);
+        SCOPED_TRACE(c.name);
         controller.reset();
         start();
-        controller->searchIndex.isStale = c.stale;
-        controller->searchIndex.isBuilding = c.building;
+        c.before();
         controller->viewHost().searchFocused();
-        EXPECT_EQ(controller->searchIndex.rebuilds.size(), c.rebuilds);
+        indexQueue.drain();
+        // A rebuild lists the kept file alone; the earlier builds list the whole folder.
+        EXPECT_EQ(searchIndex.count() == 1, c.rebuilds) << searchIndex.count();
     }
 }
 
@@ -340,20 +380,30 @@ TEST_F(Search, SearchFromTheMenuSwitchesTheFieldOnAndFocusesIt) {
 
 class Index : public DockControllerHubTest {
 protected:
-    const std::vector<QStringList>& rebuilds() const { return controller->searchIndex.rebuilds; }
+    // Lists what the index holds, by name.
+    QStringList listedNames() const {
+        QStringList names;
+        for (const SearchItem& item : searchIndex.items())
+            names << item.name;
+        return names;
+    }
 };
 
 TEST_F(Index, TheIndexIsRebuiltTwoSecondsAfterStartOverKeptItemsAndGroups) {
-    store.append({"/k/a", "/k/b"});
+    QTemporaryDir dir;
+    for (const QString f : {"a", "b", "g1", "g2"})
+        QFile(dir.filePath(f)).open(QIODevice::WriteOnly);
+    store.append({dir.filePath("a"), dir.filePath("b")});
     store.addSeparator(std::nullopt);
-    const QString id = groups.create("G", {"/g/1", "/g/2"});
+    const QString id = groups.create("G", {dir.filePath("g1"), dir.filePath("g2")});
     store.append({"group:" + id});
     start();
     clock.advance(1.99);
-    EXPECT_TRUE(rebuilds().empty());
+    EXPECT_FALSE(searchIndex.isBuilding());
     clock.advance(0.01);
-    ASSERT_EQ(rebuilds().size(), 1u);
-    EXPECT_EQ(rebuilds()[0], QStringList({"/k/a", "/k/b", "/g/1", "/g/2"}));
+    EXPECT_TRUE(searchIndex.isBuilding());
+    indexQueue.drain();
+    EXPECT_EQ(listedNames(), QStringList({"a", "b", "g1", "g2"}));
 }
 
 TEST_F(Index, BurstsOfChangesRebuildOnceAfterTheLast) {
@@ -376,11 +426,13 @@ TEST_F(Index, BurstsOfChangesRebuildOnceAfterTheLast) {
             c.change();
         }
         clock.advance(c.delay - 0.01);
-        EXPECT_TRUE(rebuilds().empty());
+        EXPECT_FALSE(searchIndex.isBuilding());
         clock.advance(0.01);
-        EXPECT_EQ(rebuilds().size(), 1u);
+        EXPECT_TRUE(searchIndex.isBuilding());
+        indexQueue.drain();
         clock.advance(10);
-        EXPECT_EQ(rebuilds().size(), 1u);
+        EXPECT_FALSE(searchIndex.isBuilding()) << "once";
+        indexQueue.drain();
     }
 }
 

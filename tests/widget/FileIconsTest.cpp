@@ -1,4 +1,4 @@
-#include "dock/FileIcons.h"
+#include "platform/linux/FileIcons.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "platform/linux/QtClock.h"
 
+#include <QDateTime>
 #include <QTimer>
 #include <cmath>
 
@@ -51,6 +52,10 @@ QtClock::~QtClock() {
 
 double QtClock::now() const {
     return double(elapsed_.nsecsElapsed()) / 1e9;
+}
+
+QDateTime QtClock::wallNow() const {
+    return QDateTime::currentDateTime();
 }
 
 WorkRef QtClock::after(double seconds, std::function<void()> fn) {

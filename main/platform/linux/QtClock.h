@@ -13,6 +13,7 @@ public:
     QtClock();
     ~QtClock() override;
     double now() const override;
+    QDateTime wallNow() const override;
     WorkRef after(double seconds, std::function<void()> fn) override;
     WorkRef every(double interval, double tolerance, std::function<void()> fn) override;
 

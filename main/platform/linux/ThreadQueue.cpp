@@ -15,27 +15,28 @@ ThreadQueue::~ThreadQueue() {
     thread_.join();
 }
 
-void ThreadQueue::run(std::function<Continuation()> work) {
+void ThreadQueue::enqueue(std::shared_ptr<Job> job) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(work));
+        tasks_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
 
 void ThreadQueue::loop() {
     for (;;) {
-        std::function<Continuation()> task;
+        std::shared_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
             if (stopping_)
                 return;
-            task = std::move(tasks_.front());
+            job = std::move(tasks_.front());
             tasks_.pop_front();
         }
-        Continuation done = task();
-        if (done && QCoreApplication::instance())
+        Continuation done = job->perform([this] { return bool(stopping_); });
+        // Work that was told to stop for the shutdown may have answered with half a result.
+        if (done && !stopping_ && QCoreApplication::instance())
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done),
                                       Qt::QueuedConnection);
     }

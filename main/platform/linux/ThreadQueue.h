@@ -9,20 +9,21 @@
 #include <thread>
 
 // The real serial queue: one thread, tasks in order, continuations posted to the main
-// thread's event loop.
+// thread's event loop. Going away drops the work not yet started and tells the work under
+// way to stop, then waits for it.
 class ThreadQueue : public SerialQueue {
 public:
     explicit ThreadQueue(QString label);
     ~ThreadQueue() override;
-    void run(std::function<Continuation()> work) override;
     const QString& label() const { return label_; }
 
 private:
+    void enqueue(std::shared_ptr<Job> job) override;
     void loop();
     QString label_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<Continuation()>> tasks_;
-    bool stopping_ = false;
+    std::deque<std::shared_ptr<Job>> tasks_;
+    std::atomic<bool> stopping_ = false;
     std::thread thread_;
 };

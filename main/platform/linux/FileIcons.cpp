@@ -1,28 +1,38 @@
-#include "dock/FileIcons.h"
+#include "platform/linux/FileIcons.h"
 
-#include "model/Paths.h"
+#include "platform/LocalPath.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QStyle>
+#include <sys/stat.h>
+
+namespace {
+bool isDirectory(const QString& path) {
+    struct stat st {};
+    return ::stat(LocalPath::bytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+} // namespace
 
 namespace FileIcons {
-QIcon icon(const QString& path, bool available) {
+QMimeType type(const QString& path, bool available) {
     const QMimeDatabase mimes;
     const QFileInfo info(path);
-    QMimeType type;
     // Qt's file classes cannot reach a name that is not UTF-8: its folder is found here, its
     // file type by its name.
-    if (available && isFolder(path))
-        type = mimes.mimeTypeForName(QStringLiteral("inode/directory"));
-    else if (available)
-        type = mimes.mimeTypeForFile(info);
-    else if (!info.suffix().isEmpty())
-        type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    else
-        type = mimes.mimeTypeForName(QStringLiteral("inode/directory"));
+    if (available && isDirectory(path))
+        return mimes.mimeTypeForName(QStringLiteral("inode/directory"));
+    if (available)
+        return mimes.mimeTypeForFile(info);
+    if (!info.suffix().isEmpty())
+        return mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    return mimes.mimeTypeForName(QStringLiteral("inode/directory"));
+}
+
+QIcon icon(const QString& path, bool available) {
+    const QMimeType type = FileIcons::type(path, available);
     QIcon result = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     if (result.isNull())
         result = QApplication::style()->standardIcon(

@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "platform/Work.h"
 
 void cancelWork(WorkRef& work) {
     if (work)

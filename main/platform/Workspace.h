@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The desktop's handling of files: opening them, showing them in the file manager, the
+// applications that open them, how they look and are described, and the alert sound. Main
+// thread. Launching never waits for the application; a failure to launch passes silently.
+class Workspace {
+public:
+    // An installed application.
+    struct App {
+        // Its desktop entry's id, such as "org.gnome.Evince.desktop".
+        QString id;
+        QString name;
+        QIcon icon;
+    };
+
+    virtual ~Workspace() = default;
+    // Opens a path (or a URL such as "https://…") in its default application; a folder opens
+    // in the file manager.
+    virtual void open(const QString& pathOrUrl) = 0;
+    // Opens the paths with the application whose desktop entry is `appId`.
+    virtual void openWith(const QString& appId, const QStringList& paths) = 0;
+    // Shows the paths selected in a file manager window; when no file manager answers within
+    // revealWait seconds, opens the first path's folder instead.
+    virtual void reveal(const QStringList& paths) = 0;
+    // The applications that can open the file, its default one first, each once.
+    virtual std::vector<App> appsFor(const QString& path) const = 0;
+    virtual std::optional<App> defaultApp(const QString& path) const = 0;
+    // The icon of the file's type; `available` false for an item that is missing.
+    virtual QIcon icon(const QString& path, bool available) const = 0;
+    // The name to show for the path's last component, readable even when it is not UTF-8.
+    virtual QString displayName(const QString& path) const = 0;
+    // What kind of file it is, in words ("PDF document", "Folder").
+    virtual QString kind(const QString& path) const = 0;
+    virtual void beep() = 0;
+
+    static constexpr double revealWait = 2;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Workspace.h"
+
+#include <memory>
+
+class Clock;
+class QObject;
+
+// The real workspace: GIO for launching and for the applications of a file type, the file
+// manager's org.freedesktop.FileManager1 interface on the session bus for revealing, the
+// icon theme for icons. Applications are launched directly, never through a shell.
+class GioWorkspace : public Workspace {
+public:
+    explicit GioWorkspace(Clock& clock);
+    ~GioWorkspace() override;
+    void open(const QString& pathOrUrl) override;
+    void openWith(const QString& appId, const QStringList& paths) override;
+    void reveal(const QStringList& paths) override;
+    std::vector<App> appsFor(const QString& path) const override;
+    std::optional<App> defaultApp(const QString& path) const override;
+    QIcon icon(const QString& path, bool available) const override;
+    QString displayName(const QString& path) const override;
+    QString kind(const QString& path) const override;
+    void beep() override;
+
+private:
+    Clock& clock_;
+    // Parent of the bus calls under way.
+    std::unique_ptr<QObject> calls_;
+    // A reveal's fallback that comes due after the workspace is gone does nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
+};

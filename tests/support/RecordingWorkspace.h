@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Workspace.h"
+
+#include <map>
+
+// A workspace that launches nothing: it records what it was asked to do, as "what argument",
+// and answers questions from what the test set. Needs a GUI application for icons.
+class RecordingWorkspace : public Workspace {
+public:
+    void open(const QString& pathOrUrl) override { calls << "open " + pathOrUrl; }
+    void openWith(const QString& appId, const QStringList& paths) override {
+        calls << "openWith " + appId + " " + paths.join(' ');
+    }
+    void reveal(const QStringList& paths) override { calls << "reveal " + paths.join(' '); }
+    std::vector<App> appsFor(const QString& path) const override;
+    std::optional<App> defaultApp(const QString& path) const override;
+    // The real icons (the theme's, no side effects), so that drawn tiles can be checked.
+    QIcon icon(const QString& path, bool available) const override;
+    QString displayName(const QString& path) const override { return path.section('/', -1); }
+    QString kind(const QString& path) const override;
+    void beep() override { calls << QStringLiteral("beep"); }
+
+    QStringList calls;
+    // The applications for a path, default first.
+    std::map<QString, std::vector<App>> apps;
+    std::map<QString, QString> kinds;
+};
