@@ -1,5 +1,6 @@
 #include "platform/LocalPath.h"
 #include "ManualClock.h"
+#include "ManualQueue.h"
 #include "model/FolderStore.h"
 #include "model/Paths.h"
 #include "platform/Bookmark.h"
@@ -63,14 +64,15 @@ TEST(LocalPathTest, AFileWithAForeignNameIsFoundKeptAndStoredAsItsBytes) {
 
     Defaults defaults;
     ManualClock clock;
-    FolderStore(defaults, clock).append({file, folder});
+    ManualQueue resolver;
+    FolderStore(defaults, clock, resolver).append({file, folder});
     const QVariantList stored = defaults.arrayForKey(FolderStore::key).value_or(QVariantList());
     ASSERT_EQ(stored.size(), 2);
     const QVariantMap entry = stored[0].toMap();
     // Readable text for the file (no lone surrogates) and the bytes beside it.
     EXPECT_EQ(entry.value("path").toString(), QString::fromUtf8(dirBytes + latin1Name));
     EXPECT_EQ(entry.value("pathBytes").toByteArray(), dirBytes + latin1Name);
-    EXPECT_EQ(FolderStore(defaults, clock).paths(), QStringList({file, folder}));
+    EXPECT_EQ(FolderStore(defaults, clock, resolver).paths(), QStringList({file, folder}));
 
     // Its bookmark finds it again too.
     const std::optional<QByteArray> mark = Bookmark::create(file);
@@ -87,9 +89,10 @@ TEST(LocalPathTest, AFileWithAForeignNameIsFoundKeptAndStoredAsItsBytes) {
 TEST(LocalPathTest, AHandEditedPathWinsOverTheStoredBytes) {
     Defaults defaults;
     ManualClock clock;
+    ManualQueue resolver;
     defaults.set(FolderStore::key,
                  QVariantList{QVariantMap{{"path", "/home/u/Docs"}, {"pathBytes", "/x/\xff"}}});
-    EXPECT_EQ(FolderStore(defaults, clock).paths(), QStringList{"/home/u/Docs"});
+    EXPECT_EQ(FolderStore(defaults, clock, resolver).paths(), QStringList{"/home/u/Docs"});
 }
 
 TEST(LocalPathTest, DisplayedTextIsOneLine) {
