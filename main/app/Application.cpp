@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
+#include "browser/BasicFileActions.h"
+#include "browser/BrowserPanel.h"
 #include "dock/DockParts.h"
 #include "dock/FileIcons.h"
 #include "groups/GroupStore.h"
@@ -15,6 +17,7 @@
 #include "platform/ThreadQueue.h"
 #include "platform/Trace.h"
 #include "platform/X11Desktop.h"
+#include "preview/BlankPreview.h"
 #include "tags/Tags.h"
 
 #include <QCoreApplication>
@@ -73,7 +76,13 @@ void Application::start() {
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     auto dock = std::make_unique<DockController>(
         p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
-        p_->tags, p_->tagQueue, DockParts::factory(p_->defaults, p_->clock));
+        p_->tags, p_->tagQueue, DockParts::factory(p_->defaults, p_->clock),
+        [p = p_.get()](BrowserPort::Dock& dock) {
+            return std::make_unique<BrowserPanel>(
+                dock, BrowserPanel::Services{p->clock, p->defaults, p->desktop, p->tags,
+                                             std::make_unique<BasicFileActions>(),
+                                             std::make_unique<BlankPreview>()});
+        });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/BrowserPort.h"
 #include "model/DockEdge.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -84,18 +85,14 @@ public:
     };
     // Builds the panel and its content for a controller; called once by start().
     using PartsFactory = std::function<Parts(DockController&)>;
+    // Builds the browser, which reaches the dock through the given side of its port.
+    using BrowserFactory = std::function<std::unique_ptr<BrowserPort>(BrowserPort::Dock&)>;
 
-    // Stand-ins for the browser, the search index and the file actions until they exist.
+    // Stand-ins for the search index and the file actions until they exist.
     // Each keeps the state the dock asks of it and records what it was told, as "what
     // argument", so the wiring can be checked.
     struct SearchIndex {
-        struct Item {
-            QString path;
-            QString name;
-            QString folded;
-            bool isFolder = false;
-            bool operator==(const Item&) const = default;
-        };
+        using Item = BrowserPort::SearchItem;
         using Done = std::function<void(const std::vector<Item>& items, int total)>;
         struct Query {
             QString text;
@@ -112,24 +109,6 @@ public:
         void search(const QString& q, int limit, Done done) {
             queries.push_back({q, limit, std::move(done)});
         }
-    };
-    struct Browser {
-        bool isAnyOpen = false;
-        bool isSearch = false;
-        QStringList calls;
-        void closeAll();
-        void focusList() { calls << QStringLiteral("focusList"); }
-        void openFirst() { calls << QStringLiteral("openFirst"); }
-        void toggle(const QString& folder, const Rect& from);
-        void togglePreview(const QString& file, const Rect& from);
-        void toggleGroup(const QString& id, const Rect& from, bool rename);
-        void groupAddItems() { calls << QStringLiteral("groupAddItems"); }
-        void tagsChanged(const std::optional<QString>& path);
-        // Also keeps the last results shown.
-        void showSearch(const QString& query, const std::vector<SearchIndex::Item>& items,
-                        int total, const Rect& from);
-        std::vector<SearchIndex::Item> shownItems;
-        Rect shownFrom;
     };
     struct FileActions {
         std::function<void()> willLeave;
@@ -159,7 +138,8 @@ public:
     // Tag discovery runs on `tagQueue`.
     DockController(Defaults& defaults, Clock& clock, Desktop& desktop, NotificationCenter& notes,
                    FolderStore& store, GroupStore& groups, FinderWatcher& finder, Tags& tags,
-                   SerialQueue& tagQueue, PartsFactory makeParts);
+                   SerialQueue& tagQueue, PartsFactory makeParts,
+                   const BrowserFactory& makeBrowser);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -224,6 +204,7 @@ public:
     void setMenuOpen(bool on);
     // Created on first use.
     HoverLabel& hoverLabel();
+    BrowserPort& browser() { return *browser_; }
 
     // The dock's state; the app, the views and the tests read it.
     FolderStore& store;
@@ -248,7 +229,6 @@ public:
     long dragCountAtMouseDown = 0;
     std::optional<double> anchorStart;
     bool externalDragInside = false;
-    Browser browser;
     SearchIndex searchIndex;
     FileActions fileActions;
     std::optional<Rect> dwellFrame;
@@ -302,4 +282,8 @@ private:
     std::unique_ptr<HoverLabel> hoverLabel_;
     class ViewHost;
     std::unique_ptr<ViewHost> viewHost_;
+    // The browser's side of the port; the browser goes first.
+    class BrowserDock;
+    std::unique_ptr<BrowserDock> browserDock_;
+    std::unique_ptr<BrowserPort> browser_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeBrowser.h"
 #include "FakeDesktop.h"
 #include "FakeDockPanel.h"
 #include "FakeDockView.h"
@@ -41,4 +42,6 @@ struct DockRig {
     ManualQueue tagQueue;
     std::unique_ptr<FakeDockView> view;
     FakeDockPanel* panel = nullptr;
+    // The browser of the last controller made.
+    FakeBrowser* browser = nullptr;
 };

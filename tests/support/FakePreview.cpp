@@ -1,0 +1,22 @@
+#include "FakePreview.h"
+
+void FakePreview::show(const QString& path, Point) {
+    calls << "show " + path;
+    visible = true;
+    grid = false;
+    shown = path;
+}
+
+void FakePreview::showMany(const QStringList& paths, Point) {
+    calls << "showMany " + paths.join(u',');
+    visible = true;
+    grid = true;
+    shownMany = paths;
+}
+
+void FakePreview::hide() {
+    if (visible)
+        calls << QStringLiteral("hide");
+    visible = false;
+    grid = false;
+}
