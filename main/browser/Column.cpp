@@ -131,7 +131,14 @@ void Column::build() {
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->viewport()->setAutoFillBackground(false);
-    table_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // A thin scroller on the plate, without arrows.
+    table_->setStyleSheet(QStringLiteral(
+        "QListView { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 3px;"
+        " min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QWidget::customContextMenuRequested, this, &Column::showContextMenu);
     connect(table_, &QAbstractItemView::clicked, this, &Column::rowClicked);

@@ -87,12 +87,21 @@ std::optional<std::vector<Row>> contents(const QString& folder) {
         const bool package = directory && isPackageName(name);
         rows.push_back({prefix + name, name, directory && !package, package});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        if (a.isFolder != b.isFolder)
-            return a.isFolder;
-        return StandardOrder::compare(a.name, b.name) < 0;
+    // Each name's collation key is made once; the sort then compares bytes.
+    std::vector<std::pair<QByteArray, size_t>> order;
+    order.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order.emplace_back(StandardOrder::key(rows[i].name), i);
+    std::stable_sort(order.begin(), order.end(), [&rows](const auto& a, const auto& b) {
+        if (rows[a.second].isFolder != rows[b.second].isFolder)
+            return rows[a.second].isFolder;
+        return a.first < b.first;
     });
-    return rows;
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& [key, i] : order)
+        sorted.push_back(std::move(rows[i]));
+    return sorted;
 }
 
 QString shorten(const QString& name, int max) {

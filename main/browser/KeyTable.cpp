@@ -18,7 +18,13 @@ void KeyTable::keyPressEvent(QKeyEvent* event) {
         return;
     }
     keyDriven_ = true;
-    QListView::keyPressEvent(event);
+    // With nothing selected the first arrow press selects the first row, wherever the
+    // list's current row happens to be.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && !selectionModel()->hasSelection() && model()->rowCount() > 0)
+        setCurrentIndex(model()->index(0, 0));
+    else
+        QListView::keyPressEvent(event);
     keyDriven_ = false;
 }
 

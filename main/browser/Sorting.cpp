@@ -63,13 +63,21 @@ Sorting::Value valueOf(const QString& path, SortKey key, const QMap<QString, int
     }
 }
 
-int byName(const BrowserRow& a, const BrowserRow& b) {
-    return StandardOrder::compare(a.name, b.name);
+// A row with what it is compared by, each read or made once per sort.
+struct Entry {
+    const BrowserRow* row;
+    const Sorting::Value* value;
+    QByteArray nameKey;
+};
+
+int byName(const Entry& a, const Entry& b) {
+    return a.nameKey < b.nameKey ? -1 : b.nameKey < a.nameKey ? 1 : 0;
 }
 
 // Negative when a comes first under the key's rule, with the name as every rule's tie-break.
-int compareRows(const BrowserRow& a, const BrowserRow& b, SortKey key, const Sorting::Value& va,
-                const Sorting::Value& vb) {
+int compareEntries(const Entry& a, const Entry& b, SortKey key) {
+    const Sorting::Value& va = *a.value;
+    const Sorting::Value& vb = *b.value;
     switch (key) {
     case SortKey::kind:
         return va.text == vb.text ? byName(a, b) : StandardOrder::compare(va.text, vb.text);
@@ -118,23 +126,25 @@ std::vector<BrowserRow> order(const std::vector<BrowserRow>& rows, SortKey key, 
     if (key == SortKey::relevance)
         return rows;
     const Value none;
-    const auto value = [&](const BrowserRow& r) -> const Value& {
+    std::vector<Entry> entries;
+    entries.reserve(rows.size());
+    for (const BrowserRow& r : rows) {
         const auto v = values.find(r.path);
-        return v == values.end() ? none : v->second;
+        entries.push_back({&r, v == values.end() ? &none : &v->second, StandardOrder::key(r.name)});
+    }
+    const auto firstFile =
+        foldersOnTop ? std::stable_partition(entries.begin(), entries.end(),
+                                             [](const Entry& e) { return e.row->isFolder; })
+                     : entries.begin();
+    const auto less = [key](const Entry& a, const Entry& b) {
+        return compareEntries(a, b, key) < 0;
     };
-    std::vector<BrowserRow> sorted = rows;
-    if (foldersOnTop)
-        std::stable_partition(sorted.begin(), sorted.end(),
-                              [](const BrowserRow& r) { return r.isFolder; });
-    const auto firstFile = foldersOnTop
-                               ? std::find_if(sorted.begin(), sorted.end(),
-                                              [](const BrowserRow& r) { return !r.isFolder; })
-                               : sorted.begin();
-    const auto less = [&](const BrowserRow& a, const BrowserRow& b) {
-        return compareRows(a, b, key, value(a), value(b)) < 0;
-    };
-    std::stable_sort(sorted.begin(), firstFile, less);
-    std::stable_sort(firstFile, sorted.end(), less);
+    std::stable_sort(entries.begin(), firstFile, less);
+    std::stable_sort(firstFile, entries.end(), less);
+    std::vector<BrowserRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Entry& e : entries)
+        sorted.push_back(*e.row);
     return sorted;
 }
 

@@ -2,7 +2,9 @@
 
 #include "browser/UserLocale.h"
 
+#include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <unicode/coll.h>
 
@@ -24,13 +26,18 @@ std::unique_ptr<icu::Collator> makeCollator() {
     return c;
 }
 
+// Collators are not safe to share between threads; each thread builds its own once.
+icu::Collator* threadCollator() {
+    thread_local const std::unique_ptr<icu::Collator> collator = makeCollator();
+    return collator.get();
+}
+
 } // namespace
 
 namespace StandardOrder {
 
 int compare(const QString& a, const QString& b) {
-    // Collators are not safe to share between threads; each thread builds its own once.
-    thread_local const std::unique_ptr<icu::Collator> collator = makeCollator();
+    icu::Collator* collator = threadCollator();
     if (!collator)
         return QString::compare(a, b, Qt::CaseInsensitive);
     UErrorCode status = U_ZERO_ERROR;
@@ -38,6 +45,25 @@ int compare(const QString& a, const QString& b) {
         collator->compare(reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
                           reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size()), status);
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+QByteArray key(const QString& name) {
+    icu::Collator* collator = threadCollator();
+    if (!collator)
+        return name.toCaseFolded().toUtf8();
+    const auto* text = reinterpret_cast<const UChar*>(name.utf16());
+    QByteArray bytes(64, Qt::Uninitialized);
+    for (;;) {
+        const int32_t n =
+            collator->getSortKey(text, int32_t(name.size()),
+                                 reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()));
+        if (n <= bytes.size()) {
+            // The key ends with a zero byte, which need not be compared.
+            bytes.truncate(std::max(0, n - 1));
+            return bytes;
+        }
+        bytes.resize(n);
+    }
 }
 
 } // namespace StandardOrder

@@ -73,13 +73,12 @@ class BrowserTest(SessionTestCase):
         other = subprocess.Popen(["xmessage", "-geometry", "+200+400", "another program"],
                                  env=self.s.env)
         self.s.procs.append(other)
-        window = wait_until(lambda: self.s.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                                str(other.pid)], check=False).stdout.split(),
-                            10, what="the other program's window")[0]
+        window = wait_until(lambda: self.s.windows("^xmessage$"), 10,
+                            what="the other program's window")[0]
         self.s.settled(window)
         self.click_tile(0)
         self.column("Docs")
-        self.s.xdotool("mousemove", "--sync", 230, 420)
+        self.s.xdotool("mousemove", "--sync", 210, 410)
         self.s.xdotool("click", "1")
         self.no_columns()
 

@@ -165,6 +165,9 @@ TEST_F(BrowserPanelTest, RestingOnAFolderRowOpensItMovingOnDoesNot) {
 TEST_F(BrowserPanelTest, ArrowKeysPreviewFilesAtOnceAndOpenFoldersAfterAPause) {
     open();
     Column& c = column(0);
+    // The first arrow press selects the first row.
+    press(c, Qt::Key_Down);
+    EXPECT_EQ(c.selectedRows(), std::vector<int>{0});
     select(c, 2);
     press(c, Qt::Key_Down);
     EXPECT_EQ(preview->shown, top() + "/big.txt");
