@@ -24,11 +24,9 @@
 
 namespace {
 
-std::vector<BrowserRow> rowsOf(const QString& folder) {
+std::vector<BrowserRow> rowsOf(const std::optional<std::vector<FolderContents::Row>>& listing) {
     std::vector<BrowserRow> rows;
-    // An unreadable folder shows as an empty one; its status says why.
-    for (const FolderContents::Row& r :
-         FolderContents::contents(folder).value_or(std::vector<FolderContents::Row>()))
+    for (const FolderContents::Row& r : listing.value_or(std::vector<FolderContents::Row>()))
         rows.push_back({r.path, r.name, r.isFolder, std::nullopt});
     return rows;
 }
@@ -54,7 +52,8 @@ Column::Column(BrowserPanel& browser, int level, const QString& folder)
           return Tags::readFile(path, browser.tags().learned());
       })) {
     build();
-    listed_ = rowsOf(folder);
+    const auto listing = FolderContents::contents(folder);
+    listed_ = rowsOf(listing);
     model_->setRows(Sorting::sort(listed_, Sorting::folderKey(browser_.defaults()),
                                   Sorting::foldersOnTop(browser_.defaults()),
                                   browser_.tags().learned()));
@@ -64,6 +63,9 @@ Column::Column(BrowserPanel& browser, int level, const QString& folder)
     const auto& r = model_->rows();
     if (!exists(folder)) {
         baseStatus_ = QStringLiteral("Not available - is its drive connected?");
+    } else if (!listing) {
+        // There, but it cannot be listed (no permission, or no longer a folder): not empty.
+        baseStatus_ = QStringLiteral("Cannot read this folder");
     } else if (r.empty()) {
         baseStatus_ = QStringLiteral("Empty folder");
     } else {

@@ -4,20 +4,12 @@ close child columns; Escape, a click elsewhere or the same tile again closes it.
 import os
 import subprocess
 
-from harness import SessionTestCase, wait_until
-
-TILE_START = 42  # below the search field
-TILE_LEN = 74
+from harness import TILE_LEN, TILE_START, SessionTestCase, wait_until
 
 
 class BrowserTest(SessionTestCase):
     def launch_with(self, kept):
-        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
-                               "keptFolders": [{"path": p} for p in kept]})
-        proc = self.s.launch()
-        self.s.wait_ready(proc)
-        self.frame = self.s.settled(self.s.dock_window())
-        return proc
+        _, self.frame = self.s.launch_kept(kept)
 
     def click_tile(self, index):
         x, y, w, _ = self.frame

@@ -109,6 +109,9 @@ TEST_F(BrowserPanelTest, StatusOfEmptyAndMissingFolders) {
     EXPECT_EQ(column(0).status(), "Not available - is its drive connected?");
     browser->toggle(tmp.filePath("top/A"), tile);
     EXPECT_EQ(column(0).status(), "1 file");
+    // A folder that turned into a file is not an empty folder.
+    browser->toggle(tmp.filePath("top/big.txt"), tile);
+    EXPECT_EQ(column(0).status(), "Cannot read this folder");
 }
 
 TEST_F(BrowserPanelTest, RightOpensAFolderLeftGoesBackEscapeClosesAll) {
