@@ -13,9 +13,11 @@
 #include "preview/FloatingPanel.h"
 #include "tags/Tags.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -158,6 +160,16 @@ TEST_F(BrowserPanelTest, RestingOnAFolderRowOpensItMovingOnDoesNot) {
     clock.advance(0.2);
     EXPECT_EQ(browser->columns().size(), 1u);
     EXPECT_EQ(c.expandedRow(), std::nullopt);
+    // The pointer over a row's place in the list is a rest on that row.
+    c.panel().show();
+    const QPointF at = c.table().visualRect(c.table().model()->index(1, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, at, c.table().viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(c.table().viewport(), &move);
+    clock.advance(0.2);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    EXPECT_EQ(column(1).folder(), top() + "/B");
+    browser->collapse(c);
     // Leaving the list cancels a pending expansion.
     c.hovered(0);
     c.pointerLeft();
@@ -246,6 +258,21 @@ TEST_F(BrowserPanelTest, SortByMenuAndItsKeys) {
     menu->actions().last()->trigger();
     EXPECT_FALSE(Sorting::foldersOnTop(defaults));
     EXPECT_EQ(names(c), QStringList({"A", "B", "big.txt", "C", "small.txt"}));
+}
+
+TEST_F(BrowserPanelTest, RowsAreDrawnWithTheSelectionInTheAccentColour) {
+    open();
+    Column& c = column(0);
+    select(c, 1);
+    c.panel().show();
+    // The column is not the active window here; the selection keeps the accent colour.
+    const QImage image = c.table().viewport()->grab().toImage();
+    const QRect selected = c.table().visualRect(c.table().model()->index(1, 0));
+    const QRect plain = c.table().visualRect(c.table().model()->index(2, 0));
+    EXPECT_EQ(selected.height(), 26);
+    const QColor accent = c.table().palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(image.pixelColor(selected.left() + 4, selected.center().y()), accent);
+    EXPECT_NE(image.pixelColor(plain.left() + 4, plain.center().y()), accent);
 }
 
 TEST_F(BrowserPanelTest, ClicksOutsideTheProgramsPanelsClose) {
