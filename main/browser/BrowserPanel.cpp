@@ -100,6 +100,21 @@ void BrowserPanel::place(Column& column, const Column* parent, std::optional<Rec
     column.panel().setFrame(Rect(origin.x, origin.y, size.width, size.height));
 }
 
+Point BrowserPanel::previewOrigin(const Rect& beside) {
+    const std::optional<ScreenInfo> screen =
+        BrowserPlacement::screenFor(beside, s_.desktop.screens());
+    if (!screen)
+        return beside.origin;
+    s_.preview->restoreSavedSize();
+    s_.preview->fitTo(screen->visibleFrame);
+    const Size size = s_.preview->currentSize();
+    const BrowserPlacement::PreviewPlace place = BrowserPlacement::besideFrame(
+        size, PreviewPort::minSize.width, beside, dock_.edge(), screen->visibleFrame);
+    if (place.width != size.width)
+        s_.preview->setWidth(place.width);
+    return place.origin;
+}
+
 void BrowserPanel::expand(Column& column, int row, bool focus) {
     if (row < 0 || row >= int(column.rows().size()) || !column.rows()[size_t(row)].isFolder)
         return;
@@ -172,9 +187,7 @@ void BrowserPanel::previewFile(Column& column, int row) {
         return;
     collapse(column);
     previewColumn_ = &column;
-    // Beside the column; the preview's own placement comes with the preview panel.
-    const Rect f = column.panel().frame();
-    s_.preview->show(path, Point{f.maxX() + 8, f.minY()});
+    s_.preview->show(path, previewOrigin(column.panel().frame()));
     dock_.panelsChanged();
 }
 
@@ -186,8 +199,7 @@ void BrowserPanel::previewMany(Column& column, const QStringList& paths) {
         return;
     collapse(column);
     previewColumn_ = &column;
-    const Rect f = column.panel().frame();
-    s_.preview->showMany(paths, Point{f.maxX() + 8, f.minY()});
+    s_.preview->showMany(paths, previewOrigin(column.panel().frame()));
     dock_.panelsChanged();
 }
 

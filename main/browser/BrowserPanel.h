@@ -76,6 +76,8 @@ private:
     // Sizes the column for its screen and puts it beside its parent, or beside the dock
     // when it has none.
     void place(Column& column, const Column* parent, std::optional<Rect> rowRect);
+    // Beside a column or the group panel; narrows the preview where there is no room.
+    Point previewOrigin(const Rect& beside);
     void installMonitors();
     void removeMonitors();
     bool isOurs(const QWidget* window, Point at) const;

@@ -63,4 +63,24 @@ Point besideParent(Size size, const Rect& p, const Rect& rowRect, DockEdge edge,
     return clamp({x, rowRect.maxY() + 40 - size.height}, size, v);
 }
 
+PreviewPlace besideFrame(Size preview, double minWidth, const Rect& f, DockEdge edge,
+                         const Rect& v) {
+    const double spaceRight = (v.maxX() - screenInset) - (f.maxX() + dockGap);
+    const double spaceLeft = (f.minX() - dockGap) - (v.minX() + screenInset);
+    double w = preview.width;
+    bool right = edge == DockEdge::left ||
+                 (edge != DockEdge::right && (w <= spaceRight || spaceRight >= spaceLeft));
+    const double chosen = right ? spaceRight : spaceLeft;
+    const double other = right ? spaceLeft : spaceRight;
+    if (chosen < w && chosen < other)
+        right = !right;
+    const double space = right ? spaceRight : spaceLeft;
+    if (w > space)
+        w = std::max(minWidth, space);
+    const Size size{w, preview.height};
+    const Point o{right ? f.maxX() + dockGap : f.minX() - dockGap - w,
+                  edge == DockEdge::bottom ? f.minY() : f.maxY() - preview.height};
+    return {clamp(o, size, v), w};
+}
+
 } // namespace BrowserPlacement

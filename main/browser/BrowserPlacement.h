@@ -35,4 +35,14 @@ Point besideDock(Size size, const Rect& anchor, const Rect& dock, DockEdge edge,
 Point besideParent(Size size, const Rect& parent, const Rect& rowRect, DockEdge edge,
                    const Rect& visible);
 
+// The preview beside the frame `f` (a column or the group panel): on the side away from the
+// dock, or where it fits; narrowed (not below `minWidth`) when neither side has room.
+struct PreviewPlace {
+    Point origin;
+    double width = 0;
+    bool operator==(const PreviewPlace&) const = default;
+};
+PreviewPlace besideFrame(Size preview, double minWidth, const Rect& f, DockEdge edge,
+                         const Rect& visible);
+
 } // namespace BrowserPlacement

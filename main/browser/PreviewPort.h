@@ -10,6 +10,9 @@
 // The preview panel beside the browser's columns, as the browser drives it.
 class PreviewPort {
 public:
+    // The panel's smallest size.
+    static constexpr Size minSize{440, 340};
+
     virtual ~PreviewPort() = default;
     // One file, or a grid of several, with the panel's origin at `at`.
     virtual void show(const QString& path, Point at) = 0;

@@ -1,13 +1,15 @@
 #include "FakePreview.h"
 
-void FakePreview::show(const QString& path, Point) {
+void FakePreview::show(const QString& path, Point at) {
+    shownAt = at;
     calls << "show " + path;
     visible = true;
     grid = false;
     shown = path;
 }
 
-void FakePreview::showMany(const QStringList& paths, Point) {
+void FakePreview::showMany(const QStringList& paths, Point at) {
+    shownAt = at;
     calls << "showMany " + paths.join(u',');
     visible = true;
     grid = true;

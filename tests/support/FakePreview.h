@@ -10,9 +10,10 @@ public:
     bool grid = false;
     std::optional<QString> shown;
     QStringList shownMany;
+    Point shownAt;
 
-    void show(const QString& path, Point) override;
-    void showMany(const QStringList& paths, Point) override;
+    void show(const QString& path, Point at) override;
+    void showMany(const QStringList& paths, Point at) override;
     void hide() override;
     bool isVisible() const override { return visible; }
     std::optional<QString> path() const override { return shown; }

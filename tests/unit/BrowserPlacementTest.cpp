@@ -82,6 +82,54 @@ TEST(BrowserPlacementTest, ChildColumnAwayFromTheDockFlipsAtTheScreenSide) {
     }
 }
 
+TEST(BrowserPlacementTest, PreviewBesideAColumn) {
+    const Size preview{540, 470};
+    const Rect v(0, 0, 1440, 900);
+    const struct {
+        const char* what;
+        DockEdge edge;
+        Rect column;
+        PreviewPlace expected;
+    } cases[] = {
+        {"dock on the right: to the left, tops aligned",
+         DockEdge::right,
+         Rect(1036, 300, 300, 500),
+         {{488, 330}, 540}},
+        {"dock on the left: to the right",
+         DockEdge::left,
+         Rect(104, 300, 300, 500),
+         {{412, 330}, 540}},
+        {"bottom dock: right when it fits, bottoms aligned",
+         DockEdge::bottom,
+         Rect(400, 104, 300, 500),
+         {{708, 104}, 540}},
+        {"bottom dock: the side with more room when it does not",
+         DockEdge::bottom,
+         Rect(900, 104, 300, 500),
+         {{352, 104}, 540}},
+        {"dock on the right near the left side: flips right",
+         DockEdge::right,
+         Rect(200, 300, 300, 500),
+         {{508, 330}, 540}},
+        {"no room on the preferred side but on the other",
+         DockEdge::right,
+         Rect(500, 300, 300, 500),
+         {{808, 330}, 540}},
+        {"room on neither side: narrowed",
+         DockEdge::right,
+         Rect(450, 300, 550, 500),
+         {{6, 330}, 436}},
+        {"never narrower than the minimum, then kept on the screen",
+         DockEdge::left,
+         Rect(300, 300, 840, 500),
+         {{1034, 330}, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(besideFrame(preview, 400, c.column, c.edge, v), c.expected);
+    }
+}
+
 TEST(BrowserPlacementTest, ScreenForARect) {
     const std::vector<ScreenInfo> screens{screenA, screenB};
     EXPECT_EQ(screenFor(Rect(2000, 10, 10, 10), screens), screenB);

@@ -199,6 +199,8 @@ TEST_F(BrowserPanelTest, SeveralSelectedRowsShowTheirCountThenTheGrid) {
     QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::NoModifier,
                       c.table().visualRect(c.table().model()->index(3, 0)).center());
     EXPECT_EQ(preview->shown, top() + "/big.txt");
+    // Beside the column, away from the dock, tops aligned.
+    EXPECT_EQ(preview->shownAt, (Point{1036 - 8 - 540, 631 - 470}));
     QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::ControlModifier,
                       c.table().visualRect(c.table().model()->index(4, 0)).center());
     QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::ControlModifier,
