@@ -176,7 +176,7 @@ void AppDelegate::searchDock() {
 }
 
 void AppDelegate::addFolder() {
-    dock_->browser.closeAll();
+    dock_->browser().closeAll();
     const QStringList chosen = chooseItems ? chooseItems() : QStringList{};
     if (chosen.isEmpty())
         return;

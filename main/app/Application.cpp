@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
+#include "browser/BasicFileActions.h"
+#include "browser/BrowserPanel.h"
 #include "dock/DockParts.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
@@ -16,6 +18,7 @@
 #include "platform/linux/QtClock.h"
 #include "platform/linux/ThreadQueue.h"
 #include "platform/linux/X11Desktop.h"
+#include "preview/BlankPreview.h"
 #include "search/SearchCache.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
@@ -80,10 +83,15 @@ void Application::start() {
     FileIcons::chooseTheme();
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
-    auto dock = std::make_unique<DockController>(p_->defaults, p_->clock, p_->desktop, p_->notes,
-                                                 p_->store, p_->groups, p_->finder, p_->tags,
-                                                 p_->tagQueue, p_->searchIndex, p_->workspace,
-                                                 DockParts::factory(p_->defaults, p_->clock));
+    auto dock = std::make_unique<DockController>(
+        p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
+        p_->tags, p_->tagQueue, p_->searchIndex, p_->workspace,
+        DockParts::factory(p_->defaults, p_->clock), [p = p_.get()](BrowserPort::Dock& dock) {
+            return std::make_unique<BrowserPanel>(
+                dock, BrowserPanel::Services{p->clock, p->defaults, p->desktop, p->tags,
+                                             std::make_unique<BasicFileActions>(),
+                                             std::make_unique<BlankPreview>()});
+        });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;

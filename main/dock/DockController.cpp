@@ -39,52 +39,35 @@ QString trimmedQuery(const QString& text) {
 
 } // namespace
 
-void DockController::Browser::closeAll() {
-    calls << QStringLiteral("closeAll");
-    isAnyOpen = false;
-    isSearch = false;
-}
-
-void DockController::Browser::toggle(const QString& folder, const Rect&) {
-    calls << "toggle " + folder;
-}
-
-void DockController::Browser::togglePreview(const QString& file, const Rect&) {
-    calls << "togglePreview " + file;
-}
-
-void DockController::Browser::toggleGroup(const QString& id, const Rect&, bool rename) {
-    calls << "toggleGroup " + id + (rename ? " rename" : "");
-}
-
-void DockController::Browser::tagsChanged(const std::optional<QString>& path) {
-    calls << "tagsChanged " + path.value_or(QString());
-}
-
-void DockController::Browser::showSearch(const QString& query, const std::vector<SearchItem>& items,
-                                         int total, const Rect& from) {
-    calls << "showSearch " + query + " " + QString::number(total);
-    isAnyOpen = true;
-    isSearch = true;
-    shownItems = items;
-    shownFrom = from;
-}
-
 std::unique_ptr<QMenu> DockController::FileActions::menu(const QString& path, bool, bool,
                                                          QWidget*) {
     calls << "menu " + path;
     return std::make_unique<QMenu>();
 }
 
+class DockController::BrowserDock : public BrowserPort::Dock {
+public:
+    explicit BrowserDock(DockController& c) : c_(c) {}
+    Rect dockFrame() const override { return c_.panel ? c_.panel->frame() : Rect(); }
+    DockEdge edge() const override { return c_.edge; }
+    QStringList keptPaths() const override { return c_.store.paths(); }
+    void setMenuOpen(bool open) override { c_.setMenuOpen(open); }
+    void panelsChanged() override { c_.panelsChanged(); }
+
+private:
+    DockController& c_;
+};
+
 DockController::DockController(Defaults& defaults, Clock& clock, Desktop& desktop,
                                NotificationCenter& notes, FolderStore& store, GroupStore& groups,
                                FinderWatcher& finder, Tags& tags, SerialQueue& tagQueue,
                                SearchIndex& searchIndex, Workspace& workspace,
-                               PartsFactory makeParts)
+                               PartsFactory makeParts, const BrowserFactory& makeBrowser)
     : store(store), finder(finder), groups(groups), defaults_(defaults), clock_(clock),
       desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue), searchIndex_(searchIndex),
       workspace_(workspace), makeParts_(std::move(makeParts)),
-      viewHost_(std::make_unique<ViewHost>(*this)) {
+      viewHost_(std::make_unique<ViewHost>(*this)),
+      browserDock_(std::make_unique<BrowserDock>(*this)), browser_(makeBrowser(*browserDock_)) {
     edge = settings().edge();
     along = settings().along();
     dragCountAtMouseDown = desktop_.dragChangeCount();
@@ -127,7 +110,7 @@ void DockController::start() {
         reload(true);
         scheduleIndex(3);
     };
-    fileActions.willLeave = [this] { browser.closeAll(); };
+    fileActions.willLeave = [this] { browser_->closeAll(); };
     fileActions.isOpenInFinder = [this](const QString& path) {
         return finder.openPaths().contains(path);
     };
@@ -139,7 +122,7 @@ void DockController::start() {
             tagCache_[*path] = std::vector<Tag>(found.begin(), found.end());
         }
         reload(false);
-        browser.tagsChanged(path);
+        browser_->tagsChanged(path);
     }));
     tags_.discover(tagQueue_, searchRoots());
     observers_.push_back(notes_.observe(GroupStore::changed, [this](const std::optional<QString>&) {
@@ -199,6 +182,7 @@ void DockController::updatePoll() {
 
 void DockController::pointerEvent(const PointerEvent& e) {
     if (e.kind == PointerEvent::Kind::leftDown) {
+        browser_->pointerPressed(e.point);
         dragCountAtMouseDown = desktop_.dragChangeCount();
         startButtonWatch();
     } else {
@@ -271,7 +255,7 @@ void DockController::hide() {
     isShown = false;
     leftAt.reset();
     hideHoverLabel();
-    browser.closeAll();
+    browser_->closeAll();
     if (!dockView->searchText().isEmpty())
         dockView->setSearchText(QString());
     panel->resignFirstResponder();
@@ -423,7 +407,7 @@ void DockController::evaluateHide(Point p) {
         return;
     }
     if (!settings().autoHide() || internalDragActive_ || externalDragInside || menuOpen_ ||
-        movingDock || browser.isAnyOpen || searchActive()) {
+        movingDock || browser_->isAnyOpen() || searchActive()) {
         leftAt.reset();
         return;
     }
@@ -438,7 +422,7 @@ void DockController::evaluateHide(Point p) {
 
 void DockController::panelsChanged() {
     leftAt.reset();
-    if (browser.isAnyOpen)
+    if (browser_->isAnyOpen())
         return;
     if (isShown)
         evaluateHide(desktop_.pointerLocation());
@@ -562,7 +546,7 @@ void DockController::setEdge(DockEdge e) {
     if (e == edge)
         return;
     hideHoverLabel();
-    browser.closeAll();
+    browser_->closeAll();
     cancelDwell();
     if (isShown) {
         isShown = false;
@@ -583,7 +567,7 @@ void DockController::setEdge(DockEdge e) {
 }
 
 bool DockController::searchActive() const {
-    return !dockView->searchText().isEmpty() && (panel->isKeyWindow() || browser.isAnyOpen);
+    return !dockView->searchText().isEmpty() && (panel->isKeyWindow() || browser_->isAnyOpen());
 }
 
 void DockController::setInternalDragActive(bool on) {
@@ -641,7 +625,7 @@ void DockController::trackMove(Point from) {
 void DockController::trackMove(Point from, const std::function<std::optional<Point>()>& next) {
     movingDock = true;
     hideHoverLabel();
-    browser.closeAll();
+    browser_->closeAll();
     bool moved = false;
     while (const std::optional<Point> p = next()) {
         if (!moved && std::hypot(p->x - from.x, p->y - from.y) < moveThreshold)
@@ -687,7 +671,7 @@ void DockController::moveStep(Point p) {
 
 void DockController::settingsChanged() {
     hideHoverLabel();
-    browser.closeAll();
+    browser_->closeAll();
     if (settings().edge() != edge) {
         edge = settings().edge();
         dockView->edgeChanged();
@@ -719,8 +703,8 @@ void DockController::searchChanged(const QString& text) {
     const QString q = trimmedQuery(text);
     if (q.isEmpty()) {
         // A folder column stays; only search results go with the query.
-        if (browser.isSearch)
-            browser.closeAll();
+        if (browser_->isSearch())
+            browser_->closeAll();
         return;
     }
     searchWork = clock_.after(searchDebounce, [this, q] {
@@ -731,7 +715,7 @@ void DockController::searchChanged(const QString& text) {
 
 void DockController::rerunSearch() {
     const QString q = trimmedQuery(dockView->searchText());
-    if (!q.isEmpty() && browser.isSearch)
+    if (!q.isEmpty() && browser_->isSearch())
         runSearch(q);
 }
 
@@ -748,7 +732,7 @@ void DockController::runSearch(const QString& query) {
                                            .arg(query)
                                            .arg(total)
                                            .arg(items.empty() ? QString() : items[0].path)));
-            browser.showSearch(query, items, total, dockView->searchFieldRect());
+            browser_->showSearch(query, items, total, dockView->searchFieldRect());
         });
 }
 

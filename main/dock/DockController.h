@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/BrowserPort.h"
 #include "model/DockEdge.h"
 #include "model/Tag.h"
 #include "platform/Clock.h"
@@ -87,28 +88,11 @@ public:
     };
     // Builds the panel and its content for a controller; called once by start().
     using PartsFactory = std::function<Parts(DockController&)>;
+    // Builds the browser, which reaches the dock through the given side of its port.
+    using BrowserFactory = std::function<std::unique_ptr<BrowserPort>(BrowserPort::Dock&)>;
 
-    // Stand-ins for the browser and the file actions until they exist. Each keeps the state
-    // the dock asks of it and records what it was told, as "what argument", so the wiring can
-    // be checked.
-    struct Browser {
-        bool isAnyOpen = false;
-        bool isSearch = false;
-        QStringList calls;
-        void closeAll();
-        void focusList() { calls << QStringLiteral("focusList"); }
-        void openFirst() { calls << QStringLiteral("openFirst"); }
-        void toggle(const QString& folder, const Rect& from);
-        void togglePreview(const QString& file, const Rect& from);
-        void toggleGroup(const QString& id, const Rect& from, bool rename);
-        void groupAddItems() { calls << QStringLiteral("groupAddItems"); }
-        void tagsChanged(const std::optional<QString>& path);
-        // Also keeps the last results shown.
-        void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
-                        const Rect& from);
-        std::vector<SearchItem> shownItems;
-        Rect shownFrom;
-    };
+    // Stand-in for the file actions until they exist. It keeps the state the dock asks of it
+    // and records what it was told, as "what argument", so the wiring can be checked.
     struct FileActions {
         std::function<void()> willLeave;
         std::function<bool(const QString& path)> isOpenInFinder;
@@ -138,7 +122,7 @@ public:
     DockController(Defaults& defaults, Clock& clock, Desktop& desktop, NotificationCenter& notes,
                    FolderStore& store, GroupStore& groups, FinderWatcher& finder, Tags& tags,
                    SerialQueue& tagQueue, SearchIndex& searchIndex, Workspace& workspace,
-                   PartsFactory makeParts);
+                   PartsFactory makeParts, const BrowserFactory& makeBrowser);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -203,6 +187,7 @@ public:
     void setMenuOpen(bool on);
     // Created on first use.
     HoverLabel& hoverLabel();
+    BrowserPort& browser() { return *browser_; }
 
     // The dock's state; the app, the views and the tests read it.
     FolderStore& store;
@@ -227,7 +212,6 @@ public:
     long dragCountAtMouseDown = 0;
     std::optional<double> anchorStart;
     bool externalDragInside = false;
-    Browser browser;
     FileActions fileActions;
     std::optional<Rect> dwellFrame;
     std::map<QString, QIcon> iconCache;
@@ -282,4 +266,8 @@ private:
     std::unique_ptr<HoverLabel> hoverLabel_;
     class ViewHost;
     std::unique_ptr<ViewHost> viewHost_;
+    // The browser's side of the port; the browser goes first.
+    class BrowserDock;
+    std::unique_ptr<BrowserDock> browserDock_;
+    std::unique_ptr<BrowserPort> browser_;
 };

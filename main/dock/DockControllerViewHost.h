@@ -30,10 +30,10 @@ public:
         if (c_.hoverLabel_)
             c_.hoverLabel_->hide(owner);
     }
-    void browserFocusList() override { c_.browser.focusList(); }
-    void browserOpenFirst() override { c_.browser.openFirst(); }
+    void browserFocusList() override { c_.browser().focusList(); }
+    void browserOpenFirst() override { c_.browser().openFirst(); }
     void browserToggleGroup(const QString& id, const Rect& from, bool rename) override {
-        c_.browser.toggleGroup(id, from, rename);
+        c_.browser().toggleGroup(id, from, rename);
     }
     QString groupStoreCreate(const QString& name, const QStringList& items) override {
         return c_.groups.create(name, items);
@@ -55,17 +55,17 @@ public:
                         const QRectF& iconRect) override {
         c_.hoverLabel().show(name, detail, owner, iconRect, c_.panel->frame(), c_.edge);
     }
-    void browserCloseAll() override { c_.browser.closeAll(); }
+    void browserCloseAll() override { c_.browser().closeAll(); }
     void trackMove(Point from) override { c_.trackMove(from); }
     QIcon icon(const QString& path, bool available) override { return c_.icon(path, available); }
     void beep() override { c_.workspace_.beep(); }
     void browserToggle(const QString& folder, const Rect& from) override {
-        c_.browser.toggle(folder, from);
+        c_.browser().toggle(folder, from);
     }
     void browserTogglePreview(const QString& file, const Rect& from) override {
-        c_.browser.togglePreview(file, from);
+        c_.browser().togglePreview(file, from);
     }
-    void browserGroupAddItems() override { c_.browser.groupAddItems(); }
+    void browserGroupAddItems() override { c_.browser().groupAddItems(); }
     void fileActionsReveal(const QString& path) override { c_.fileActions.reveal(path); }
     void fileActionsOpen(const QString& path) override { c_.fileActions.open(path); }
     std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,

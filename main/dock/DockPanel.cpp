@@ -1,11 +1,11 @@
 #include "dock/DockPanel.h"
 
+#include "platform/PanelWindow.h"
 #include "platform/ScreenMapping.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 #include <QWindow>
 
@@ -18,15 +18,6 @@ namespace {
 Display* qtDisplay() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->display() : nullptr;
-}
-
-// A compositing manager owns the _NET_WM_CM_S<screen> selection while it runs.
-bool compositorRuns() {
-    Display* d = qtDisplay();
-    if (!d)
-        return false;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(d));
-    return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;
 }
 
 // The timing curves of the window system's animations.
@@ -52,12 +43,6 @@ Rect interpolate(const Rect& a, const Rect& b, double t) {
             mix(a.height(), b.height())};
 }
 
-QPainterPath roundedPath(const QRectF& r) {
-    QPainterPath path;
-    path.addRoundedRect(r, DockPanel::cornerRadius, DockPanel::cornerRadius);
-    return path;
-}
-
 double primaryBottom() {
     return ScreenMapping::primaryBottom(ScreenMapping::current());
 }
@@ -67,7 +52,7 @@ double primaryBottom() {
 DockPanel::DockPanel()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
-      translucent_(compositorRuns()) {
+      translucent_(PanelWindow::compositorRuns()) {
     setWindowTitle(QStringLiteral("Tenvo Dock"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Chooses a visual with alpha; must precede the window's creation.
@@ -158,7 +143,7 @@ void DockPanel::finishAnimation() {
 void DockPanel::orderFrontRegardless() {
     if (!isVisible()) {
         // A window manager drops these when the window is withdrawn: set them before every map.
-        setDesktopState();
+        PanelWindow::keepOnAllDesktops(winId());
         show();
     }
     raise();
@@ -191,17 +176,14 @@ bool DockPanel::event(QEvent* event) {
 
 void DockPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(translucent_ ? QColor(28, 28, 30, 215) : QColor(44, 44, 46));
-    painter.drawPath(roundedPath(rect()));
+    PanelWindow::paintPlate(painter, rect(), cornerRadius, translucent_);
 }
 
 void DockPanel::resizeEvent(QResizeEvent* event) {
     if (content_)
         content_->setGeometry(rect());
     if (!translucent_)
-        setMask(QRegion(roundedPath(rect()).toFillPolygon().toPolygon()));
+        setMask(PanelWindow::roundedMask(rect(), cornerRadius));
     QWidget::resizeEvent(event);
 }
 
@@ -221,23 +203,5 @@ void DockPanel::setWindowType() {
     const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
     XChangeProperty(d, winId(), XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
-    XFlush(d);
-}
-
-// On every virtual desktop (sticky) and out of taskbars and pagers. Qt adds its own states
-// (above) to these when it maps the window.
-void DockPanel::setDesktopState() {
-    Display* d = qtDisplay();
-    if (!d)
-        return;
-    const Window w = winId();
-    const auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
-    const long allDesktops = 0xFFFFFFFF;
-    XChangeProperty(d, w, atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&allDesktops), 1);
-    const Atom states[] = {atom("_NET_WM_STATE_STICKY"), atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                           atom("_NET_WM_STATE_SKIP_PAGER")};
-    XChangeProperty(d, w, atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(states), 3);
     XFlush(d);
 }

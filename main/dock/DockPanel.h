@@ -52,7 +52,6 @@ private:
     void applyFrame(const Rect& frame);
     void acceptFocus(bool accept);
     void setWindowType();
-    void setDesktopState();
     void finishAnimation();
 
     const bool translucent_;

@@ -24,6 +24,10 @@ TEST_BIN_DIR = os.environ.get("TENVO_TEST_BIN_DIR", "")
 SCREEN_A = (0, 180, 1440, 900)  # x, y, w, h in X coordinates
 SCREEN_B = (1440, 0, 1920, 1080)
 PRIMARY_BOTTOM = 180 + 900  # Qt y of the primary screen's bottom edge
+# Along a dock on a side edge: where the first tile starts (below the search field), and
+# each tile's length.
+TILE_START = 42
+TILE_LEN = 74
 
 
 def to_x(x, y):
@@ -190,6 +194,15 @@ class Session:
         if proc.poll() is not None:
             raise AssertionError("tenvo-dock exited early:\n" + self.log(proc))
         self.wait_log(proc, "launched", timeout)
+
+    def launch_kept(self, kept):
+        """Starts the program keeping `kept`, with the dock always shown; the process and the
+        dock's settled frame."""
+        self.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                             "keptFolders": [{"path": p} for p in kept]})
+        proc = self.launch()
+        self.wait_ready(proc)
+        return proc, self.settled(self.dock_window())
 
     def send_signal(self, member):
         self.run(["dbus-send", "--session", "--type=signal", "/", f"com.mervane.edgeshelf.{member}"])

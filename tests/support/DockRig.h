@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeBrowser.h"
 #include "FakeDesktop.h"
 #include "FakeDockPanel.h"
 #include "FakeDockView.h"
@@ -50,4 +51,6 @@ struct DockRig {
     SearchIndex searchIndex{clock, indexQueue, searchQueue, cacheDir.filePath("search-list.txt")};
     std::unique_ptr<FakeDockView> view;
     FakeDockPanel* panel = nullptr;
+    // The browser of the last controller made.
+    FakeBrowser* browser = nullptr;
 };

@@ -101,9 +101,9 @@ TEST_F(Moves, TheDockFollowsTheGripToTheNearestEdge) {
 
 TEST_F(Moves, DraggingOntoTheSecondScreenMovesTheDockThereAndHoldsIt) {
     showOnA();
-    controller->browser.isAnyOpen = true;
+    browser->anyOpen = true;
     drag(gripOnA, {{1500, 500}, {2000, 1050}});
-    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_FALSE(browser->anyOpen);
     EXPECT_EQ(screenId(), "S1");
     EXPECT_EQ(controller->edge, DockEdge::top);
     EXPECT_EQ(panel->frame(), Rect(1609, 984, 400, 92));
@@ -183,12 +183,12 @@ TEST_F(DockControllerHubTest, SettingsFromTheSettingsWindowApply) {
     start();
     desktop.placePointer(awayOnA);
     controller->reveal();
-    controller->browser.isAnyOpen = true;
+    browser->anyOpen = true;
     Settings(defaults).setEdge(DockEdge::left);
     Settings(defaults).setAlong(0.25);
     Settings(defaults).setAutoHide(false);
     controller->settingsChanged();
-    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_FALSE(browser->anyOpen);
     EXPECT_EQ(controller->edge, DockEdge::left);
     EXPECT_EQ(view->edgeChanges(), 1);
     EXPECT_EQ(panel->frame(), Rect(4, 25, 92, 400));
@@ -235,7 +235,7 @@ protected:
         indexQueue.drain();
         return kept.path();
     }
-    QStringList browserCalls() const { return controller->browser.calls; }
+    QStringList browserCalls() const { return browser->calls; }
     QTemporaryDir kept;
 };
 
@@ -257,10 +257,10 @@ TEST_F(Search, TypingQuicklyRunsOneSearch012SecondsAfterTheLastKey) {
     EXPECT_EQ(searchQueue.pending(), 1);
     searchQueue.drain();
     EXPECT_EQ(browserCalls().last(), "showSearch abc 302");
-    ASSERT_EQ(controller->browser.shownItems.size(), 300u) << "the first 300";
-    EXPECT_EQ(controller->browser.shownItems[0],
+    ASSERT_EQ(browser->shownItems.size(), 300u) << "the first 300";
+    EXPECT_EQ(browser->shownItems[0],
               (SearchItem{kept.filePath("abc.txt"), "abc.txt", "abc.txt", false}));
-    EXPECT_EQ(controller->browser.shownFrom, Rect(3270, 700, 80, 22));
+    EXPECT_EQ(browser->shownFrom, Rect(3270, 700, 80, 22));
 }
 
 TEST_F(Search, AResultForTextThatChangedSinceIsDropped) {
@@ -272,7 +272,7 @@ TEST_F(Search, AResultForTextThatChangedSinceIsDropped) {
     ASSERT_EQ(done.size(), 1u);
     type("abcd");
     done[0]();
-    EXPECT_FALSE(controller->browser.isSearch);
+    EXPECT_FALSE(browser->search);
     EXPECT_TRUE(browserCalls().filter("showSearch").isEmpty());
 
     // A result that outlives the controller reaches nobody.
@@ -299,12 +299,12 @@ TEST_F(Search, ClearingTheFieldClosesSearchResultsOnly) {
         controller.reset();
         start();
         type("abc");
-        controller->browser.isAnyOpen = true;
-        controller->browser.isSearch = c.isSearch;
+        browser->anyOpen = true;
+        browser->search = c.isSearch;
         type(c.cleared);
         clock.advance(1);
         EXPECT_EQ(searchQueue.pending(), 0) << "the pending search is cancelled";
-        EXPECT_EQ(!controller->browser.isAnyOpen, c.closes);
+        EXPECT_EQ(!browser->anyOpen, c.closes);
     }
 }
 
@@ -463,7 +463,7 @@ TEST_F(DockControllerHubTest, TagWritesReloadTheDockAndReachTheBrowser) {
     ASSERT_TRUE(tags.write(file, {{"Work", 4}}));
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].tags, (std::vector<Tag>{{"Work", 4}}));
-    EXPECT_EQ(controller->browser.calls.last(), "tagsChanged " + file);
+    EXPECT_EQ(browser->calls.last(), "tagsChanged " + file);
 }
 
 TEST_F(DockControllerHubTest, TagsOfTheDockItemsAreReadInTheBackground) {
@@ -579,9 +579,9 @@ TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {
     controller->fileActions.closeInFinder("/w/a");
     finderQueue.drain();
     EXPECT_EQ(fileManager.closed, QStringList{"/w/a"});
-    controller->browser.isAnyOpen = true;
+    browser->anyOpen = true;
     controller->fileActions.willLeave();
-    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_FALSE(browser->anyOpen);
 }
 
 TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) {
@@ -594,9 +594,8 @@ TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) 
     host.fileActionsOpen("/k/file.pdf");
     host.fileActionsReveal("/k/file.pdf");
     EXPECT_NE(host.fileActionsMenu("/k/file.pdf", false, true, nullptr), nullptr);
-    EXPECT_EQ(controller->browser.calls,
-              QStringList({"toggle /k/folder", "togglePreview /k/file.pdf", "toggleGroup G1 rename",
-                           "groupAddItems"}));
+    EXPECT_EQ(browser->calls, QStringList({"toggle /k/folder", "togglePreview /k/file.pdf",
+                                           "toggleGroup G1 rename", "groupAddItems"}));
     EXPECT_EQ(controller->fileActions.calls,
               QStringList({"open /k/file.pdf", "reveal /k/file.pdf", "menu /k/file.pdf"}));
 }

@@ -284,7 +284,10 @@ TEST_F(DockControllerTest, WhatIsInUseKeepsTheDockShown) {
         {"menu", [](DockController& c, auto&, auto&, auto&) { c.setMenuOpen(true); }, true},
         {"moving", [](DockController& c, auto&, auto&, auto&) { c.movingDock = true; }, true},
         {"browser panel",
-         [](DockController& c, auto&, auto&, auto&) { c.browser.isAnyOpen = true; }, true},
+         [](DockController& c, auto&, auto&, auto&) {
+             static_cast<FakeBrowser&>(c.browser()).anyOpen = true;
+         },
+         true},
         {"search text in the key panel",
          [](auto&, FakeDockView& v, FakeDockPanel& p, auto&) {
              v.setSearchText(" ");
@@ -294,7 +297,7 @@ TEST_F(DockControllerTest, WhatIsInUseKeepsTheDockShown) {
         {"search text with results open",
          [](DockController& c, FakeDockView& v, auto&, auto&) {
              v.setSearchText("abc");
-             c.browser.isAnyOpen = true;
+             static_cast<FakeBrowser&>(c.browser()).anyOpen = true;
          },
          true},
         {"search text, nothing focused",
@@ -317,19 +320,19 @@ TEST_F(DockControllerTest, HidingClearsTheSearchAndClosesTheBrowser) {
     start();
     showOnBThenLeave();
     view->setSearchText("abc");
-    controller->browser.isAnyOpen = true;
+    browser->anyOpen = true;
     controller->hide();
     EXPECT_EQ(view->searchText(), "");
-    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_FALSE(browser->anyOpen);
     EXPECT_EQ(panel->resignCount(), 1);
 }
 
 TEST_F(DockControllerTest, ClosingTheLastBrowserPanelStartsTheHideDelayFresh) {
     start();
     showOnBThenLeave();
-    controller->browser.isAnyOpen = true;
+    browser->anyOpen = true;
     clock.advance(3);
-    controller->browser.isAnyOpen = false;
+    browser->anyOpen = false;
     controller->panelsChanged();
     clock.advance(0.75);
     EXPECT_TRUE(controller->isShown);
@@ -493,9 +496,9 @@ TEST_F(DockControllerTest, TheViewSeesTheControllersState) {
     EXPECT_TRUE(host.movingDock());
     controller->setMenuOpen(true);
     EXPECT_TRUE(host.menuOpen());
-    controller->browser.isAnyOpen = true;
+    browser->anyOpen = true;
     host.browserCloseAll();
-    EXPECT_FALSE(controller->browser.isAnyOpen);
+    EXPECT_FALSE(browser->anyOpen);
 }
 
 TEST_F(DockControllerTest, GroupEntriesAndGroupsMadeFromTheViewGoThroughTheGroupStore) {

@@ -1,0 +1,105 @@
+// From a click on a folder tile to the first column painted, for a folder of 10,000 files of
+// mixed types, against listing the same folder with `ls -f` (the peer) in the same run.
+
+#include "FakeBrowserDock.h"
+#include "FakeDesktop.h"
+#include "FakeFileActions.h"
+#include "FakePreview.h"
+#include "ManualClock.h"
+#include "browser/BrowserPanel.h"
+#include "browser/Column.h"
+#include "model/Settings.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "preview/FloatingPanel.h"
+#include "tags/Tags.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const extensions[] = {"txt", "pdf", "png", "jpg",  "docx", "xlsx", "mp3", "cpp",
+                                  "zip", "md",  "",    "html", "svg",  "odt",  "csv", "json"};
+
+const QTemporaryDir& folder() {
+    static const QTemporaryDir dir = [] {
+        QTemporaryDir d;
+        for (int i = 0; i < 10000; ++i) {
+            const char* ext = extensions[i % std::size(extensions)];
+            QFile f(d.filePath(
+                QStringLiteral("File %1%2%3").arg(i).arg(*ext ? "." : "").arg(QLatin1String(ext))));
+            f.open(QIODevice::WriteOnly);
+        }
+        for (int i = 0; i < 50; ++i)
+            QDir().mkpath(d.filePath(QStringLiteral("Folder %1").arg(i)));
+        return d;
+    }();
+    return dir;
+}
+
+void BM_LsF(benchmark::State& state) {
+    const QByteArray path = QFile::encodeName(folder().path());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        char* argv[] = {const_cast<char*>("ls"), const_cast<char*>("-f"),
+                        const_cast<char*>(path.constData()), nullptr};
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0)
+            state.SkipWithError("ls did not start");
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_TileClickToFirstColumnPainted(benchmark::State& state) {
+    NotificationCenter notes;
+    Defaults defaults{&notes};
+    Settings(defaults).registerDefaults();
+    ManualClock clock;
+    FakeDesktop desktop;
+    desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
+    Tags tags{defaults, notes, [] {}};
+    FakeBrowserDock dock;
+    dock.frame = Rect(1344, 250, 92, 400);
+    BrowserPanel browser(dock, BrowserPanel::Services{clock, defaults, desktop, tags,
+                                                      std::make_unique<FakeFileActions>(),
+                                                      std::make_unique<FakePreview>()});
+    const QString path = folder().path();
+    for (auto _ : state) {
+        browser.toggle(path, Rect(1350, 500, 80, 60));
+        const QPixmap painted = browser.columns().front()->panel().grab();
+        benchmark::DoNotOptimize(painted);
+        state.PauseTiming();
+        browser.closeAll();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_LsF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileClickToFirstColumnPainted)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    folder();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,296 @@
+#include "browser/BrowserPanel.h"
+
+#include "browser/BrowserPlacement.h"
+#include "browser/Column.h"
+#include "browser/FileActionsPort.h"
+#include "browser/KeyTable.h"
+#include "browser/PreviewPort.h"
+#include "browser/RowIcons.h"
+#include "model/Settings.h"
+#include "platform/Desktop.h"
+#include "platform/ScreenMapping.h"
+#include "preview/FloatingPanel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
+    : dock_(dock), s_(std::move(services)), icons_(std::make_unique<RowIcons>()) {
+    s_.preview->onClose = [this] { dock_.panelsChanged(); };
+    s_.preview->onSharing = [this](bool on) { dialogOpen_ = on; };
+}
+
+BrowserPanel::~BrowserPanel() {
+    removeMonitors();
+}
+
+bool BrowserPanel::isAnyOpen() const {
+    return !columns_.empty() || s_.preview->isVisible();
+}
+
+bool BrowserPanel::showPreviews() const {
+    return Settings(s_.defaults).showPreviews();
+}
+
+bool BrowserPanel::hasColumnsAfter(const Column& column) const {
+    return int(columns_.size()) > column.level() + 1;
+}
+
+void BrowserPanel::toggle(const QString& folder, const Rect& from) {
+    if (!columns_.empty() && anchorPath_ == folder && columns_.front()->folder() == folder) {
+        closeAll();
+        return;
+    }
+    closeAll();
+    anchor_ = from;
+    anchorPath_ = folder;
+    columns_.push_back(std::make_unique<Column>(*this, 0, folder));
+    Column& first = *columns_.front();
+    place(first, nullptr, std::nullopt);
+    first.show(true);
+    installMonitors();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::togglePreview(const QString& file, const Rect& from) {
+    if (s_.preview->isVisible() && s_.preview->path() == file && columns_.empty()) {
+        s_.preview->hide();
+        dock_.panelsChanged();
+        return;
+    }
+    closeAll();
+    anchor_ = from;
+    anchorPath_ = file;
+    previewColumn_ = nullptr;
+    const std::optional<ScreenInfo> screen =
+        BrowserPlacement::screenFor(from, s_.desktop.screens());
+    if (screen)
+        s_.preview->fitTo(screen->visibleFrame);
+    const Point at = BrowserPlacement::besideDock(
+        s_.preview->currentSize(), from, dock_.dockFrame(), dock_.edge(),
+        screen ? std::optional(screen->visibleFrame) : std::nullopt);
+    s_.preview->show(file, at);
+    installMonitors();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::toggleGroup(const QString&, const Rect&, bool) {
+    // The group panel is not in yet: a group tile closes what was open.
+    closeAll();
+}
+
+void BrowserPanel::showSearch(const QString&, const std::vector<SearchItem>&, int, const Rect&) {
+    // Search results get their own column later.
+}
+
+void BrowserPanel::place(Column& column, const Column* parent, std::optional<Rect> rowRect) {
+    const Rect reference = parent ? parent->panel().frame() : anchor_;
+    const std::optional<ScreenInfo> screen =
+        BrowserPlacement::screenFor(reference, s_.desktop.screens());
+    if (!screen)
+        return;
+    const Rect& v = screen->visibleFrame;
+    const Size size = column.preferredSize(v);
+    const Point origin =
+        parent && rowRect
+            ? BrowserPlacement::besideParent(size, parent->panel().frame(), *rowRect, dock_.edge(),
+                                             v)
+            : BrowserPlacement::besideDock(size, anchor_, dock_.dockFrame(), dock_.edge(), v);
+    column.panel().setFrame(Rect(origin.x, origin.y, size.width, size.height));
+}
+
+Point BrowserPanel::previewOrigin(const Rect& beside) {
+    const std::optional<ScreenInfo> screen =
+        BrowserPlacement::screenFor(beside, s_.desktop.screens());
+    if (!screen)
+        return beside.origin;
+    s_.preview->restoreSavedSize();
+    s_.preview->fitTo(screen->visibleFrame);
+    const Size size = s_.preview->currentSize();
+    const BrowserPlacement::PreviewPlace place = BrowserPlacement::besideFrame(
+        size, PreviewPort::minSize.width, beside, dock_.edge(), screen->visibleFrame);
+    if (place.width != size.width)
+        s_.preview->setWidth(place.width);
+    return place.origin;
+}
+
+void BrowserPanel::expand(Column& column, int row, bool focus) {
+    if (row < 0 || row >= int(column.rows().size()) || !column.rows()[size_t(row)].isFolder)
+        return;
+    if (column.expandedRow() == row && hasColumnsAfter(column)) {
+        if (focus)
+            columns_[size_t(column.level() + 1)]->focusFirst();
+        return;
+    }
+    closeColumns(column.level());
+    if (previewColumn_ && previewColumn_->level() >= column.level()) {
+        s_.preview->hide();
+        previewColumn_ = nullptr;
+    }
+    column.setExpanded(row);
+    columns_.push_back(
+        std::make_unique<Column>(*this, column.level() + 1, column.rows()[size_t(row)].path));
+    Column& child = *columns_.back();
+    place(child, &column, column.screenRect(row));
+    child.show(false);
+    if (focus)
+        child.focusFirst();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::closeColumns(int level) {
+    while (int(columns_.size()) > level + 1) {
+        if (columns_.back().get() == previewColumn_) {
+            s_.preview->hide();
+            previewColumn_ = nullptr;
+        }
+        retire(std::move(columns_.back()));
+        columns_.pop_back();
+    }
+}
+
+// Columns close from their own key and mouse handlers: they go once those have returned.
+void BrowserPanel::retire(std::unique_ptr<Column> column) {
+    column->close();
+    column.release()->deleteLater();
+}
+
+void BrowserPanel::collapse(Column& column) {
+    if (!hasColumnsAfter(column))
+        return;
+    closeColumns(column.level());
+    column.setExpanded(std::nullopt);
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::leave(Column& column) {
+    const int level = column.level();
+    if (level < 1 || level >= int(columns_.size()) || columns_[size_t(level)].get() != &column)
+        return;
+    Column& parent = *columns_[size_t(level - 1)];
+    closeColumns(level - 1);
+    parent.setExpanded(std::nullopt);
+    parent.focus();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::previewFile(Column& column, int row) {
+    if (row < 0 || row >= int(column.rows().size()) || column.rows()[size_t(row)].isFolder)
+        return;
+    const QString& path = column.rows()[size_t(row)].path;
+    if (path.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive)) {
+        s_.fileActions->open(path);
+        return;
+    }
+    if (!showPreviews())
+        return;
+    collapse(column);
+    previewColumn_ = &column;
+    s_.preview->show(path, previewOrigin(column.panel().frame()));
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::previewMany(Column& column, const QStringList& paths) {
+    if (!showPreviews() || paths.size() < 2)
+        return;
+    if (s_.preview->isVisible() && previewColumn_ == &column && s_.preview->many() == paths &&
+        s_.preview->showingGrid())
+        return;
+    collapse(column);
+    previewColumn_ = &column;
+    s_.preview->showMany(paths, previewOrigin(column.panel().frame()));
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::closeAll() {
+    s_.preview->hide();
+    previewColumn_ = nullptr;
+    while (!columns_.empty()) {
+        retire(std::move(columns_.back()));
+        columns_.pop_back();
+    }
+    anchorPath_.reset();
+    removeMonitors();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::resortAll() {
+    for (const auto& c : columns_)
+        c->resort();
+}
+
+void BrowserPanel::tagsChanged(const std::optional<QString>& path) {
+    for (const auto& c : columns_)
+        c->reloadKeepingSelection();
+    if (path && s_.preview->path() == *path)
+        s_.preview->refreshInfo();
+}
+
+void BrowserPanel::focusList() {
+    if (!columns_.empty() && !columns_.front()->rows().empty())
+        columns_.front()->focusFirst();
+}
+
+void BrowserPanel::openFirst() {
+    if (columns_.empty() || columns_.front()->rows().empty())
+        return;
+    Column& first = *columns_.front();
+    if (first.rows().front().isFolder)
+        expand(first, 0, true);
+    else
+        s_.fileActions->open(first.rows().front().path);
+}
+
+void BrowserPanel::installMonitors() {
+    if (monitors_)
+        return;
+    monitors_ = true;
+    qApp->installEventFilter(this);
+}
+
+void BrowserPanel::removeMonitors() {
+    if (!monitors_)
+        return;
+    monitors_ = false;
+    qApp->removeEventFilter(this);
+}
+
+// Presses anywhere on the desktop. Those inside the program's own windows are the event
+// filter's to judge.
+void BrowserPanel::pointerPressed(Point p) {
+    if (!monitors_ || dialogOpen_ || QApplication::activeModalWidget())
+        return;
+    const double bottom = ScreenMapping::primaryBottom(ScreenMapping::current());
+    const QPoint at = Coordinates::toQt(p, bottom).toPoint();
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->frameGeometry().contains(at))
+            return;
+    closeAll();
+}
+
+bool BrowserPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        const double bottom = ScreenMapping::primaryBottom(ScreenMapping::current());
+        if (!isOurs(window, Coordinates::fromQt(press->globalPosition(), bottom)))
+            closeAll();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool BrowserPanel::isOurs(const QWidget* window, Point at) const {
+    if (dialogOpen_ || QApplication::activeModalWidget())
+        return true;
+    if (!window)
+        return false;
+    if (window == s_.preview->window() || dock_.dockFrame().contains(at))
+        return true;
+    for (const auto& c : columns_)
+        if (window == &c->panel())
+            return true;
+    // Menus, pop-ups and dialogs the program opened.
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Popup || type == Qt::Dialog || type == Qt::ToolTip || type == Qt::Sheet;
+}

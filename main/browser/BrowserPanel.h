@@ -1,0 +1,95 @@
+#pragma once
+
+#include "dock/BrowserPort.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Clock;
+class Column;
+class Defaults;
+class Desktop;
+class FileActionsPort;
+class PreviewPort;
+class RowIcons;
+class Tags;
+class QWidget;
+
+// The folder browser that opens from the dock: a cascade of columns beside it, each a
+// floating panel, and the preview beside a column. One of these things is open at a time;
+// a click outside the program's panels, Escape or the same tile again closes it.
+class BrowserPanel : public QObject, public BrowserPort {
+    Q_OBJECT
+public:
+    struct Services {
+        Clock& clock;
+        Defaults& defaults;
+        Desktop& desktop;
+        Tags& tags;
+        std::unique_ptr<FileActionsPort> fileActions;
+        std::unique_ptr<PreviewPort> preview;
+    };
+    BrowserPanel(BrowserPort::Dock& dock, Services services);
+    ~BrowserPanel() override;
+
+    bool isAnyOpen() const override;
+    bool isSearch() const override { return false; }
+    void closeAll() override;
+    void focusList() override;
+    void openFirst() override;
+    void toggle(const QString& folder, const Rect& from) override;
+    void togglePreview(const QString& file, const Rect& from) override;
+    void toggleGroup(const QString& id, const Rect& from, bool rename) override;
+    void groupAddItems() override {}
+    void tagsChanged(const std::optional<QString>& path) override;
+    void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
+                    const Rect& from) override;
+    void pointerPressed(Point p) override;
+
+    // From the columns.
+    void expand(Column& column, int row, bool focus);
+    void collapse(Column& column);
+    void leave(Column& column);
+    void previewFile(Column& column, int row);
+    void previewMany(Column& column, const QStringList& paths);
+    void resortAll();
+    bool hasColumnsAfter(const Column& column) const;
+
+    const std::vector<std::unique_ptr<Column>>& columns() const { return columns_; }
+    std::optional<QString> anchorPath() const { return anchorPath_; }
+    BrowserPort::Dock& dock() { return dock_; }
+    Clock& clock() { return s_.clock; }
+    Defaults& defaults() { return s_.defaults; }
+    Tags& tags() { return s_.tags; }
+    FileActionsPort& fileActions() { return *s_.fileActions; }
+    PreviewPort& preview() { return *s_.preview; }
+    RowIcons& icons() { return *icons_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void closeColumns(int level);
+    void retire(std::unique_ptr<Column> column);
+    // Sizes the column for its screen and puts it beside its parent, or beside the dock
+    // when it has none.
+    void place(Column& column, const Column* parent, std::optional<Rect> rowRect);
+    // Beside a column or the group panel; narrows the preview where there is no room.
+    Point previewOrigin(const Rect& beside);
+    void installMonitors();
+    void removeMonitors();
+    bool isOurs(const QWidget* window, Point at) const;
+    bool showPreviews() const;
+
+    BrowserPort::Dock& dock_;
+    Services s_;
+    std::unique_ptr<RowIcons> icons_;
+    std::vector<std::unique_ptr<Column>> columns_;
+    Rect anchor_;
+    std::optional<QString> anchorPath_;
+    bool monitors_ = false;
+    bool dialogOpen_ = false;
+    Column* previewColumn_ = nullptr;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "browser/BrowserRow.h"
+#include "browser/SortKey.h"
+#include "platform/Clock.h"
+#include "platform/Geometry.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BrowserPanel;
+class ColumnModel;
+class FloatingPanel;
+class KeyTable;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QToolButton;
+
+// One panel of the browser's cascade: a folder's title, its rows in the chosen order and a
+// status line. Turns the user's keys and clicks into browser actions.
+class Column : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double width = 300;
+    static constexpr double hoverDelay = 0.2;
+    static constexpr double gridDelay = 0.75;
+
+    Column(BrowserPanel& browser, int level, const QString& folder);
+    ~Column() override;
+
+    int level() const { return level_; }
+    const QString& folder() const { return folder_; }
+    const std::vector<BrowserRow>& rows() const;
+    std::optional<int> expandedRow() const { return expandedRow_; }
+    // Marks the row whose folder the next column shows and selects exactly it.
+    void setExpanded(std::optional<int> row);
+    FloatingPanel& panel() const { return *panel_; }
+    KeyTable& table() const { return *table_; }
+    QString title() const;
+    QString status() const;
+    QStringList selectedPaths() const;
+    std::vector<int> selectedRows() const;
+    // The row's rectangle in global coordinates.
+    Rect screenRect(int row) const;
+
+    void resort();
+    void showStatus();
+    void reloadKeepingSelection();
+    void focus();
+    // Focuses the list and selects the first row when nothing is selected.
+    void focusFirst();
+    void show(bool key);
+    void close();
+    void cancelHover();
+    // Fits the panel to its rows on a screen whose visible frame is `visible`.
+    Size preferredSize(const Rect& visible) const;
+
+    // From the list: true when the key was handled here.
+    bool key(QKeyEvent* event);
+    void hovered(int row);
+    void pointerLeft();
+    void setSort(SortKey key);
+    std::unique_ptr<QMenu> sortMenu();
+
+private:
+    void build();
+    void layout();
+    void rowClicked(const QModelIndex& index);
+    void rowDoubleClicked(const QModelIndex& index);
+    void selectionChanged();
+    void selectionPreview();
+    void showContextMenu(QPoint at);
+    void selectOnly(int row);
+    std::optional<int> selectedRow() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    BrowserPanel& browser_;
+    const int level_;
+    const QString folder_;
+    std::unique_ptr<FloatingPanel> panel_;
+    std::unique_ptr<ColumnModel> model_;
+    std::vector<BrowserRow> listed_;
+    std::optional<int> expandedRow_;
+    QLabel* title_ = nullptr;
+    QToolButton* finderButton_ = nullptr;
+    QToolButton* sortButton_ = nullptr;
+    QLabel* status_ = nullptr;
+    KeyTable* table_ = nullptr;
+    QString baseStatus_;
+    int hoverRow_ = -1;
+    WorkRef hoverWork_;
+    WorkRef gridWork_;
+};

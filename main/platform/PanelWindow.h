@@ -1,0 +1,23 @@
+#pragma once
+
+#include <qwindowdefs.h>
+
+class QPainter;
+class QRectF;
+class QRect;
+class QRegion;
+
+// What the dock panel and the floating panels share as windows: a rounded plate, see-through
+// where a compositor runs and otherwise opaque with its corners cut away by a mask, on every
+// virtual desktop and out of taskbars and pagers.
+namespace PanelWindow {
+// A compositing manager runs (it owns _NET_WM_CM_S<screen>); false without X11.
+bool compositorRuns();
+// Fills `rect` with the panel's plate; rounded corners of `radius`.
+void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent);
+// The plate's shape, for a window mask where nothing can be see-through.
+QRegion roundedMask(const QRect& rect, double radius);
+// Sticky and skipped by taskbars and pagers. A window manager drops these when the window
+// is withdrawn: call before every map.
+void keepOnAllDesktops(WId window);
+} // namespace PanelWindow

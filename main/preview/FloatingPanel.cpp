@@ -1,0 +1,97 @@
+#include "preview/FloatingPanel.h"
+
+#include "platform/PanelWindow.h"
+#include "platform/ScreenMapping.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+double primaryBottom() {
+    return ScreenMapping::primaryBottom(ScreenMapping::current());
+}
+} // namespace
+
+FloatingPanel::FloatingPanel(Size size)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      translucent_(PanelWindow::compositorRuns()), minSize_(size) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Chooses a visual with alpha; must precede the window's creation.
+    setAttribute(Qt::WA_TranslucentBackground, translucent_);
+    resize(int(size.width), int(size.height));
+    // Light text on the dark plate, whatever the desktop's colours.
+    QPalette p = palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, QColor(235, 235, 240));
+    p.setColor(QPalette::PlaceholderText, QColor(152, 152, 157));
+    setPalette(p);
+}
+
+FloatingPanel::~FloatingPanel() = default;
+
+Rect FloatingPanel::frame() const {
+    return Coordinates::fromQt(QRectF(geometry()), primaryBottom());
+}
+
+void FloatingPanel::setFrame(const Rect& frame) {
+    setGeometry(Coordinates::toQt(frame, primaryBottom()).toRect());
+}
+
+void FloatingPanel::setFrameOrigin(Point origin) {
+    setFrame(Rect(origin.x, origin.y, width(), height()));
+}
+
+void FloatingPanel::setContentSize(Size size) {
+    // The top edge stays where it is, as a window system with y up keeps the origin.
+    const Rect f = frame();
+    setFrame(Rect(f.minX(), f.minY(), size.width, size.height));
+}
+
+std::optional<Rect> FloatingPanel::screenVisibleFrame() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return std::nullopt;
+    return Coordinates::fromQt(QRectF(s->availableGeometry()), primaryBottom());
+}
+
+void FloatingPanel::orderFrontRegardless() {
+    if (!isVisible()) {
+        PanelWindow::keepOnAllDesktops(winId());
+        show();
+    }
+    raise();
+}
+
+void FloatingPanel::makeKey() {
+    orderFrontRegardless();
+    activateWindow();
+}
+
+void FloatingPanel::orderOut() {
+    hide();
+}
+
+void FloatingPanel::keyPressEvent(QKeyEvent* event) {
+    if (onKey && onKey(event))
+        return;
+    if (event->key() == Qt::Key_Escape) {
+        if (onCancel)
+            onCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FloatingPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PanelWindow::paintPlate(painter, rect(), cornerRadius, translucent_);
+}
+
+void FloatingPanel::resizeEvent(QResizeEvent* event) {
+    if (!translucent_)
+        setMask(PanelWindow::roundedMask(rect(), cornerRadius));
+    QWidget::resizeEvent(event);
+}

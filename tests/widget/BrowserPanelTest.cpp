@@ -1,0 +1,291 @@
+#include "browser/BrowserPanel.h"
+#include "FakeBrowserDock.h"
+#include "FakeDesktop.h"
+#include "FakeFileActions.h"
+#include "FakePreview.h"
+#include "ManualClock.h"
+#include "browser/Column.h"
+#include "browser/KeyTable.h"
+#include "browser/Sorting.h"
+#include "model/Settings.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "preview/FloatingPanel.h"
+#include "tags/Tags.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A browser beside a dock on the right edge of a 1440 × 900 screen, over a folder with three
+// folders (A, B, C, each holding one file) and two files.
+class BrowserPanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Settings(defaults).registerDefaults();
+        desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
+        dock.frame = Rect(1344, 250, 92, 400);
+        for (const char* d : {"A", "B", "C"}) {
+            QDir().mkpath(tmp.filePath(QStringLiteral("top/%1").arg(d)));
+            write(QStringLiteral("top/%1/inside.txt").arg(d), 1);
+        }
+        write("top/big.txt", 5000);
+        write("top/small.txt", 10);
+        auto actions = std::make_unique<FakeFileActions>();
+        fileActions = actions.get();
+        auto p = std::make_unique<FakePreview>();
+        preview = p.get();
+        browser = std::make_unique<BrowserPanel>(
+            dock, BrowserPanel::Services{clock, defaults, desktop, tags, std::move(actions),
+                                         std::move(p)});
+    }
+
+    void write(const QString& rel, int bytes) {
+        QFile f(tmp.filePath(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+    }
+
+    QString top() const { return tmp.filePath("top"); }
+    Column& column(size_t i) const { return *browser->columns().at(i); }
+    QStringList names(const Column& c) const {
+        QStringList out;
+        for (const BrowserRow& r : c.rows())
+            out << r.name;
+        return out;
+    }
+    void open() { browser->toggle(top(), tile); }
+    void press(Column& c, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(&c.table(), Qt::Key(key), mods);
+    }
+    void select(Column& c, int row) {
+        c.table().selectionModel()->setCurrentIndex(c.table().model()->index(row, 0),
+                                                    QItemSelectionModel::ClearAndSelect);
+    }
+
+    const Rect tile{1350, 500, 80, 60};
+    QTemporaryDir tmp;
+    NotificationCenter notes;
+    Defaults defaults{&notes};
+    ManualClock clock;
+    FakeDesktop desktop;
+    Tags tags{defaults, notes, [] {}};
+    FakeBrowserDock dock;
+    FakeFileActions* fileActions = nullptr;
+    FakePreview* preview = nullptr;
+    std::unique_ptr<BrowserPanel> browser;
+};
+
+TEST_F(BrowserPanelTest, AFolderTileOpensAColumnBesideTheDockAndTheSecondClickCloses) {
+    open();
+    ASSERT_EQ(browser->columns().size(), 1u);
+    Column& c = column(0);
+    EXPECT_EQ(names(c), QStringList({"A", "B", "C", "big.txt", "small.txt"}));
+    EXPECT_EQ(c.title(), "top");
+    EXPECT_EQ(c.status(), "3 folders, 2 files");
+    // 5 rows × 26 + 72 = 202 tall, 8 points left of the dock, centred on the tile.
+    EXPECT_EQ(c.panel().frame(), Rect(1036, 429, 300, 202));
+    EXPECT_TRUE(c.panel().isVisible());
+    EXPECT_TRUE(browser->isAnyOpen());
+    EXPECT_GT(dock.panelsChangedCount, 0);
+
+    browser->toggle(top(), tile);
+    EXPECT_TRUE(browser->columns().empty());
+    EXPECT_FALSE(browser->isAnyOpen());
+}
+
+TEST_F(BrowserPanelTest, StatusOfEmptyAndMissingFolders) {
+    QDir().mkpath(tmp.filePath("empty"));
+    browser->toggle(tmp.filePath("empty"), tile);
+    EXPECT_EQ(column(0).status(), "Empty folder");
+    // 2 rows at least: 124, raised to 130.
+    EXPECT_EQ(column(0).panel().frame().height(), 130);
+    browser->toggle(tmp.filePath("gone"), tile);
+    EXPECT_EQ(column(0).status(), "Not available - is its drive connected?");
+    browser->toggle(tmp.filePath("top/A"), tile);
+    EXPECT_EQ(column(0).status(), "1 file");
+    // A folder that turned into a file is not an empty folder.
+    browser->toggle(tmp.filePath("top/big.txt"), tile);
+    EXPECT_EQ(column(0).status(), "Cannot read this folder");
+}
+
+TEST_F(BrowserPanelTest, RightOpensAFolderLeftGoesBackEscapeClosesAll) {
+    open();
+    select(column(0), 1);
+    press(column(0), Qt::Key_Right);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    EXPECT_EQ(column(1).folder(), top() + "/B");
+    EXPECT_EQ(column(0).expandedRow(), 1);
+    // With the dock on the right the child opens on the parent's left.
+    EXPECT_EQ(column(1).panel().frame().maxX(), column(0).panel().frame().minX() - 2);
+    EXPECT_EQ(column(1).selectedRows(), std::vector<int>{0});
+
+    press(column(1), Qt::Key_Left);
+    EXPECT_EQ(browser->columns().size(), 1u);
+    EXPECT_EQ(column(0).expandedRow(), std::nullopt);
+    // Left in the first column does nothing without a preview.
+    press(column(0), Qt::Key_Left);
+    EXPECT_EQ(browser->columns().size(), 1u);
+
+    select(column(0), 3);
+    press(column(0), Qt::Key_Return);
+    EXPECT_EQ(fileActions->calls, QStringList{"open " + top() + "/big.txt"});
+
+    press(column(0), Qt::Key_Escape);
+    EXPECT_TRUE(browser->columns().empty());
+}
+
+TEST_F(BrowserPanelTest, RestingOnAFolderRowOpensItMovingOnDoesNot) {
+    open();
+    Column& c = column(0);
+    c.hovered(0);
+    clock.advance(0.1);
+    c.hovered(1);
+    clock.advance(0.1);
+    c.hovered(2);
+    clock.advance(0.19);
+    EXPECT_EQ(browser->columns().size(), 1u);
+    clock.advance(0.01);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    EXPECT_EQ(column(1).folder(), top() + "/C");
+    // Resting on a file closes the deeper columns.
+    c.hovered(4);
+    clock.advance(0.2);
+    EXPECT_EQ(browser->columns().size(), 1u);
+    EXPECT_EQ(c.expandedRow(), std::nullopt);
+    // The pointer over a row's place in the list is a rest on that row.
+    c.panel().show();
+    const QPointF at = c.table().visualRect(c.table().model()->index(1, 0)).center();
+    QMouseEvent move(QEvent::MouseMove, at, c.table().viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(c.table().viewport(), &move);
+    clock.advance(0.2);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    EXPECT_EQ(column(1).folder(), top() + "/B");
+    browser->collapse(c);
+    // Leaving the list cancels a pending expansion.
+    c.hovered(0);
+    c.pointerLeft();
+    clock.advance(1);
+    EXPECT_EQ(browser->columns().size(), 1u);
+}
+
+TEST_F(BrowserPanelTest, ArrowKeysPreviewFilesAtOnceAndOpenFoldersAfterAPause) {
+    open();
+    Column& c = column(0);
+    // The first arrow press selects the first row.
+    press(c, Qt::Key_Down);
+    EXPECT_EQ(c.selectedRows(), std::vector<int>{0});
+    select(c, 2);
+    press(c, Qt::Key_Down);
+    EXPECT_EQ(preview->shown, top() + "/big.txt");
+    press(c, Qt::Key_Up);
+    EXPECT_EQ(browser->columns().size(), 1u);
+    clock.advance(0.2);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    EXPECT_EQ(column(1).folder(), top() + "/C");
+}
+
+TEST_F(BrowserPanelTest, SeveralSelectedRowsShowTheirCountThenTheGrid) {
+    open();
+    Column& c = column(0);
+    QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::NoModifier,
+                      c.table().visualRect(c.table().model()->index(3, 0)).center());
+    EXPECT_EQ(preview->shown, top() + "/big.txt");
+    // Beside the column, away from the dock, tops aligned.
+    EXPECT_EQ(preview->shownAt, (Point{1036 - 8 - 540, 631 - 470}));
+    QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      c.table().visualRect(c.table().model()->index(4, 0)).center());
+    QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      c.table().visualRect(c.table().model()->index(0, 0)).center());
+    EXPECT_EQ(c.status(), "3 selected · drag them, or right-click for all");
+    clock.advance(0.7);
+    EXPECT_TRUE(preview->shownMany.isEmpty());
+    clock.advance(0.05);
+    EXPECT_EQ(preview->shownMany,
+              QStringList({top() + "/A", top() + "/big.txt", top() + "/small.txt"}));
+    // Ctrl+A selects everything.
+    press(c, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(c.status(), "5 selected · drag them, or right-click for all");
+}
+
+TEST_F(BrowserPanelTest, ResortingKeepsTheExpandedRow) {
+    open();
+    browser->expand(column(0), 1, false);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    Sorting::setFoldersOnTop(defaults, false);
+    column(0).setSort(SortKey::size);
+    // Files by size first, then the folders (no size) by name.
+    EXPECT_EQ(names(column(0)), QStringList({"big.txt", "small.txt", "A", "B", "C"}));
+    EXPECT_EQ(column(0).expandedRow(), 3);
+    EXPECT_EQ(column(0).selectedRows(), std::vector<int>{3});
+    EXPECT_EQ(column(0).status(), "3 folders, 2 files · by Size");
+    EXPECT_EQ(Sorting::folderKey(defaults), SortKey::size);
+}
+
+TEST_F(BrowserPanelTest, SortByMenuAndItsKeys) {
+    open();
+    Column& c = column(0);
+    std::unique_ptr<QMenu> menu = c.sortMenu();
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        items << (a->isSeparator()
+                      ? QStringLiteral("-")
+                      : a->text() + (a->isChecked() ? " ✓" : "") + " " + a->shortcut().toString());
+    EXPECT_EQ(items,
+              QStringList({"Sort By ", "Name ✓ Meta+Ctrl+Alt+1", "Kind Meta+Ctrl+Alt+2",
+                           "Date Last Opened Meta+Ctrl+Alt+3", "Date Added Meta+Ctrl+Alt+4",
+                           "Date Modified Meta+Ctrl+Alt+5", "Date Created ", "Size Meta+Ctrl+Alt+6",
+                           "Tags Meta+Ctrl+Alt+7", "-", "Keep Folders on Top ✓ "}));
+    EXPECT_FALSE(menu->actions().front()->isEnabled());
+
+    const auto all = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    press(c, Qt::Key_8, all);
+    EXPECT_EQ(Sorting::folderKey(defaults), SortKey::name);
+    press(c, Qt::Key_6, all);
+    EXPECT_EQ(Sorting::folderKey(defaults), SortKey::size);
+    EXPECT_EQ(c.status(), "3 folders, 2 files · by Size");
+    press(c, Qt::Key_1, all);
+    EXPECT_EQ(Sorting::folderKey(defaults), SortKey::name);
+    EXPECT_EQ(c.status(), "3 folders, 2 files");
+
+    // Keep Folders on Top, unchecked: every column re-sorts.
+    menu->actions().last()->trigger();
+    EXPECT_FALSE(Sorting::foldersOnTop(defaults));
+    EXPECT_EQ(names(c), QStringList({"A", "B", "big.txt", "C", "small.txt"}));
+}
+
+TEST_F(BrowserPanelTest, RowsAreDrawnWithTheSelectionInTheAccentColour) {
+    open();
+    Column& c = column(0);
+    select(c, 1);
+    c.panel().show();
+    // The column is not the active window here; the selection keeps the accent colour.
+    const QImage image = c.table().viewport()->grab().toImage();
+    const QRect selected = c.table().visualRect(c.table().model()->index(1, 0));
+    const QRect plain = c.table().visualRect(c.table().model()->index(2, 0));
+    EXPECT_EQ(selected.height(), 26);
+    const QColor accent = c.table().palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(image.pixelColor(selected.left() + 4, selected.center().y()), accent);
+    EXPECT_NE(image.pixelColor(plain.left() + 4, plain.center().y()), accent);
+}
+
+TEST_F(BrowserPanelTest, ClicksOutsideTheProgramsPanelsClose) {
+    open();
+    // A press on the column itself is the program's own.
+    const Rect f = column(0).panel().frame();
+    column(0).panel().show();
+    browser->pointerPressed(Point{f.midX(), f.midY()});
+    EXPECT_EQ(browser->columns().size(), 1u);
+    browser->pointerPressed(Point{100, 100});
+    EXPECT_TRUE(browser->columns().empty());
+}
+
+} // namespace
