@@ -75,7 +75,7 @@ void Application::start() {
         p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
         p_->tags, p_->tagQueue, DockParts::factory(p_->defaults, p_->clock));
     p_->delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
+        AppDelegate::Services{p_->defaults, p_->clock, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;
     bus_.onReopen = [&d] { d.applicationShouldHandleReopen(); };
     bus_.onShow = [&d] { d.showDock(); };

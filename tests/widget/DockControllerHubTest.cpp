@@ -1,4 +1,5 @@
 #include "DockControllerFixture.h"
+#include "DockTestPeer.h"
 #include "XattrDir.h"
 
 #include "dock/DockViewHost.h"
@@ -12,183 +13,17 @@ namespace {
 
 using DockControllerHubTest = DockControllerTest;
 
-// The grip of the dock on A's right edge, 9 points above its lower end.
-const Point gripOnA{1390, 259};
-
-class Moves : public DockControllerHubTest {
-protected:
-    // Shows the dock on A's right edge, the pointer resting on it.
-    void showOnA() {
-        start();
-        desktop.placePointer(gripOnA);
-        controller->reveal();
-        ASSERT_EQ(panel->frame(), dockOnA);
-    }
-
-    // Drags the grip from `from` through the steps, then releases. Each step places the
-    // pointer there and checks the dock is being moved meanwhile.
-    void drag(Point from, const std::vector<Point>& steps) {
-        size_t next = 0;
-        controller->trackMove(from, [&]() -> std::optional<Point> {
-            EXPECT_TRUE(controller->movingDock);
-            if (next == steps.size())
-                return std::nullopt;
-            desktop.placePointer(steps[next]);
-            return steps[next++];
-        });
-        EXPECT_FALSE(controller->movingDock);
-    }
-
-    int defaultsChanges() const { return changes; }
-
-    void SetUp() override {
-        DockControllerHubTest::SetUp();
-        notes.observe(Defaults::didChange, [this](const auto&) { ++changes; });
-    }
-
-    int changes = 0;
-};
-
-TEST_F(Moves, TheDockFollowsTheGripToTheNearestEdge) {
-    showOnA();
-    const struct {
-        const char* name;
-        Point p;
-        DockEdge edge;
-        Rect frame;
-        double along;
-    } steps[] = {
-        {"still the right edge",
-         {1300, 300},
-         DockEdge::right,
-         Rect(1344, 291, 92, 400),
-         491. / 900},
-        {"left and bottom tie: left wins",
-         {100, 100},
-         DockEdge::left,
-         Rect(4, 91, 92, 400),
-         291. / 900},
-        {"bottom, grip under the pointer",
-         {400, 50},
-         DockEdge::bottom,
-         Rect(9, 4, 400, 92),
-         209. / 1440},
-        {"past the end: stops 8 points in",
-         {30, 10},
-         DockEdge::bottom,
-         Rect(8, 4, 400, 92),
-         208. / 1440},
-    };
-    size_t i = 0;
-    controller->trackMove(gripOnA, [&]() -> std::optional<Point> {
-        if (i > 0) {
-            const auto& s = steps[i - 1];
-            SCOPED_TRACE(s.name);
-            EXPECT_EQ(controller->edge, s.edge);
-            EXPECT_EQ(panel->frame(), s.frame);
-            EXPECT_DOUBLE_EQ(controller->along, s.along);
-        }
-        if (i == std::size(steps))
-            return std::nullopt;
-        return steps[i++].p;
-    });
-    EXPECT_EQ(view->edgeChanges(), 2);
-    EXPECT_EQ(screenId(), "S0");
-    EXPECT_EQ(Settings(defaults).edge(), DockEdge::bottom);
-    EXPECT_DOUBLE_EQ(Settings(defaults).along(), 208. / 1440);
-}
-
-TEST_F(Moves, DraggingOntoTheSecondScreenMovesTheDockThereAndHoldsIt) {
-    showOnA();
-    controller->browser.isAnyOpen = true;
-    drag(gripOnA, {{1500, 500}, {2000, 1050}});
-    EXPECT_FALSE(controller->browser.isAnyOpen);
-    EXPECT_EQ(screenId(), "S1");
-    EXPECT_EQ(controller->edge, DockEdge::top);
-    EXPECT_EQ(panel->frame(), Rect(1609, 984, 400, 92));
-    EXPECT_EQ(Settings(defaults).edge(), DockEdge::top);
-    EXPECT_DOUBLE_EQ(Settings(defaults).along(), 369. / 1920);
-
-    // Without the hold the dock would be gone 0.9 s after the pointer left.
-    desktop.moveTo(awayOnB);
-    clock.advance(1.45);
-    EXPECT_TRUE(controller->isShown);
-    clock.advance(1.5);
-    EXPECT_FALSE(controller->isShown);
-}
-
-TEST_F(Moves, APressThatMovesLessThanFourPointsChangesNothing) {
-    showOnA();
-    const int before = defaultsChanges();
-    drag(gripOnA, {{1392, 260}, {1387, 257}, gripOnA});
-    EXPECT_EQ(panel->frame(), dockOnA);
-    EXPECT_EQ(controller->edge, DockEdge::right);
-    EXPECT_EQ(controller->along, 0.5);
-    EXPECT_EQ(defaultsChanges(), before);
-    EXPECT_EQ(view->edgeChanges(), 0);
-}
-
-TEST_F(Moves, OnceBeyondFourPointsEveryStepCounts) {
-    showOnA();
-    const int before = defaultsChanges();
-    drag(gripOnA, {{1390, 263}, gripOnA});
-    EXPECT_EQ(panel->frame(), dockOnA);
-    EXPECT_GT(defaultsChanges(), before);
-    EXPECT_EQ(Settings(defaults).along(), 0.5);
-}
-
-TEST_F(Moves, OffEveryScreenTheDockStaysOnItsScreen) {
-    showOnA();
-    drag(gripOnA, {{-50, 300}});
-    EXPECT_EQ(screenId(), "S0");
-    EXPECT_EQ(controller->edge, DockEdge::left);
-    EXPECT_EQ(panel->frame(), Rect(4, 291, 92, 400));
-}
-
-TEST_F(Moves, ChoosingAnEdge) {
-    const struct {
-        const char* name;
-        bool autoHide;
-        DockEdge to;
-        const char* screen;
-        Rect frame;
-    } cases[] = {
-        {"same edge: nothing", true, DockEdge::right, "S0", Rect(1344, 291, 92, 400)},
-        {"auto-hide: under the pointer", true, DockEdge::top, "S1", Rect(2200, 984, 400, 92)},
-        {"no auto-hide: first screen", false, DockEdge::left, "S0", Rect(4, 250, 92, 400)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        controller.reset();
-        Settings(defaults).resetToDefaults();
-        Settings(defaults).setAutoHide(c.autoHide);
-        showOnA();
-        drag(gripOnA, {{1300, 300}});
-        controller->anchorStart = 700;
-        desktop.placePointer(awayOnB);
-        const int edgeChanges = view->edgeChanges();
-        controller->setEdge(c.to);
-        EXPECT_TRUE(panel->visible());
-        EXPECT_EQ(screenId(), c.screen);
-        EXPECT_EQ(panel->frame(), c.frame);
-        const bool same = c.to == DockEdge::right;
-        EXPECT_EQ(view->edgeChanges(), edgeChanges + (same ? 0 : 1));
-        EXPECT_EQ(controller->anchorStart.has_value(), same);
-        EXPECT_DOUBLE_EQ(Settings(defaults).along(), same ? 491. / 900 : 0.5);
-    }
-}
-
 TEST_F(DockControllerHubTest, SettingsFromTheSettingsWindowApply) {
     start();
     desktop.placePointer(awayOnA);
     controller->reveal();
-    controller->browser.isAnyOpen = true;
+    DockTestPeer::browser(*controller).isAnyOpen = true;
     Settings(defaults).setEdge(DockEdge::left);
     Settings(defaults).setAlong(0.25);
     Settings(defaults).setAutoHide(false);
     controller->settingsChanged();
-    EXPECT_FALSE(controller->browser.isAnyOpen);
-    EXPECT_EQ(controller->edge, DockEdge::left);
+    EXPECT_FALSE(DockTestPeer::browser(*controller).isAnyOpen);
+    EXPECT_EQ(controller->edge(), DockEdge::left);
     EXPECT_EQ(view->edgeChanges(), 1);
     EXPECT_EQ(panel->frame(), Rect(4, 25, 92, 400));
 
@@ -202,22 +37,7 @@ TEST_F(DockControllerHubTest, SettingsFromTheSettingsWindowApply) {
     Settings(defaults).setAutoHide(true);
     controller->settingsChanged();
     clock.advance(1);
-    EXPECT_FALSE(controller->isShown);
-}
-
-TEST_F(DockControllerHubTest, ADragEnteringAHiddenDockPinsNothing) {
-    start();
-    controller->dragEntered();
-    EXPECT_TRUE(controller->externalDragInside);
-    EXPECT_FALSE(controller->anchorStart);
-    controller->reveal();
-    controller->dragEntered();
-    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
-    // A second entry keeps the first anchor even though the dock has grown meanwhile.
-    view->setLength(500);
-    controller->relayout(false);
-    controller->dragEntered();
-    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
+    EXPECT_FALSE(controller->isShown());
 }
 
 class Search : public DockControllerHubTest {
@@ -227,9 +47,9 @@ protected:
         controller->viewHost().searchChanged(text);
     }
     const std::vector<DockController::SearchIndex::Query>& queries() const {
-        return controller->searchIndex.queries;
+        return DockTestPeer::searchIndex(*controller).queries;
     }
-    QStringList browserCalls() const { return controller->browser.calls; }
+    QStringList browserCalls() const { return DockTestPeer::browser(*controller).calls; }
 };
 
 TEST_F(Search, TypingQuicklyRunsOneSearch012SecondsAfterTheLastKey) {
@@ -250,8 +70,8 @@ TEST_F(Search, TypingQuicklyRunsOneSearch012SecondsAfterTheLastKey) {
     const std::vector<DockController::SearchIndex::Item> items = {{"/k/abc", "abc", "abc", true}};
     queries()[0].done(items, 7);
     EXPECT_EQ(browserCalls().last(), "showSearch abc 7");
-    EXPECT_EQ(controller->browser.shownItems, items);
-    EXPECT_EQ(controller->browser.shownFrom, Rect(3270, 700, 80, 22));
+    EXPECT_EQ(DockTestPeer::browser(*controller).shownItems, items);
+    EXPECT_EQ(DockTestPeer::browser(*controller).shownFrom, Rect(3270, 700, 80, 22));
 }
 
 TEST_F(Search, AResultForTextThatChangedSinceIsDropped) {
@@ -262,7 +82,7 @@ TEST_F(Search, AResultForTextThatChangedSinceIsDropped) {
     const auto done = queries()[0].done;
     type("abcd");
     done({}, 0);
-    EXPECT_FALSE(controller->browser.isSearch);
+    EXPECT_FALSE(DockTestPeer::browser(*controller).isSearch);
     EXPECT_FALSE(browserCalls().contains("showSearch abc 0"));
 
     // A result that outlives the controller reaches nobody.
@@ -286,23 +106,23 @@ TEST_F(Search, ClearingTheFieldClosesSearchResultsOnly) {
         controller.reset();
         start();
         type("abc");
-        controller->browser.isAnyOpen = true;
-        controller->browser.isSearch = c.isSearch;
+        DockTestPeer::browser(*controller).isAnyOpen = true;
+        DockTestPeer::browser(*controller).isSearch = c.isSearch;
         type(c.cleared);
         clock.advance(1);
         EXPECT_TRUE(queries().empty()) << "the pending search is cancelled";
-        EXPECT_EQ(!controller->browser.isAnyOpen, c.closes);
+        EXPECT_EQ(!DockTestPeer::browser(*controller).isAnyOpen, c.closes);
     }
 }
 
 TEST_F(Search, AChangedIndexSearchesShownResultsAgainAtOnce) {
     start();
     type("abc");
-    controller->searchIndex.onChange();
+    DockTestPeer::searchIndex(*controller).onChange();
     EXPECT_TRUE(queries().empty()) << "no results shown yet";
     clock.advance(0.12);
     queries()[0].done({}, 0);
-    controller->searchIndex.onChange();
+    DockTestPeer::searchIndex(*controller).onChange();
     ASSERT_EQ(queries().size(), 2u);
     EXPECT_EQ(queries()[1].text, "abc");
 }
@@ -317,10 +137,10 @@ TEST_F(Search, FocusingTheFieldRebuildsAStaleIndexThatIsNotBuilding) {
         SCOPED_TRACE(testing::Message() << c.stale << c.building);
         controller.reset();
         start();
-        controller->searchIndex.isStale = c.stale;
-        controller->searchIndex.isBuilding = c.building;
+        DockTestPeer::searchIndex(*controller).isStale = c.stale;
+        DockTestPeer::searchIndex(*controller).isBuilding = c.building;
         controller->viewHost().searchFocused();
-        EXPECT_EQ(controller->searchIndex.rebuilds.size(), c.rebuilds);
+        EXPECT_EQ(DockTestPeer::searchIndex(*controller).rebuilds.size(), c.rebuilds);
     }
 }
 
@@ -332,7 +152,7 @@ TEST_F(Search, SearchFromTheMenuSwitchesTheFieldOnAndFocusesIt) {
         start();
         controller->focusSearch();
         EXPECT_TRUE(Settings(defaults).showSearch());
-        EXPECT_TRUE(controller->isShown);
+        EXPECT_TRUE(controller->isShown());
         EXPECT_TRUE(panel->isKeyWindow());
         EXPECT_EQ(view->searchFocusCount(), 1);
     }
@@ -340,7 +160,9 @@ TEST_F(Search, SearchFromTheMenuSwitchesTheFieldOnAndFocusesIt) {
 
 class Index : public DockControllerHubTest {
 protected:
-    const std::vector<QStringList>& rebuilds() const { return controller->searchIndex.rebuilds; }
+    const std::vector<QStringList>& rebuilds() const {
+        return DockTestPeer::searchIndex(*controller).rebuilds;
+    }
 };
 
 TEST_F(Index, TheIndexIsRebuiltTwoSecondsAfterStartOverKeptItemsAndGroups) {
@@ -391,12 +213,12 @@ TEST_F(DockControllerHubTest, VolumeChangesEmptyTheIconCacheAndFindMovedItems) {
     start();
     controller->viewHost().icon(dir.filePath("before"), true);
     controller->viewHost().icon(dir.filePath("missing.pdf"), false);
-    EXPECT_EQ(controller->iconCache.size(), 1u) << "missing items are not cached";
+    EXPECT_EQ(DockTestPeer::iconCache(*controller).size(), 1u) << "missing items are not cached";
 
     QDir(dir.path()).rename("before", "after");
     desktop.changeVolumes();
     bookmarkQueue.drain();
-    EXPECT_TRUE(controller->iconCache.empty());
+    EXPECT_TRUE(DockTestPeer::iconCache(*controller).empty());
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].path, dir.filePath("after"));
 }
@@ -411,7 +233,7 @@ TEST_F(DockControllerHubTest, TagWritesReloadTheDockAndReachTheBrowser) {
     ASSERT_TRUE(tags.write(file, {{"Work", 4}}));
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].tags, (std::vector<Tag>{{"Work", 4}}));
-    EXPECT_EQ(controller->browser.calls.last(), "tagsChanged " + file);
+    EXPECT_EQ(DockTestPeer::browser(*controller).calls.last(), "tagsChanged " + file);
 }
 
 TEST_F(DockControllerHubTest, TagsOfTheDockItemsAreReadInTheBackground) {
@@ -489,7 +311,8 @@ TEST_F(DockControllerHubTest, NothingPollsWhileTheDockIsHiddenAndTheFileManagerI
         return fileManager.queries - before;
     };
     EXPECT_EQ(polls(2), 0);
-    EXPECT_FALSE(controller->pollTimer) << "nothing is scheduled to wake the program";
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller))
+        << "nothing is scheduled to wake the program";
 
     desktop.setFrontmostPid(fileManager.pid);
     desktop.activateApp();
@@ -499,19 +322,19 @@ TEST_F(DockControllerHubTest, NothingPollsWhileTheDockIsHiddenAndTheFileManagerI
     // No window is active any more, which is no activation: the next tick stops the poll.
     desktop.setFrontmostPid(0);
     EXPECT_EQ(polls(2), 0);
-    EXPECT_FALSE(controller->pollTimer);
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller));
 
     controller->reveal();
     finderQueue.drain();
     EXPECT_EQ(polls(2), 2) << "dock shown";
     controller->hide();
-    EXPECT_FALSE(controller->pollTimer);
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller));
 
     // The file manager is frontmost before the bus has told who it is.
     fileManager.setRunning(false);
     desktop.setFrontmostPid(fileManager.pid);
     desktop.activateApp();
-    EXPECT_FALSE(controller->pollTimer);
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller));
     fileManager.setRunning(true);
     finderQueue.drain();
     EXPECT_EQ(polls(1), 1);
@@ -522,14 +345,14 @@ TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {
     fileManager.answer.output = "/w/a/\n";
     start();
     finderQueue.drain();
-    EXPECT_TRUE(controller->fileActions.isOpenInFinder("/w/a"));
-    EXPECT_FALSE(controller->fileActions.isOpenInFinder("/w/b"));
-    controller->fileActions.closeInFinder("/w/a");
+    EXPECT_TRUE(DockTestPeer::fileActions(*controller).isOpenInFinder("/w/a"));
+    EXPECT_FALSE(DockTestPeer::fileActions(*controller).isOpenInFinder("/w/b"));
+    DockTestPeer::fileActions(*controller).closeInFinder("/w/a");
     finderQueue.drain();
     EXPECT_EQ(fileManager.closed, QStringList{"/w/a"});
-    controller->browser.isAnyOpen = true;
-    controller->fileActions.willLeave();
-    EXPECT_FALSE(controller->browser.isAnyOpen);
+    DockTestPeer::browser(*controller).isAnyOpen = true;
+    DockTestPeer::fileActions(*controller).willLeave();
+    EXPECT_FALSE(DockTestPeer::browser(*controller).isAnyOpen);
 }
 
 TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) {
@@ -542,10 +365,10 @@ TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) 
     host.fileActionsOpen("/k/file.pdf");
     host.fileActionsReveal("/k/file.pdf");
     EXPECT_NE(host.fileActionsMenu("/k/file.pdf", false, true, nullptr), nullptr);
-    EXPECT_EQ(controller->browser.calls,
+    EXPECT_EQ(DockTestPeer::browser(*controller).calls,
               QStringList({"toggle /k/folder", "togglePreview /k/file.pdf", "toggleGroup G1 rename",
                            "groupAddItems"}));
-    EXPECT_EQ(controller->fileActions.calls,
+    EXPECT_EQ(DockTestPeer::fileActions(*controller).calls,
               QStringList({"open /k/file.pdf", "reveal /k/file.pdf", "menu /k/file.pdf"}));
 }
 
