@@ -15,7 +15,7 @@ RANK = {"platform": 0, "model": 1, "groups": 2, "search": 2, "tags": 2,
 # Logic of upper folders that the core library holds (see CMakeLists.txt).
 CORE_FILES = {"tags/Tags", "tags/TagDots", "dock/DockLayout", "app/LoginItem",
               "browser/FolderContents", "browser/FileStat", "browser/SortKey", "browser/Sorting",
-              "browser/StandardOrder", "browser/UserLocale", "browser/BrowserPlacement",
+              "browser/UserLocale", "browser/BrowserPlacement",
               "browser/BrowserRow", "preview/GripResize"}
 # Linux backends of the platform's seams that the UI library holds (they use Qt Widgets).
 UI_BACKENDS = {"platform/linux/FileIcons", "platform/linux/GioWorkspace"}

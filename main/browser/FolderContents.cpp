@@ -1,9 +1,9 @@
 #include "browser/FolderContents.h"
 
 #include "browser/FileStat.h"
-#include "browser/StandardOrder.h"
 #include "browser/UserLocale.h"
 #include "platform/LocalPath.h"
+#include "platform/NameOrder.h"
 #include "tags/Tags.h"
 
 #include <QDateTime>
@@ -91,7 +91,7 @@ std::optional<std::vector<Row>> contents(const QString& folder) {
     std::vector<std::pair<QByteArray, size_t>> order;
     order.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        order.emplace_back(StandardOrder::key(rows[i].name), i);
+        order.emplace_back(NameOrder::forThisThread().key(rows[i].name), i);
     std::stable_sort(order.begin(), order.end(), [&rows](const auto& a, const auto& b) {
         if (rows[a.second].isFolder != rows[b.second].isFolder)
             return rows[a.second].isFolder;

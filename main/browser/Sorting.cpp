@@ -2,9 +2,9 @@
 
 #include "browser/FileStat.h"
 #include "browser/FolderContents.h"
-#include "browser/StandardOrder.h"
 #include "platform/Defaults.h"
 #include "platform/LocalPath.h"
+#include "platform/NameOrder.h"
 #include "tags/Tags.h"
 
 #include <QDateTime>
@@ -80,7 +80,8 @@ int compareEntries(const Entry& a, const Entry& b, SortKey key) {
     const Sorting::Value& vb = *b.value;
     switch (key) {
     case SortKey::kind:
-        return va.text == vb.text ? byName(a, b) : StandardOrder::compare(va.text, vb.text);
+        return va.text == vb.text ? byName(a, b)
+                                  : NameOrder::forThisThread().compare(va.text, vb.text);
     case SortKey::lastOpened:
     case SortKey::added:
     case SortKey::modified:
@@ -98,7 +99,8 @@ int compareEntries(const Entry& a, const Entry& b, SortKey key) {
     case SortKey::tags:
         if (va.text.isEmpty() != vb.text.isEmpty())
             return va.text.isEmpty() ? 1 : -1;
-        return va.text == vb.text ? byName(a, b) : StandardOrder::compare(va.text, vb.text);
+        return va.text == vb.text ? byName(a, b)
+                                  : NameOrder::forThisThread().compare(va.text, vb.text);
     default:
         return byName(a, b);
     }
@@ -130,7 +132,8 @@ std::vector<BrowserRow> order(const std::vector<BrowserRow>& rows, SortKey key, 
     entries.reserve(rows.size());
     for (const BrowserRow& r : rows) {
         const auto v = values.find(r.path);
-        entries.push_back({&r, v == values.end() ? &none : &v->second, StandardOrder::key(r.name)});
+        entries.push_back(
+            {&r, v == values.end() ? &none : &v->second, NameOrder::forThisThread().key(r.name)});
     }
     const auto firstFile =
         foldersOnTop ? std::stable_partition(entries.begin(), entries.end(),

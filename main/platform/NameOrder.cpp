@@ -1,7 +1,9 @@
 #include "platform/NameOrder.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <unicode/ucol.h>
 
 namespace {
@@ -45,6 +47,30 @@ int NameOrder::compareUtf8(std::string_view a, std::string_view b) const {
     UErrorCode status = U_ZERO_ERROR;
     return ucol_strcollUTF8(collator_.get(), a.data(), int32_t(a.size()), b.data(),
                             int32_t(b.size()), &status);
+}
+
+QByteArray NameOrder::key(const QString& name) const {
+    if (!collator_)
+        return name.toCaseFolded().toUtf8();
+    const auto* text = reinterpret_cast<const UChar*>(name.utf16());
+    QByteArray bytes(64, Qt::Uninitialized);
+    for (;;) {
+        const int32_t n =
+            ucol_getSortKey(collator_.get(), text, int32_t(name.size()),
+                            reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()));
+        if (n <= bytes.size()) {
+            // The key ends with a zero byte, which need not be compared.
+            bytes.truncate(std::max(0, n - 1));
+            return bytes;
+        }
+        bytes.resize(n);
+    }
+}
+
+const NameOrder& NameOrder::forThisThread() {
+    // Collators are not safe to share between threads.
+    thread_local const NameOrder order;
+    return order;
 }
 
 std::string NameOrder::environmentLocale() {

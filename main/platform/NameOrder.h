@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+class QByteArray;
 class QString;
 struct UCollator;
 
@@ -24,6 +25,11 @@ public:
     int compare(const QString& a, const QString& b) const;
     // The same for UTF-8 text; invalid bytes compare as U+FFFD.
     int compareUtf8(std::string_view a, std::string_view b) const;
+    // A key whose byte order is this order: for sorting many names, each key made once.
+    QByteArray key(const QString& name) const;
+
+    // This thread's collator for the user's locale, made on first use.
+    static const NameOrder& forThisThread();
 
     static std::string environmentLocale();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 #include "platform/LocalPath.h"
+#include "platform/NameOrder.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
@@ -13,8 +14,6 @@
 #include <filesystem>
 #include <string_view>
 #include <sys/xattr.h>
-#include <unicode/ucol.h>
-#include <unicode/uloc.h>
 
 namespace {
 
@@ -65,28 +64,6 @@ bool setAttribute(const QByteArray& path, const QString& name, const QByteArray&
 // Removing an attribute the file does not have is no failure.
 bool removeAttribute(const QByteArray& path, const QString& name) {
     return ::removexattr(path.constData(), name.toUtf8().constData()) == 0 || errno == ENODATA;
-}
-
-// The platform's localized standard order: numbers by value, case ignored.
-void sortLocalized(QStringList& names) {
-    // Without a locale ICU picks POSIX, whose collation is plain code-point order.
-    const char* locale = uloc_getDefault();
-    if (std::string_view(locale).starts_with("en_US_POSIX"))
-        locale = "en_US";
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCollator, decltype(&ucol_close)> collator(ucol_open(locale, &status),
-                                                               ucol_close);
-    if (U_FAILURE(status)) {
-        names.sort(Qt::CaseInsensitive);
-        return;
-    }
-    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
-    ucol_setStrength(collator.get(), UCOL_SECONDARY);
-    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        return ucol_strcoll(collator.get(), reinterpret_cast<const UChar*>(a.utf16()),
-                            int32_t(a.size()), reinterpret_cast<const UChar*>(b.utf16()),
-                            int32_t(b.size())) == UCOL_LESS;
-    });
 }
 
 } // namespace
@@ -257,7 +234,9 @@ void Tags::learn(const QList<Tag>& tags) {
 QList<Tag> Tags::known() {
     QList<Tag> tags = standard();
     QStringList names = learned().keys();
-    sortLocalized(names);
+    const NameOrder& order = NameOrder::forThisThread();
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
     for (const QString& name : names)
         tags.append({name, learned_->value(name)});
     return tags;
