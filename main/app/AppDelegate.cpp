@@ -2,10 +2,6 @@
 
 #include "app/AddItemsDialog.h"
 #include "app/LoginItem.h"
-#include "groups/GroupStore.h"
-#include "model/FinderWatcher.h"
-#include "model/FolderStore.h"
-#include "model/Paths.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -138,12 +134,13 @@ void AppDelegate::fill(QMenu& menu) {
         a->setData(DockEdges::rawValue(e));
         a->setCheckable(true);
         a->setActionGroup(edges);
-        a->setChecked(e == dock_->edge);
+        a->setChecked(e == dock_->edge());
         connect(a, &QAction::triggered, this, [this, a] { setPosition(a->data().toString()); });
     }
     const Settings settings(s_.defaults);
-    QAction* autoHide = add("Auto-hide (show at the " + DockEdges::rawValue(dock_->edge) + " edge)",
-                            &AppDelegate::toggleAutoHide);
+    QAction* autoHide =
+        add("Auto-hide (show at the " + DockEdges::rawValue(dock_->edge()) + " edge)",
+            &AppDelegate::toggleAutoHide);
     autoHide->setCheckable(true);
     autoHide->setChecked(settings.autoHide());
     QAction* openFolders =
@@ -155,7 +152,7 @@ void AppDelegate::fill(QMenu& menu) {
     QAction* login = add(QStringLiteral("Start at Login"), &AppDelegate::toggleStartAtLogin);
     login->setCheckable(true);
     login->setChecked(s_.login.enabled());
-    if (dock_->finder.permissionDenied()) {
+    if (dock_->fileManagerPermissionDenied()) {
         menu.addSeparator();
         add(QStringLiteral("Allow Control of Finder\u2026 (for the open-folder dots)"),
             &AppDelegate::openAutomationSettings);
@@ -176,27 +173,15 @@ void AppDelegate::searchDock() {
 }
 
 void AppDelegate::addFolder() {
-    dock_->browser().closeAll();
-    const QStringList chosen = chooseItems ? chooseItems() : QStringList{};
-    if (chosen.isEmpty())
-        return;
-    QStringList paths;
-    for (const QString& p : chosen)
-        paths << normalizePath(p);
-    dock_->store.append(paths);
-    dock_->reveal();
+    dock_->addItems([this] { return chooseItems ? chooseItems() : QStringList{}; });
 }
 
 void AppDelegate::addSeparator() {
-    dock_->store.addSeparator(std::nullopt);
-    dock_->reveal();
+    dock_->addSeparator();
 }
 
 void AppDelegate::newGroup() {
-    const QString id = s_.groups.create(QStringLiteral("New Group"), {});
-    dock_->store.append({"group:" + id});
-    dock_->reveal();
-    // Renaming in the group's panel arrives with the group panel.
+    dock_->newGroup();
 }
 
 void AppDelegate::setPosition(const QString& rawEdge) {

@@ -10,7 +10,6 @@
 
 class Clock;
 class Defaults;
-class GroupStore;
 class LoginItem;
 class QIcon;
 class QMessageBox;
@@ -25,7 +24,6 @@ public:
     struct Services {
         Defaults& defaults;
         Clock& clock;
-        GroupStore& groups;
         LoginItem& login;
     };
 

@@ -49,6 +49,7 @@ struct Application::Parts {
     ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
     ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
     SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
+    BasicFileActions fileActions;
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
@@ -83,17 +84,18 @@ void Application::start() {
     FileIcons::chooseTheme();
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
+    Parts& p = *p_;
     auto dock = std::make_unique<DockController>(
-        p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
-        p_->tags, p_->tagQueue, p_->searchIndex, p_->workspace,
-        DockParts::factory(p_->defaults, p_->clock), [p = p_.get()](BrowserPort::Dock& dock) {
+        DockController::Services{p.defaults, p.clock, p.desktop, p.notes, p.store, p.groups,
+                                 p.finder, p.tags, p.tagQueue, p.searchIndex, p.workspace,
+                                 p.fileActions},
+        DockParts::factory(p.defaults, p.clock), [&p](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
-                dock, BrowserPanel::Services{p->clock, p->defaults, p->desktop, p->tags,
-                                             std::make_unique<BasicFileActions>(),
+                dock, BrowserPanel::Services{p.clock, p.defaults, p.desktop, p.tags, p.fileActions,
                                              std::make_unique<BlankPreview>()});
         });
     p_->delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
+        AppDelegate::Services{p_->defaults, p_->clock, p_->login}, std::move(dock));
     AppDelegate& d = *p_->delegate;
     bus_.onReopen = [&d] { d.applicationShouldHandleReopen(); };
     bus_.onShow = [&d] { d.showDock(); };

@@ -1,12 +1,17 @@
 #include "browser/BasicFileActions.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMenu>
 #include <QUrl>
 
 void BasicFileActions::open(const QString& path) {
     // Hands the file to xdg-open in its own process; nothing waits for it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void BasicFileActions::reveal(const QString& path) {
+    open(QFileInfo(path).absolutePath());
 }
 
 std::unique_ptr<QMenu> BasicFileActions::menu(const QString& path, bool, bool, QWidget*) {

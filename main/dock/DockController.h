@@ -19,7 +19,10 @@
 #include <vector>
 
 class Defaults;
+class DockMover;
 class DockViewHost;
+class DockVisibility;
+class FileActionsPort;
 class FinderWatcher;
 class FolderStore;
 class GroupStore;
@@ -33,14 +36,11 @@ class Settings;
 class Tags;
 class Workspace;
 struct DockEntry;
-struct EdgeHit;
 
-// Owns the dock panel and decides when the dock is on screen: with auto-hide it comes in
-// after the pointer rests at the dock's edge of a screen (an outer edge or a seam to the
-// next screen) and slides out once the pointer has stayed away for the hide delay, unless
-// something of the dock is in use. It is also the hub the dock's parts meet through: it
-// moves the dock, rebuilds its entries when what they show changes, runs the dock's search
-// and keeps the search index fresh.
+// The hub the dock's parts meet through: it builds the dock at start-up, rebuilds its
+// entries when what they show changes, runs the dock's search, keeps the search index fresh
+// and carries out the commands of the application and of the view. When the dock is on
+// screen is DockVisibility's business, where it sits DockMover's.
 class DockController : public QObject {
     Q_OBJECT
 public:
@@ -88,41 +88,33 @@ public:
     };
     // Builds the panel and its content for a controller; called once by start().
     using PartsFactory = std::function<Parts(DockController&)>;
+
     // Builds the browser, which reaches the dock through the given side of its port.
     using BrowserFactory = std::function<std::unique_ptr<BrowserPort>(BrowserPort::Dock&)>;
 
-    // Stand-in for the file actions until they exist. It keeps the state the dock asks of it
-    // and records what it was told, as "what argument", so the wiring can be checked.
-    struct FileActions {
-        std::function<void()> willLeave;
-        std::function<bool(const QString& path)> isOpenInFinder;
-        std::function<void(const QString& path)> closeInFinder;
-        QStringList calls;
-        void reveal(const QString& path) { calls << "reveal " + path; }
-        void open(const QString& path) { calls << "open " + path; }
-        // An empty menu for now.
-        std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept, QWidget* anchor);
+    // What the controller works with. The search index outlives the controller; tag
+    // discovery runs on `tagQueue`.
+    struct Services {
+        Defaults& defaults;
+        Clock& clock;
+        Desktop& desktop;
+        NotificationCenter& notes;
+        FolderStore& store;
+        GroupStore& groups;
+        FinderWatcher& finder;
+        Tags& tags;
+        SerialQueue& tagQueue;
+        SearchIndex& searchIndex;
+        Workspace& workspace;
+        FileActionsPort& fileActions;
     };
 
-    static constexpr double zoneMargin = 24;
-    static constexpr double revealHold = 4;
-    static constexpr double showDuration = 0.2;
-    static constexpr double hideDuration = 0.18;
-    static constexpr double visibleInterval = 0.1;
-    static constexpr double buttonInterval = 0.05;
     static constexpr double pollInterval = 1.5;
     static constexpr double pollTolerance = 0.5;
     static constexpr double searchDebounce = 0.12;
-    // A grip press must move this far before the dock follows it.
-    static constexpr double moveThreshold = 4;
-    // After a move the dock stays this long where it was dropped.
-    static constexpr double moveHold = 1.5;
 
-    // Tag discovery runs on `tagQueue`. The search index outlives the controller.
-    DockController(Defaults& defaults, Clock& clock, Desktop& desktop, NotificationCenter& notes,
-                   FolderStore& store, GroupStore& groups, FinderWatcher& finder, Tags& tags,
-                   SerialQueue& tagQueue, SearchIndex& searchIndex, Workspace& workspace,
-                   PartsFactory makeParts, const BrowserFactory& makeBrowser);
+    DockController(const Services& services, PartsFactory makeParts,
+                   const BrowserFactory& makeBrowser);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -131,26 +123,31 @@ public:
     // shows the dock when auto-hide is off. Called once.
     void start();
 
-    void show(const ScreenInfo& screen, std::optional<double> hold);
     // Shows the dock on the screen under the pointer and keeps it there for 4 seconds.
     void reveal();
     void hide();
     void applyAutoHide();
-    // Reacts to the pointer at `p`, with the left button held or not.
-    void check(Point p, bool leftHeld);
-    void evaluateHide(Point p);
-    void cancelDwell();
     // The browser opened or closed one of its panels.
     void panelsChanged();
     void relayout(bool animated);
-    void screensChanged();
     void reload(bool animated);
     // A fresh options menu for the dock's background, absent without a provider. While it
     // is open the dock stays.
     std::unique_ptr<QMenu> optionsMenu();
 
+    // Commands of the application.
+    // Asks the user for folders and files with `choose` and keeps them at the dock's end.
+    void addItems(const std::function<QStringList()>& choose);
+    void addSeparator();
+    // An empty group at the dock's end.
+    void newGroup();
+    // Moves the dock to another edge, centred.
+    void setEdge(DockEdge e);
+    // Applies what the settings window changed.
+    void settingsChanged();
     // Focuses the dock's search field, switching it on and bringing the dock in first.
     void focusSearch();
+
     void searchChanged(const QString& text);
     void searchFocused();
     // The index changed: shown results are searched for again.
@@ -168,12 +165,7 @@ public:
     void trackMove(Point from, const std::function<std::optional<Point>()>& next);
     // The same with the real pointer, in a nested event loop.
     void trackMove(Point from);
-    // Moves the dock to another edge, centred.
-    void setEdge(DockEdge e);
-    // Applies what the settings window changed.
-    void settingsChanged();
-    // Something is dragged into the dock or out of it (files, or one of its own tiles): the
-    // dock's start end stays put meanwhile, so the drop gap grows the dock away from it.
+    // Something is dragged into the dock or out of it (files, or one of its own tiles).
     void dragEntered();
     void dragExited();
     // The controller as the dock view sees it; the factory hands it to the view.
@@ -181,63 +173,32 @@ public:
 
     double thickness() const;
     bool searchActive() const;
-    bool internalDragActive() const { return internalDragActive_; }
+    bool isShown() const;
+    DockEdge edge() const;
+    bool internalDragActive() const;
     void setInternalDragActive(bool on);
-    bool menuOpen() const { return menuOpen_; }
+    bool menuOpen() const;
     void setMenuOpen(bool on);
+    // Whether the file manager refused to be asked about its windows.
+    bool fileManagerPermissionDenied() const;
     // Created on first use.
     HoverLabel& hoverLabel();
     BrowserPort& browser() { return *browser_; }
-
-    // The dock's state; the app, the views and the tests read it.
-    FolderStore& store;
-    FinderWatcher& finder;
-    GroupStore& groups;
-    std::unique_ptr<Panel> panel;
-    View* dockView = nullptr;
-    bool isShown = false;
-    DockEdge edge;
-    double along;
-    bool movingDock = false;
     // Builds a new menu each time; the caller of optionsMenu() owns it.
     std::function<std::unique_ptr<QMenu>()> optionsMenuProvider;
-    std::optional<ScreenInfo> screen;
-    WorkRef dwellWork;
-    WorkRef visibleTimer;
-    WorkRef buttonTimer;
-    WorkRef pollTimer;
-    std::optional<double> leftAt;
-    std::optional<double> holdUntil;
-    bool enteredSinceShow = false;
-    long dragCountAtMouseDown = 0;
-    std::optional<double> anchorStart;
-    bool externalDragInside = false;
-    FileActions fileActions;
-    std::optional<Rect> dwellFrame;
-    std::map<QString, QIcon> iconCache;
-    WorkRef searchWork;
-    WorkRef indexWork;
+
+    DockVisibility& visibility() { return *visibility_; }
+    const DockVisibility& visibility() const { return *visibility_; }
+    const DockMover& mover() const { return *mover_; }
 
 private:
+    friend class DockTestPeer;
+
     Settings settings() const;
-    Rect targetFrame(const ScreenInfo& on) const;
-    std::optional<EdgeHit> edgeHit(Point p, const std::vector<ScreenInfo>& screens) const;
-    // The first of the screens whose frame equals the rectangle.
-    static std::optional<ScreenInfo> screenWithFrame(const std::vector<ScreenInfo>& screens,
-                                                     const Rect& frame);
-    std::optional<ScreenInfo> firstScreen() const;
-    Rect slidOut(const Rect& frame) const;
-    // A drag that began after the last press and carries files.
-    bool fileDragUnderWay() const;
-    void startButtonWatch();
-    void dwellFired(const Rect& frame);
-    void pointerEvent(const PointerEvent& e);
     // The file manager is polled while the dock is shown or the file manager is frontmost,
     // and otherwise not at all: its announcements and the activations keep the dock current.
     bool pollWanted() const;
     void updatePoll();
-    // One step of the grip drag with the pointer at `p`.
-    void moveStep(Point p);
     void runSearch(const QString& query);
     void volumesChanged();
     void appActivated();
@@ -247,6 +208,9 @@ private:
     // differ from what it shows.
     void refreshTags(const QStringList& paths);
 
+    FolderStore& store_;
+    FinderWatcher& finder_;
+    GroupStore& groups_;
     Defaults& defaults_;
     Clock& clock_;
     Desktop& desktop_;
@@ -255,14 +219,21 @@ private:
     SerialQueue& tagQueue_;
     SearchIndex& searchIndex_;
     Workspace& workspace_;
+    FileActionsPort& fileActions_;
     PartsFactory makeParts_;
+    std::unique_ptr<Panel> panel_;
+    View* view_ = nullptr;
+    std::unique_ptr<DockMover> mover_;
+    std::unique_ptr<DockVisibility> visibility_;
+    std::map<QString, QIcon> iconCache_;
+    WorkRef pollTimer_;
+    WorkRef searchWork_;
+    WorkRef indexWork_;
     std::vector<int> observers_;
     // Search results arriving after the controller is gone are dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>();
     // Tags of the dock's items as last read in the background.
     std::map<QString, std::vector<Tag>> tagCache_;
-    bool internalDragActive_ = false;
-    bool menuOpen_ = false;
     std::unique_ptr<HoverLabel> hoverLabel_;
     class ViewHost;
     std::unique_ptr<ViewHost> viewHost_;

@@ -2,7 +2,9 @@
 
 // The controller's host object for the dock view; included only by the controller.
 
+#include "browser/FileActionsPort.h"
 #include "dock/DockController.h"
+#include "dock/DockMover.h"
 #include "dock/DockViewHost.h"
 #include "dock/HoverLabel.h"
 #include "groups/GroupStore.h"
@@ -16,9 +18,9 @@
 class DockController::ViewHost : public DockViewHost {
 public:
     explicit ViewHost(DockController& c) : c_(c) {}
-    DockEdge edge() const override { return c_.edge; }
-    FolderStore& store() override { return c_.store; }
-    Rect panelFrame() const override { return c_.panel->frame(); }
+    DockEdge edge() const override { return c_.edge(); }
+    FolderStore& store() override { return c_.store_; }
+    Rect panelFrame() const override { return c_.panel_->frame(); }
     void relayout(bool animated) override { c_.relayout(animated); }
     void setInternalDragActive(bool active) override { c_.setInternalDragActive(active); }
     void dragEntered() override { c_.dragEntered(); }
@@ -36,24 +38,24 @@ public:
         c_.browser().toggleGroup(id, from, rename);
     }
     QString groupStoreCreate(const QString& name, const QStringList& items) override {
-        return c_.groups.create(name, items);
+        return c_.groups_.create(name, items);
     }
     void groupStoreAdd(const QString& id, const QStringList& items) override {
-        c_.groups.add(id, items);
+        c_.groups_.add(id, items);
     }
     std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override {
-        return c_.groups.group(id);
+        return c_.groups_.group(id);
     }
-    void groupStoreDelete(const QString& id) override { c_.groups.deleteGroup(id); }
-    bool isShown() const override { return c_.isShown; }
+    void groupStoreDelete(const QString& id) override { c_.groups_.deleteGroup(id); }
+    bool isShown() const override { return c_.isShown(); }
     Point pointerLocation() const override { return c_.desktop_.pointerLocation(); }
-    bool menuOpen() const override { return c_.menuOpen_; }
+    bool menuOpen() const override { return c_.menuOpen(); }
     void setMenuOpen(bool open) override { c_.setMenuOpen(open); }
-    bool internalDragActive() const override { return c_.internalDragActive_; }
-    bool movingDock() const override { return c_.movingDock; }
+    bool internalDragActive() const override { return c_.internalDragActive(); }
+    bool movingDock() const override { return c_.mover_->moving(); }
     void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
                         const QRectF& iconRect) override {
-        c_.hoverLabel().show(name, detail, owner, iconRect, c_.panel->frame(), c_.edge);
+        c_.hoverLabel().show(name, detail, owner, iconRect, c_.panel_->frame(), c_.edge());
     }
     void browserCloseAll() override { c_.browser().closeAll(); }
     void trackMove(Point from) override { c_.trackMove(from); }
@@ -66,11 +68,11 @@ public:
         c_.browser().togglePreview(file, from);
     }
     void browserGroupAddItems() override { c_.browser().groupAddItems(); }
-    void fileActionsReveal(const QString& path) override { c_.fileActions.reveal(path); }
-    void fileActionsOpen(const QString& path) override { c_.fileActions.open(path); }
+    void fileActionsReveal(const QString& path) override { c_.fileActions_.reveal(path); }
+    void fileActionsOpen(const QString& path) override { c_.fileActions_.open(path); }
     std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
                                            QWidget* anchor) override {
-        return c_.fileActions.menu(path, isFolder, kept, anchor);
+        return c_.fileActions_.menu(path, isFolder, kept, anchor);
     }
 
 private:

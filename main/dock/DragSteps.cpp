@@ -1,6 +1,6 @@
 #include "dock/DragSteps.h"
 
-#include "dock/DockController.h"
+#include "dock/DockVisibility.h"
 #include "platform/Desktop.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ bool DragSteps::next() {
         return false;
     QEventLoop loop;
     loop_ = &loop;
-    buttonWatch_ = clock_.every(DockController::buttonInterval, 0, [this] {
+    buttonWatch_ = clock_.every(DockVisibility::buttonInterval, 0, [this] {
         if (!desktop_.leftButtonHeld())
             finish(true);
     });

@@ -8,6 +8,7 @@ public:
     QStringList calls;
 
     void open(const QString& path) override { calls << "open " + path; }
+    void reveal(const QString& path) override { calls << "reveal " + path; }
     std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept,
                                 QWidget* anchor) override;
     std::unique_ptr<QMenu> menu(const QStringList& paths, const QSet<QString>& kept,

@@ -51,7 +51,7 @@ protected:
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         fileManager.running = true;
         auto dock = makeController(300);
-        app = std::make_unique<AppDelegate>(AppDelegate::Services{defaults, clock, groups, login},
+        app = std::make_unique<AppDelegate>(AppDelegate::Services{defaults, clock, login},
                                             std::move(dock));
         app->applicationDidFinishLaunching();
     }
@@ -142,7 +142,7 @@ TEST_F(AppDelegateTest, StatesFollowTheSettingsAndTheDocksEdge) {
     position->actions()[0]->trigger();
     EXPECT_EQ(edges->checkedAction(), position->actions()[0]);
     EXPECT_FALSE(position->actions()[1]->isChecked());
-    EXPECT_EQ(app->dock().edge, DockEdge::left);
+    EXPECT_EQ(app->dock().edge(), DockEdge::left);
 }
 
 TEST_F(AppDelegateTest, PermissionRowsOnlyAfterTheFileManagerRefused) {
@@ -193,11 +193,11 @@ TEST_F(AppDelegateTest, TheAboutBoxTextIsReadable) {
 TEST_F(AppDelegateTest, FirstLaunchSwitchesOnLoginAndRevealsOnceAfterADelay) {
     EXPECT_TRUE(defaults.boolForKey("didFirstLaunch"));
     EXPECT_TRUE(login.enabled());
-    EXPECT_FALSE(app->dock().isShown);
+    EXPECT_FALSE(app->dock().isShown());
     clock.advance(0.79);
-    EXPECT_FALSE(app->dock().isShown);
+    EXPECT_FALSE(app->dock().isShown());
     clock.advance(0.02);
-    EXPECT_TRUE(app->dock().isShown);
+    EXPECT_TRUE(app->dock().isShown());
 }
 
 TEST_F(AppDelegateTest, CommandsChangeTheStoreAndSettings) {
@@ -220,14 +220,14 @@ TEST_F(AppDelegateTest, CommandsChangeTheStoreAndSettings) {
 
     action(menu, "Auto-hide (show at the right edge)")->trigger();
     EXPECT_FALSE(Settings(defaults).autoHide());
-    EXPECT_TRUE(app->dock().isShown) << "with auto-hide off the dock stays on the first screen";
+    EXPECT_TRUE(app->dock().isShown()) << "with auto-hide off the dock stays on the first screen";
 
     Settings(defaults).setShowSearch(false);
     action(menu, "Search\u2026")->trigger();
     EXPECT_TRUE(Settings(defaults).showSearch()) << "Search\u2026 brings the field back";
 
     app->setPosition("sideways");
-    EXPECT_EQ(app->dock().edge, DockEdge::right);
+    EXPECT_EQ(app->dock().edge(), DockEdge::right);
 }
 
 } // namespace

@@ -38,13 +38,11 @@ protected:
         }
         write("top/big.txt", 5000);
         write("top/small.txt", 10);
-        auto actions = std::make_unique<FakeFileActions>();
-        fileActions = actions.get();
         auto p = std::make_unique<FakePreview>();
         preview = p.get();
         browser = std::make_unique<BrowserPanel>(
-            dock, BrowserPanel::Services{clock, defaults, desktop, tags, std::move(actions),
-                                         std::move(p)});
+            dock,
+            BrowserPanel::Services{clock, defaults, desktop, tags, fileActions, std::move(p)});
     }
 
     void write(const QString& rel, int bytes) {
@@ -78,7 +76,7 @@ protected:
     FakeDesktop desktop;
     Tags tags{defaults, notes, [] {}};
     FakeBrowserDock dock;
-    FakeFileActions* fileActions = nullptr;
+    FakeFileActions fileActions;
     FakePreview* preview = nullptr;
     std::unique_ptr<BrowserPanel> browser;
 };
@@ -136,7 +134,7 @@ TEST_F(BrowserPanelTest, RightOpensAFolderLeftGoesBackEscapeClosesAll) {
 
     select(column(0), 3);
     press(column(0), Qt::Key_Return);
-    EXPECT_EQ(fileActions->calls, QStringList{"open " + top() + "/big.txt"});
+    EXPECT_EQ(fileActions.calls, QStringList{"open " + top() + "/big.txt"});
 
     press(column(0), Qt::Key_Escape);
     EXPECT_TRUE(browser->columns().empty());

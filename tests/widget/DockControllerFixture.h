@@ -2,6 +2,8 @@
 
 #include "DockRig.h"
 
+#include "dock/DockMover.h"
+#include "dock/DockVisibility.h"
 #include "model/Settings.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +41,15 @@ protected:
     void showOnBThenLeave() {
         desktop.moveTo(outerEdgeB);
         clock.advance(0.15);
-        ASSERT_TRUE(controller->isShown);
+        ASSERT_TRUE(controller->isShown());
         clock.advance(0.05);
         desktop.moveTo(awayOnB);
     }
 
-    QString screenId() const { return controller->screen ? controller->screen->id : QString(); }
+    QString screenId() const {
+        return controller->visibility().screen() ? controller->visibility().screen()->id
+                                                 : QString();
+    }
 
     std::unique_ptr<DockController> controller;
 };

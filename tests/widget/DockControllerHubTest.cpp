@@ -1,183 +1,17 @@
 #include "DockControllerFixture.h"
+#include "DockTestPeer.h"
 #include "XattrDir.h"
 
 #include "dock/DockViewHost.h"
 #include "dock/HoverLabel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 
 namespace {
 
 using DockControllerHubTest = DockControllerTest;
-
-// The grip of the dock on A's right edge, 9 points above its lower end.
-const Point gripOnA{1390, 259};
-
-class Moves : public DockControllerHubTest {
-protected:
-    // Shows the dock on A's right edge, the pointer resting on it.
-    void showOnA() {
-        start();
-        desktop.placePointer(gripOnA);
-        controller->reveal();
-        ASSERT_EQ(panel->frame(), dockOnA);
-    }
-
-    // Drags the grip from `from` through the steps, then releases. Each step places the
-    // pointer there and checks the dock is being moved meanwhile.
-    void drag(Point from, const std::vector<Point>& steps) {
-        size_t next = 0;
-        controller->trackMove(from, [&]() -> std::optional<Point> {
-            EXPECT_TRUE(controller->movingDock);
-            if (next == steps.size())
-                return std::nullopt;
-            desktop.placePointer(steps[next]);
-            return steps[next++];
-        });
-        EXPECT_FALSE(controller->movingDock);
-    }
-
-    int defaultsChanges() const { return changes; }
-
-    void SetUp() override {
-        DockControllerHubTest::SetUp();
-        notes.observe(Defaults::didChange, [this](const auto&) { ++changes; });
-    }
-
-    int changes = 0;
-};
-
-TEST_F(Moves, TheDockFollowsTheGripToTheNearestEdge) {
-    showOnA();
-    const struct {
-        const char* name;
-        Point p;
-        DockEdge edge;
-        Rect frame;
-        double along;
-    } steps[] = {
-        {"still the right edge",
-         {1300, 300},
-         DockEdge::right,
-         Rect(1344, 291, 92, 400),
-         491. / 900},
-        {"left and bottom tie: left wins",
-         {100, 100},
-         DockEdge::left,
-         Rect(4, 91, 92, 400),
-         291. / 900},
-        {"bottom, grip under the pointer",
-         {400, 50},
-         DockEdge::bottom,
-         Rect(9, 4, 400, 92),
-         209. / 1440},
-        {"past the end: stops 8 points in",
-         {30, 10},
-         DockEdge::bottom,
-         Rect(8, 4, 400, 92),
-         208. / 1440},
-    };
-    size_t i = 0;
-    controller->trackMove(gripOnA, [&]() -> std::optional<Point> {
-        if (i > 0) {
-            const auto& s = steps[i - 1];
-            SCOPED_TRACE(s.name);
-            EXPECT_EQ(controller->edge, s.edge);
-            EXPECT_EQ(panel->frame(), s.frame);
-            EXPECT_DOUBLE_EQ(controller->along, s.along);
-        }
-        if (i == std::size(steps))
-            return std::nullopt;
-        return steps[i++].p;
-    });
-    EXPECT_EQ(view->edgeChanges(), 2);
-    EXPECT_EQ(screenId(), "S0");
-    EXPECT_EQ(Settings(defaults).edge(), DockEdge::bottom);
-    EXPECT_DOUBLE_EQ(Settings(defaults).along(), 208. / 1440);
-}
-
-TEST_F(Moves, DraggingOntoTheSecondScreenMovesTheDockThereAndHoldsIt) {
-    showOnA();
-    browser->anyOpen = true;
-    drag(gripOnA, {{1500, 500}, {2000, 1050}});
-    EXPECT_FALSE(browser->anyOpen);
-    EXPECT_EQ(screenId(), "S1");
-    EXPECT_EQ(controller->edge, DockEdge::top);
-    EXPECT_EQ(panel->frame(), Rect(1609, 984, 400, 92));
-    EXPECT_EQ(Settings(defaults).edge(), DockEdge::top);
-    EXPECT_DOUBLE_EQ(Settings(defaults).along(), 369. / 1920);
-
-    // Without the hold the dock would be gone 0.9 s after the pointer left.
-    desktop.moveTo(awayOnB);
-    clock.advance(1.45);
-    EXPECT_TRUE(controller->isShown);
-    clock.advance(1.5);
-    EXPECT_FALSE(controller->isShown);
-}
-
-TEST_F(Moves, APressThatMovesLessThanFourPointsChangesNothing) {
-    showOnA();
-    const int before = defaultsChanges();
-    drag(gripOnA, {{1392, 260}, {1387, 257}, gripOnA});
-    EXPECT_EQ(panel->frame(), dockOnA);
-    EXPECT_EQ(controller->edge, DockEdge::right);
-    EXPECT_EQ(controller->along, 0.5);
-    EXPECT_EQ(defaultsChanges(), before);
-    EXPECT_EQ(view->edgeChanges(), 0);
-}
-
-TEST_F(Moves, OnceBeyondFourPointsEveryStepCounts) {
-    showOnA();
-    const int before = defaultsChanges();
-    drag(gripOnA, {{1390, 263}, gripOnA});
-    EXPECT_EQ(panel->frame(), dockOnA);
-    EXPECT_GT(defaultsChanges(), before);
-    EXPECT_EQ(Settings(defaults).along(), 0.5);
-}
-
-TEST_F(Moves, OffEveryScreenTheDockStaysOnItsScreen) {
-    showOnA();
-    drag(gripOnA, {{-50, 300}});
-    EXPECT_EQ(screenId(), "S0");
-    EXPECT_EQ(controller->edge, DockEdge::left);
-    EXPECT_EQ(panel->frame(), Rect(4, 291, 92, 400));
-}
-
-TEST_F(Moves, ChoosingAnEdge) {
-    const struct {
-        const char* name;
-        bool autoHide;
-        DockEdge to;
-        const char* screen;
-        Rect frame;
-    } cases[] = {
-        {"same edge: nothing", true, DockEdge::right, "S0", Rect(1344, 291, 92, 400)},
-        {"auto-hide: under the pointer", true, DockEdge::top, "S1", Rect(2200, 984, 400, 92)},
-        {"no auto-hide: first screen", false, DockEdge::left, "S0", Rect(4, 250, 92, 400)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        controller.reset();
-        Settings(defaults).resetToDefaults();
-        Settings(defaults).setAutoHide(c.autoHide);
-        showOnA();
-        drag(gripOnA, {{1300, 300}});
-        controller->anchorStart = 700;
-        desktop.placePointer(awayOnB);
-        const int edgeChanges = view->edgeChanges();
-        controller->setEdge(c.to);
-        EXPECT_TRUE(panel->visible());
-        EXPECT_EQ(screenId(), c.screen);
-        EXPECT_EQ(panel->frame(), c.frame);
-        const bool same = c.to == DockEdge::right;
-        EXPECT_EQ(view->edgeChanges(), edgeChanges + (same ? 0 : 1));
-        EXPECT_EQ(controller->anchorStart.has_value(), same);
-        EXPECT_DOUBLE_EQ(Settings(defaults).along(), same ? 491. / 900 : 0.5);
-    }
-}
 
 TEST_F(DockControllerHubTest, SettingsFromTheSettingsWindowApply) {
     start();
@@ -189,7 +23,7 @@ TEST_F(DockControllerHubTest, SettingsFromTheSettingsWindowApply) {
     Settings(defaults).setAutoHide(false);
     controller->settingsChanged();
     EXPECT_FALSE(browser->anyOpen);
-    EXPECT_EQ(controller->edge, DockEdge::left);
+    EXPECT_EQ(controller->edge(), DockEdge::left);
     EXPECT_EQ(view->edgeChanges(), 1);
     EXPECT_EQ(panel->frame(), Rect(4, 25, 92, 400));
 
@@ -203,22 +37,7 @@ TEST_F(DockControllerHubTest, SettingsFromTheSettingsWindowApply) {
     Settings(defaults).setAutoHide(true);
     controller->settingsChanged();
     clock.advance(1);
-    EXPECT_FALSE(controller->isShown);
-}
-
-TEST_F(DockControllerHubTest, ADragEnteringAHiddenDockPinsNothing) {
-    start();
-    controller->dragEntered();
-    EXPECT_TRUE(controller->externalDragInside);
-    EXPECT_FALSE(controller->anchorStart);
-    controller->reveal();
-    controller->dragEntered();
-    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
-    // A second entry keeps the first anchor even though the dock has grown meanwhile.
-    view->setLength(500);
-    controller->relayout(false);
-    controller->dragEntered();
-    EXPECT_EQ(controller->anchorStart, dockOnB.maxY());
+    EXPECT_FALSE(controller->isShown());
 }
 
 class Search : public DockControllerHubTest {
@@ -372,7 +191,7 @@ TEST_F(Search, SearchFromTheMenuSwitchesTheFieldOnAndFocusesIt) {
         start();
         controller->focusSearch();
         EXPECT_TRUE(Settings(defaults).showSearch());
-        EXPECT_TRUE(controller->isShown);
+        EXPECT_TRUE(controller->isShown());
         EXPECT_TRUE(panel->isKeyWindow());
         EXPECT_EQ(view->searchFocusCount(), 1);
     }
@@ -443,12 +262,12 @@ TEST_F(DockControllerHubTest, VolumeChangesEmptyTheIconCacheAndFindMovedItems) {
     start();
     controller->viewHost().icon(dir.filePath("before"), true);
     controller->viewHost().icon(dir.filePath("missing.pdf"), false);
-    EXPECT_EQ(controller->iconCache.size(), 1u) << "missing items are not cached";
+    EXPECT_EQ(DockTestPeer::iconCache(*controller).size(), 1u) << "missing items are not cached";
 
     QDir(dir.path()).rename("before", "after");
     desktop.changeVolumes();
     bookmarkQueue.drain();
-    EXPECT_TRUE(controller->iconCache.empty());
+    EXPECT_TRUE(DockTestPeer::iconCache(*controller).empty());
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].path, dir.filePath("after"));
 }
@@ -541,7 +360,8 @@ TEST_F(DockControllerHubTest, NothingPollsWhileTheDockIsHiddenAndTheFileManagerI
         return fileManager.queries - before;
     };
     EXPECT_EQ(polls(2), 0);
-    EXPECT_FALSE(controller->pollTimer) << "nothing is scheduled to wake the program";
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller))
+        << "nothing is scheduled to wake the program";
 
     desktop.setFrontmostPid(fileManager.pid);
     desktop.activateApp();
@@ -551,37 +371,22 @@ TEST_F(DockControllerHubTest, NothingPollsWhileTheDockIsHiddenAndTheFileManagerI
     // No window is active any more, which is no activation: the next tick stops the poll.
     desktop.setFrontmostPid(0);
     EXPECT_EQ(polls(2), 0);
-    EXPECT_FALSE(controller->pollTimer);
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller));
 
     controller->reveal();
     finderQueue.drain();
     EXPECT_EQ(polls(2), 2) << "dock shown";
     controller->hide();
-    EXPECT_FALSE(controller->pollTimer);
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller));
 
     // The file manager is frontmost before the bus has told who it is.
     fileManager.setRunning(false);
     desktop.setFrontmostPid(fileManager.pid);
     desktop.activateApp();
-    EXPECT_FALSE(controller->pollTimer);
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller));
     fileManager.setRunning(true);
     finderQueue.drain();
     EXPECT_EQ(polls(1), 1);
-}
-
-TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {
-    fileManager.running = true;
-    fileManager.answer.output = "/w/a/\n";
-    start();
-    finderQueue.drain();
-    EXPECT_TRUE(controller->fileActions.isOpenInFinder("/w/a"));
-    EXPECT_FALSE(controller->fileActions.isOpenInFinder("/w/b"));
-    controller->fileActions.closeInFinder("/w/a");
-    finderQueue.drain();
-    EXPECT_EQ(fileManager.closed, QStringList{"/w/a"});
-    browser->anyOpen = true;
-    controller->fileActions.willLeave();
-    EXPECT_FALSE(browser->anyOpen);
 }
 
 TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) {
@@ -596,8 +401,8 @@ TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) 
     EXPECT_NE(host.fileActionsMenu("/k/file.pdf", false, true, nullptr), nullptr);
     EXPECT_EQ(browser->calls, QStringList({"toggle /k/folder", "togglePreview /k/file.pdf",
                                            "toggleGroup G1 rename", "groupAddItems"}));
-    EXPECT_EQ(controller->fileActions.calls,
-              QStringList({"open /k/file.pdf", "reveal /k/file.pdf", "menu /k/file.pdf"}));
+    EXPECT_EQ(fileActions.calls,
+              QStringList({"open /k/file.pdf", "reveal /k/file.pdf", "menu /k/file.pdf kept"}));
 }
 
 } // namespace

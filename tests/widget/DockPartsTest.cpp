@@ -1,5 +1,6 @@
 #include "dock/DockParts.h"
 #include "DockRig.h"
+#include "DockTestPeer.h"
 #include "dock/DockItemView.h"
 #include "dock/DockPanel.h"
 #include "dock/DockParts.h"
@@ -29,7 +30,7 @@ TEST(DockPartsTest, TheShownDockDrawsItsTilesAndGrip) {
     rig.clock.advance(1);
     QApplication::processEvents();
 
-    auto* panel = dynamic_cast<DockPanel*>(dock.panel.get());
+    auto* panel = dynamic_cast<DockPanel*>(&DockTestPeer::panel(dock));
     ASSERT_NE(panel, nullptr);
     // Sliding in from 36 points out (the slide runs on the window system's time).
     const Rect frame = panel->frame();
