@@ -119,10 +119,7 @@ void DockController::start() {
     visibility_->attach(*panel_, *view_);
     panel_->setFrame(Rect(0, 0, thickness(), 120));
 
-    store_.onChange = [this] {
-        reload(true);
-        scheduleIndex(3);
-    };
+    store_.onChange = [this] { storesChanged(); };
     observers_.push_back(notes_.observe(Tags::changed, [this](const std::optional<QString>& path) {
         // One file changed: read it here, the rest comes from the background read.
         if (path) {
@@ -133,10 +130,8 @@ void DockController::start() {
         browser_->tagsChanged(path);
     }));
     tags_.discover(tagQueue_, searchRoots());
-    observers_.push_back(notes_.observe(GroupStore::changed, [this](const std::optional<QString>&) {
-        reload(true);
-        scheduleIndex(3);
-    }));
+    observers_.push_back(notes_.observe(
+        GroupStore::changed, [this](const std::optional<QString>&) { storesChanged(); }));
     // The defaults file was edited by hand: what every store holds comes from it again.
     observers_.push_back(notes_.observe(Defaults::didReload, [this](const std::optional<QString>&) {
         store_.load();
@@ -325,6 +320,77 @@ void DockController::newGroup() {
     store_.append({"group:" + id});
     reveal();
     // Renaming in the group's panel arrives with the group panel.
+}
+
+void DockController::storesChanged() {
+    if (editing_ > 0) {
+        editChanged_ = true;
+        return;
+    }
+    reload(true);
+    scheduleIndex(3);
+}
+
+void DockController::edit(const std::function<void()>& change) {
+    {
+        const Defaults::Batch batch(defaults_);
+        ++editing_;
+        change();
+        --editing_;
+    }
+    if (std::exchange(editChanged_, false))
+        storesChanged();
+}
+
+void DockController::itemsDropped(const QStringList& paths, int index, bool moved) {
+    store_.place(paths, index, moved);
+}
+
+void DockController::itemsDroppedOnGroup(const QString& id, const QStringList& paths,
+                                         bool fromDock) {
+    edit([&] {
+        groups_.add(id, paths);
+        if (!fromDock)
+            return;
+        for (const QString& path : paths)
+            if (store_.paths().contains(path))
+                store_.remove(path);
+    });
+}
+
+QString DockController::tileDroppedOnTile(const QString& target, const QString& dragged) {
+    QString id;
+    edit([&] {
+        id = groups_.create(QStringLiteral("New Group"), {target, dragged});
+        store_.gather(target, dragged, QStringLiteral("group:") + id);
+    });
+    return id;
+}
+
+QString DockController::newGroupWith(const QString& entry) {
+    QString id;
+    edit([&] {
+        id = groups_.create(QStringLiteral("New Group"), {entry});
+        store_.replace(entry, {QStringLiteral("group:") + id});
+    });
+    return id;
+}
+
+void DockController::ungroup(const QString& entry) {
+    const QString id = entry.mid(QStringLiteral("group:").size());
+    const std::optional<GroupStore::Group> group = groups_.group(id);
+    edit([&] {
+        store_.replace(entry, group ? group->items : QStringList());
+        groups_.deleteGroup(id);
+    });
+}
+
+void DockController::addSeparatorAfter(const QString& entry) {
+    store_.addSeparator(entry);
+}
+
+void DockController::removeFromDock(const QString& entry) {
+    store_.remove(entry);
 }
 
 bool DockController::fileManagerPermissionDenied() const {

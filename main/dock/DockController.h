@@ -148,6 +148,17 @@ public:
     // Focuses the dock's search field, switching it on and bringing the dock in first.
     void focusSearch();
 
+    // Commands of the view: what the user did to what the dock keeps. Each is one change of
+    // the stores, saved once and shown by one rebuild of the dock.
+    void itemsDropped(const QStringList& paths, int index, bool moved);
+    void itemsDroppedOnGroup(const QString& id, const QStringList& paths, bool fromDock);
+    // Returns the new group's id.
+    QString tileDroppedOnTile(const QString& target, const QString& dragged);
+    QString newGroupWith(const QString& entry);
+    void ungroup(const QString& entry);
+    void addSeparatorAfter(const QString& entry);
+    void removeFromDock(const QString& entry);
+
     void searchChanged(const QString& text);
     void searchFocused();
     // The index changed: shown results are searched for again.
@@ -207,6 +218,10 @@ private:
     // Reads the tags of the dock's items on the tag queue; the dock is rebuilt when they
     // differ from what it shows.
     void refreshTags(const QStringList& paths);
+    // The folder store or the groups changed: the dock is rebuilt and the index follows.
+    void storesChanged();
+    // Runs `change` as one edit: the defaults are written once and the dock rebuilt once.
+    void edit(const std::function<void()>& change);
 
     FolderStore& store_;
     FinderWatcher& finder_;
@@ -230,6 +245,8 @@ private:
     WorkRef searchWork_;
     WorkRef indexWork_;
     std::vector<int> observers_;
+    int editing_ = 0;
+    bool editChanged_ = false;
     // Search results arriving after the controller is gone are dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>();
     // Tags of the dock's items as last read in the background.

@@ -19,7 +19,6 @@ class DockController::ViewHost : public DockViewHost {
 public:
     explicit ViewHost(DockController& c) : c_(c) {}
     DockEdge edge() const override { return c_.edge(); }
-    FolderStore& store() override { return c_.store_; }
     Rect panelFrame() const override { return c_.panel_->frame(); }
     void relayout(bool animated) override { c_.relayout(animated); }
     void setInternalDragActive(bool active) override { c_.setInternalDragActive(active); }
@@ -37,16 +36,23 @@ public:
     void browserToggleGroup(const QString& id, const Rect& from, bool rename) override {
         c_.browser().toggleGroup(id, from, rename);
     }
-    QString groupStoreCreate(const QString& name, const QStringList& items) override {
-        return c_.groups_.create(name, items);
+    void itemsDropped(const QStringList& paths, int index, bool moved) override {
+        c_.itemsDropped(paths, index, moved);
     }
-    void groupStoreAdd(const QString& id, const QStringList& items) override {
-        c_.groups_.add(id, items);
+    void itemsDroppedOnGroup(const QString& id, const QStringList& paths, bool fromDock) override {
+        c_.itemsDroppedOnGroup(id, paths, fromDock);
     }
+    QString tileDroppedOnTile(const QString& target, const QString& dragged) override {
+        return c_.tileDroppedOnTile(target, dragged);
+    }
+    void tileDraggedOut(const QString& entry) override { c_.removeFromDock(entry); }
+    QString newGroupWith(const QString& entry) override { return c_.newGroupWith(entry); }
+    void ungroup(const QString& entry) override { c_.ungroup(entry); }
+    void addSeparatorAfter(const QString& entry) override { c_.addSeparatorAfter(entry); }
+    void removeFromDock(const QString& entry) override { c_.removeFromDock(entry); }
     std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override {
         return c_.groups_.group(id);
     }
-    void groupStoreDelete(const QString& id) override { c_.groups_.deleteGroup(id); }
     bool isShown() const override { return c_.isShown(); }
     Point pointerLocation() const override { return c_.desktop_.pointerLocation(); }
     bool menuOpen() const override { return c_.menuOpen(); }

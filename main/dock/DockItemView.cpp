@@ -479,7 +479,6 @@ QRectF DockItemView::iconBox() const {
 std::unique_ptr<QMenu> DockItemView::contextMenu() {
     DockViewHost& h = host();
     h.browserCloseAll();
-    FolderStore& store = h.store();
     const Rect rect = screenRect().value_or(Rect());
     Clock& clock = dockView_.clock();
     const QString path = entry_.path;
@@ -504,25 +503,20 @@ std::unique_ptr<QMenu> DockItemView::contextMenu() {
                 });
             });
         menu->addSeparator();
-        add(QStringLiteral("Ungroup (items back to the dock)"), [&h, &store, id, path] {
-            const std::optional<GroupStore::Group> group = h.groupStoreGroup(*id);
-            store.replace(path, group ? group->items : QStringList());
-            h.groupStoreDelete(*id);
-        });
-        add(QStringLiteral("Add Separator After"), [&store, path] { store.addSeparator(path); });
-        add(QStringLiteral("Remove Group"), [&store, path] { store.remove(path); });
+        add(QStringLiteral("Ungroup (items back to the dock)"), [&h, path] { h.ungroup(path); });
+        add(QStringLiteral("Add Separator After"), [&h, path] { h.addSeparatorAfter(path); });
+        add(QStringLiteral("Remove Group"), [&h, path] { h.removeFromDock(path); });
     } else if (isSeparator()) {
         menu = std::make_unique<QMenu>();
-        add(QStringLiteral("Remove Separator"), [&store, path] { store.remove(path); });
-        add(QStringLiteral("Add Separator After"), [&store, path] { store.addSeparator(path); });
+        add(QStringLiteral("Remove Separator"), [&h, path] { h.removeFromDock(path); });
+        add(QStringLiteral("Add Separator After"), [&h, path] { h.addSeparatorAfter(path); });
     } else {
         menu = h.fileActionsMenu(path, entry_.isFolder, entry_.pinned, this);
         if (entry_.pinned) {
             menu->addSeparator();
-            add(QStringLiteral("New Group With This"), [&h, &store, &clock, path, rect,
+            add(QStringLiteral("New Group With This"), [&h, &clock, path, rect,
                                                         view = QPointer<DockView>(&dockView_)] {
-                const QString g = h.groupStoreCreate(QStringLiteral("New Group"), {path});
-                store.replace(path, {QStringLiteral("group:") + g});
+                const QString g = h.newGroupWith(path);
                 // Once the dock shows the group's tile, its panel opens beside it.
                 clock.post([view, g, rect] {
                     if (view)
@@ -530,9 +524,8 @@ std::unique_ptr<QMenu> DockItemView::contextMenu() {
                             g, view->screenRect(QStringLiteral("group:") + g).value_or(rect), true);
                 });
             });
-            add(QStringLiteral("Add Separator After"),
-                [&store, path] { store.addSeparator(path); });
-            add(QStringLiteral("Remove from Dock"), [&store, path] { store.remove(path); });
+            add(QStringLiteral("Add Separator After"), [&h, path] { h.addSeparatorAfter(path); });
+            add(QStringLiteral("Remove from Dock"), [&h, path] { h.removeFromDock(path); });
         }
     }
 

@@ -4,7 +4,6 @@
 #include "dock/DockViewHost.h"
 #include "dock/GripView.h"
 #include "model/DockPlacement.h"
-#include "model/FolderStore.h"
 #include "model/Paths.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
@@ -206,7 +205,7 @@ void DockView::tileDragEnded(DockItemView* t, Point at, Qt::DropAction operation
     controller_.setInternalDragActive(false);
     const DockEntry entry = t->entry();
     if (operation == Qt::IgnoreAction && entry.pinned && isOutsideDock(at))
-        controller_.store().remove(entry.path);
+        controller_.tileDraggedOut(entry.path);
     controller_.dragExited();
 }
 
@@ -304,34 +303,28 @@ bool DockView::performDragOperation(const QMimeData& data) {
     layout_.gapIndex.reset();
     if (internal) {
         // A kept tile moved within the dock was left out when the gap's index was found.
-        controller_.store().place({*internal}, index, layout_.draggedPath == internal);
+        controller_.itemsDropped({*internal}, index, layout_.draggedPath == internal);
         return true;
     }
     const QStringList files = folderPaths(data);
     if (files.isEmpty())
         return false;
-    controller_.store().place(files, index, false);
+    controller_.itemsDropped(files, index, false);
     return true;
 }
 
 void DockView::dropOnto(DockItemView* t, const std::optional<QString>& internalPath,
                         const QStringList& paths) {
-    FolderStore& store = controller_.store();
-    const QString tilePath = t->entry().path;
     if (const std::optional<QString> id = t->entry().groupID()) {
-        controller_.groupStoreAdd(*id, internalPath ? QStringList{*internalPath} : paths);
-        if (internalPath && store.paths().contains(*internalPath))
-            store.remove(*internalPath);
+        controller_.itemsDroppedOnGroup(*id, internalPath ? QStringList{*internalPath} : paths,
+                                        internalPath.has_value());
         return;
     }
     if (!internalPath)
         return;
-    const QString id =
-        controller_.groupStoreCreate(QStringLiteral("New Group"), {tilePath, *internalPath});
+    // Taken before the dock is rebuilt without the tile.
     const Rect remembered = t->screenRect().value_or(Rect());
-    store.replace(tilePath, {QStringLiteral("group:") + id});
-    if (store.paths().contains(*internalPath))
-        store.remove(*internalPath);
+    const QString id = controller_.tileDroppedOnTile(t->entry().path, *internalPath);
     // After the dock has rebuilt its tiles, so the group tile can be found.
     clock_.post([view = QPointer<DockView>(this), id, remembered] {
         if (view)

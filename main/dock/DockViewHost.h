@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class FolderStore;
 class QIcon;
 class QMenu;
 class QRectF;
@@ -17,13 +16,13 @@ class QWidget;
 
 // What the dock view, its tiles and its grip need from their owner, the dock controller.
 // Members that reach objects the controller owns (hover label, browser, group store, file
-// actions) carry that object's name as a prefix.
+// actions) carry that object's name as a prefix; changes to what the dock keeps are reported
+// as what the user did.
 class DockViewHost {
 public:
     virtual ~DockViewHost() = default;
 
     virtual DockEdge edge() const = 0;
-    virtual FolderStore& store() = 0;
     // The dock panel's frame in global coordinates.
     virtual Rect panelFrame() const = 0;
     // Sizes the dock with the view's fit and then lays the view out.
@@ -43,10 +42,25 @@ public:
     virtual void browserFocusList() = 0;
     virtual void browserOpenFirst() = 0;
     virtual void browserToggleGroup(const QString& id, const Rect& from, bool rename) = 0;
-    // Returns the new group's id.
-    virtual QString groupStoreCreate(const QString& name, const QStringList& items) = 0;
-    // Does nothing for a group that no longer exists.
-    virtual void groupStoreAdd(const QString& id, const QStringList& items) = 0;
+
+    // What the user did to what the dock keeps; the view changes no store itself.
+    // Items dropped into the dock at kept position `index`; `moved` for one of the dock's own
+    // kept tiles moved within it (the index then leaves it out).
+    virtual void itemsDropped(const QStringList& paths, int index, bool moved) = 0;
+    // Items dropped onto a group's tile (nothing for a group that no longer exists);
+    // `fromDock` for one of the dock's own tiles, which then leaves the dock.
+    virtual void itemsDroppedOnGroup(const QString& id, const QStringList& paths,
+                                     bool fromDock) = 0;
+    // The dock's tile `dragged` dropped onto the kept tile `target`: the two become a group
+    // in its place. Returns the group's id.
+    virtual QString tileDroppedOnTile(const QString& target, const QString& dragged) = 0;
+    // A kept tile let go outside the dock where nothing took it.
+    virtual void tileDraggedOut(const QString& entry) = 0;
+    // Menu commands on a kept entry. A new group's id is returned.
+    virtual QString newGroupWith(const QString& entry) = 0;
+    virtual void ungroup(const QString& entry) = 0;
+    virtual void addSeparatorAfter(const QString& entry) = 0;
+    virtual void removeFromDock(const QString& entry) = 0;
 
     virtual bool isShown() const = 0;
     // The pointer in global coordinates.
@@ -75,5 +89,4 @@ public:
     virtual std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
                                                    QWidget* anchor) = 0;
     virtual std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const = 0;
-    virtual void groupStoreDelete(const QString& id) = 0;
 };

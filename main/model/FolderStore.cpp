@@ -141,6 +141,22 @@ void FolderStore::replace(const QString& path, const QStringList& paths) {
     save();
 }
 
+void FolderStore::gather(const QString& target, const QString& moved, const QString& entry) {
+    const auto at = [this](const QString& path) {
+        return std::find_if(folders_.begin(), folders_.end(),
+                            [&](const Folder& f) { return f.path == path; });
+    };
+    if (at(target) == folders_.end())
+        return;
+    const bool movedGroup = target != moved && isGroup(moved) && at(moved) != folders_.end();
+    if (target != moved)
+        std::erase_if(folders_, [&](const Folder& f) { return f.path == moved; });
+    *at(target) = Folder{entry, bookmarkFor(entry)};
+    save();
+    if (movedGroup && deleteGroup)
+        deleteGroup(moved.mid(6));
+}
+
 void FolderStore::addSeparator(const std::optional<QString>& after) {
     auto it = folders_.end();
     if (after) {

@@ -43,6 +43,9 @@ public:
     void append(const QStringList& paths);
     void place(const QStringList& paths, int index, bool indexIgnoresExisting);
     void replace(const QString& path, const QStringList& paths);
+    // Puts `entry` where `target` was and takes `moved` out of the list, in one save: a tile
+    // dropped on another makes a group of the two.
+    void gather(const QString& target, const QString& moved, const QString& entry);
     void addSeparator(const std::optional<QString>& after);
     void remove(const QString& path);
     // Re-resolves bookmarks in the background to follow moved items; unforced at most every

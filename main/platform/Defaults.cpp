@@ -177,7 +177,20 @@ void Defaults::removeObject(const QString& key) {
     changed();
 }
 
+Defaults::Batch::Batch(Defaults& defaults) : defaults_(defaults) {
+    ++defaults_.batches_;
+}
+
+Defaults::Batch::~Batch() {
+    if (--defaults_.batches_ == 0 && std::exchange(defaults_.batchChanged_, false))
+        defaults_.changed();
+}
+
 void Defaults::changed() {
+    if (batches_ > 0) {
+        batchChanged_ = true;
+        return;
+    }
     save();
     if (notes_)
         notes_->post(didChange);

@@ -53,6 +53,19 @@ public:
     void set(const QString& key, const QVariant& value);
     void removeObject(const QString& key);
 
+    // Changes made while a batch lives are saved and announced once, when the outermost
+    // batch ends: one edit that touches several keys is one write.
+    class Batch {
+    public:
+        explicit Batch(Defaults& defaults);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Defaults& defaults_;
+    };
+
     // The file was there at start (even when it could not be read): the program ran before.
     bool fileExisted() const { return fileExisted_; }
     // Receives, once each, what went wrong with the file: a broken file set aside, the first
@@ -76,6 +89,8 @@ private:
     bool fileExisted_ = false;
     bool saving_ = false;
     bool savePending_ = false;
+    int batches_ = 0;
+    bool batchChanged_ = false;
     bool failing_ = false;
     std::vector<QString> unreported_;
     std::function<void(const QString&)> onProblem_;

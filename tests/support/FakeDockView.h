@@ -8,7 +8,10 @@ class FakeDockView : public DockController::View {
 public:
     explicit FakeDockView(double length = 400) : length_(length) {}
 
-    void update(const std::vector<DockEntry>& entries) override { entries_ = entries; }
+    void update(const std::vector<DockEntry>& entries) override {
+        entries_ = entries;
+        ++updates_;
+    }
     double fit(double maxLength) override { return std::min(length_, maxLength); }
     void layoutItems(bool animated) override {
         ++layouts_;
@@ -24,6 +27,8 @@ public:
     void setLength(double length) { length_ = length; }
     const std::vector<DockEntry>& entries() const { return entries_; }
     int layouts() const { return layouts_; }
+    // How often the dock was rebuilt.
+    int updates() const { return updates_; }
     bool lastLayoutAnimated() const { return lastLayoutAnimated_; }
     int edgeChanges() const { return edgeChanges_; }
     int searchFocusCount() const { return searchFocusCount_; }
@@ -34,6 +39,7 @@ private:
     std::vector<DockEntry> entries_;
     QString searchText_;
     int layouts_ = 0;
+    int updates_ = 0;
     bool lastLayoutAnimated_ = false;
     int edgeChanges_ = 0;
     int searchFocusCount_ = 0;

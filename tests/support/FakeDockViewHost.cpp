@@ -24,14 +24,25 @@ void FakeDockViewHost::browserToggleGroup(const QString& id, const Rect&, bool r
     toggledGroups << id + (rename ? " rename" : "");
 }
 
-QString FakeDockViewHost::groupStoreCreate(const QString& name, const QStringList& items) {
-    createdGroups << name + ": " + items.join(", ");
-    groups[QStringLiteral("g1")] = {name, items};
+void FakeDockViewHost::itemsDropped(const QStringList& paths, int index, bool moved) {
+    folders.place(paths, index, moved);
+}
+
+void FakeDockViewHost::itemsDroppedOnGroup(const QString& id, const QStringList& paths,
+                                           bool fromDock) {
+    edits << "onto " + id + ": " + paths.join(", ") + (fromDock ? " from the dock" : "");
+}
+
+QString FakeDockViewHost::tileDroppedOnTile(const QString& target, const QString& dragged) {
+    edits << "group " + dragged + " onto " + target;
+    groups[QStringLiteral("g1")] = {QStringLiteral("New Group"), {target, dragged}};
     return QStringLiteral("g1");
 }
 
-void FakeDockViewHost::groupStoreAdd(const QString& id, const QStringList& items) {
-    groupAdds << id + ": " + items.join(", ");
+QString FakeDockViewHost::newGroupWith(const QString& entry) {
+    edits << "new group with " + entry;
+    groups[QStringLiteral("g1")] = {QStringLiteral("New Group"), {entry}};
+    return QStringLiteral("g1");
 }
 
 void FakeDockViewHost::setMenuOpen(bool open) {
@@ -82,9 +93,4 @@ std::unique_ptr<QMenu> FakeDockViewHost::fileActionsMenu(const QString& path, bo
 std::optional<GroupStore::Group> FakeDockViewHost::groupStoreGroup(const QString& id) const {
     const auto it = groups.find(id);
     return it == groups.end() ? std::nullopt : std::optional(it->second);
-}
-
-void FakeDockViewHost::groupStoreDelete(const QString& id) {
-    groups.erase(id);
-    calls << "deleteGroup " + id;
 }

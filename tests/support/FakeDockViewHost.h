@@ -15,8 +15,8 @@ class Defaults;
 class DockView;
 
 // The controller as the dock view, its tiles and its grip see it. It keeps a real folder
-// store, scripted groups and state, and records every call; relayout fits a long edge and
-// lays the view out at once.
+// store that drops, removals and separators go to, scripted groups and state, and records
+// every call; relayout fits a long edge and lays the view out at once.
 struct FakeDockViewHost : DockViewHost {
     struct LabelShow {
         QString name;
@@ -28,7 +28,6 @@ struct FakeDockViewHost : DockViewHost {
     FakeDockViewHost(Defaults& defaults, Clock& clock);
 
     DockEdge edge() const override { return dockEdge; }
-    FolderStore& store() override { return folders; }
     Rect panelFrame() const override { return panel; }
     void relayout(bool animated) override;
     void setInternalDragActive(bool active) override { dragActive = active; }
@@ -41,8 +40,16 @@ struct FakeDockViewHost : DockViewHost {
     void browserFocusList() override { ++focusList; }
     void browserOpenFirst() override { ++openFirst; }
     void browserToggleGroup(const QString& id, const Rect& from, bool rename) override;
-    QString groupStoreCreate(const QString& name, const QStringList& items) override;
-    void groupStoreAdd(const QString& id, const QStringList& items) override;
+    void itemsDropped(const QStringList& paths, int index, bool moved) override;
+    void itemsDroppedOnGroup(const QString& id, const QStringList& paths, bool fromDock) override;
+    // Makes group "g1".
+    QString tileDroppedOnTile(const QString& target, const QString& dragged) override;
+    void tileDraggedOut(const QString& entry) override { folders.remove(entry); }
+    // Makes group "g1".
+    QString newGroupWith(const QString& entry) override;
+    void ungroup(const QString& entry) override { edits << "ungroup " + entry; }
+    void addSeparatorAfter(const QString& entry) override { folders.addSeparator(entry); }
+    void removeFromDock(const QString& entry) override { folders.remove(entry); }
 
     bool isShown() const override { return shown; }
     Point pointerLocation() const override { return pointer; }
@@ -66,7 +73,6 @@ struct FakeDockViewHost : DockViewHost {
     std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
                                            QWidget* anchor) override;
     std::optional<GroupStore::Group> groupStoreGroup(const QString& id) const override;
-    void groupStoreDelete(const QString& id) override;
 
     ManualQueue resolver;
     FolderStore folders;
@@ -92,8 +98,8 @@ struct FakeDockViewHost : DockViewHost {
     int focusList = 0;
     int openFirst = 0;
     QStringList toggledGroups;
-    QStringList createdGroups;
-    QStringList groupAdds;
+    // The grouping edits, as "what argument".
+    QStringList edits;
     std::vector<Point> moves;
     // The tile and grip actions in order, as "what argument".
     QStringList calls;

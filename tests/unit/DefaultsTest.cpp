@@ -307,4 +307,24 @@ TEST(PropertyListTest, BinaryRoundTripAndGarbage) {
     EXPECT_EQ(PropertyList::parse("<plist><dict><key>a</key>"), std::nullopt);
 }
 
+TEST(DefaultsTest, ChangesInABatchAreAnnouncedOnceWhenTheOutermostEnds) {
+    NotificationCenter notes;
+    Defaults d(&notes);
+    int changes = 0;
+    notes.observe(Defaults::didChange, [&](const auto&) { ++changes; });
+    {
+        const Defaults::Batch outer(d);
+        d.set("a", 1);
+        {
+            const Defaults::Batch inner(d);
+            d.set("b", 2);
+        }
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(d.integerForKey("b"), 2) << "values are there at once";
+    }
+    EXPECT_EQ(changes, 1);
+    { const Defaults::Batch nothing(d); }
+    EXPECT_EQ(changes, 1) << "a batch without changes writes nothing";
+}
+
 } // namespace

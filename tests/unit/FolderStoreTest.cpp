@@ -181,6 +181,28 @@ TEST_F(FolderStoreTest, ReplacePutsPathsWhereTheEntryWas) {
     }
 }
 
+TEST_F(FolderStoreTest, GatherPutsTheEntryWhereTheTargetWasAndTakesTheMovedOutInOneSave) {
+    const auto s = storeWith({"/a", "/b", "group:X", "/c"});
+    int saves = 0;
+    s->onChange = [&] { ++saves; };
+    QStringList deleted;
+    s->deleteGroup = [&](const QString& id) { deleted << id; };
+
+    s->gather("/b", "/a", "group:N");
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(s->paths(), QStringList({"group:N", "group:X", "/c"}));
+
+    // A moved group's entry leaves with its group; an item the dock does not keep only joins.
+    s->gather("/c", "group:X", "group:M");
+    s->gather("group:N", "/open/only", "group:O");
+    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(s->paths(), QStringList({"group:O", "group:M"}));
+    EXPECT_EQ(deleted, QStringList({"X"}));
+
+    s->gather("/gone", "group:M", "group:P");
+    EXPECT_EQ(saves, 3) << "a target that is gone changes nothing";
+}
+
 TEST_F(FolderStoreTest, RemovingAGroupEntryDeletesTheGroup) {
     auto owned = storeWith({"/a", "group:G1", "/a"});
     FolderStore& s = *owned;

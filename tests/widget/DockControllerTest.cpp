@@ -93,15 +93,15 @@ TEST_F(DockControllerTest, TheViewSeesTheControllersState) {
 
 TEST_F(DockControllerTest, GroupEntriesAndGroupsMadeFromTheViewGoThroughTheGroupStore) {
     start();
-    const QString id = controller->viewHost().groupStoreCreate("Work", {"/a", "/b"});
-    controller->viewHost().groupStoreAdd(id, {"/c"});
+    store.append({"/a", "/b"});
+    const QString id = controller->viewHost().tileDroppedOnTile("/a", "/b");
+    controller->viewHost().itemsDroppedOnGroup(id, {"/c"}, false);
     ASSERT_TRUE(groups.group(id));
     EXPECT_EQ(groups.group(id)->items, QStringList({"/a", "/b", "/c"}));
     EXPECT_EQ(controller->viewHost().groupStoreGroup(id), groups.group(id));
-    store.append({"group:" + id});
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].groupID(), id);
-    controller->viewHost().groupStoreDelete(id);
+    controller->viewHost().ungroup("group:" + id);
     EXPECT_FALSE(groups.group(id));
 }
 

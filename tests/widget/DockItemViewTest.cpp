@@ -576,14 +576,7 @@ TEST_F(DockItemViewTest, GroupMenuActions) {
     EXPECT_EQ(host.toggledGroups, QStringList({"g rename", "g"}));
 
     action(*menu, "Ungroup (items back to the dock)")->trigger();
-    EXPECT_EQ(host.folders.paths(), QStringList({a, b, c}));
-    EXPECT_FALSE(host.groups.count("g"));
-
-    // A group that is gone puts nothing back: its tile just goes.
-    menu = groupMenu();
-    host.groups.erase("g");
-    action(*menu, "Ungroup (items back to the dock)")->trigger();
-    EXPECT_EQ(host.folders.paths(), QStringList({a}));
+    EXPECT_EQ(host.edits, QStringList({"ungroup group:g"}));
 
     menu = groupMenu();
     action(*menu, "Add Separator After")->trigger();
@@ -599,8 +592,7 @@ TEST_F(DockItemViewTest, KeptItemMenuActions) {
     auto menu = show(entry(a))->contextMenu();
 
     action(*menu, "New Group With This")->trigger();
-    EXPECT_EQ(host.createdGroups, QStringList({"New Group: " + a}));
-    EXPECT_EQ(host.folders.paths(), QStringList({"group:g1", b}));
+    EXPECT_EQ(host.edits, QStringList({"new group with " + a}));
     EXPECT_TRUE(host.toggledGroups.isEmpty());
     clock.runDue();
     EXPECT_EQ(host.toggledGroups, QStringList({"g1 rename"}));

@@ -244,13 +244,13 @@ TEST_F(DockViewTest, FilesOnTheMiddleOfAGroupJoinTheGroup) {
     show({entry(a), entry("group:g7")});
     // The group tile spans 116..190; its middle half is 134.5..171.5.
     EXPECT_TRUE(dragAndDrop(*files({dropped}), QPoint(46, 150)));
-    EXPECT_EQ(host.groupAdds, QStringList({"g7: " + dropped}));
+    EXPECT_EQ(host.edits, QStringList({"onto g7: " + dropped}));
     EXPECT_EQ(host.folders.paths(), QStringList({a, "group:g7"}));
     EXPECT_FALSE(view.tile("k:group:g7")->dropTarget());
 
     // The outer quarter inserts into the dock instead.
     EXPECT_TRUE(dragAndDrop(*files({dropped}), QPoint(46, 120)));
-    EXPECT_EQ(host.groupAdds.size(), 1);
+    EXPECT_EQ(host.edits.size(), 1);
     EXPECT_EQ(host.folders.paths(), QStringList({a, dropped, "group:g7"}));
 }
 
@@ -269,8 +269,7 @@ TEST_F(DockViewTest, KeptTileDroppedOnAnotherMakesANewGroup) {
     QApplication::sendEvent(&view, &drop);
     EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
 
-    EXPECT_EQ(host.createdGroups, QStringList({"New Group: " + b + ", " + a}));
-    EXPECT_EQ(host.folders.paths(), QStringList({"group:g1"}));
+    EXPECT_EQ(host.edits, QStringList({"group " + a + " onto " + b}));
     EXPECT_TRUE(host.toggledGroups.isEmpty());
     clock.runDue();
     EXPECT_EQ(host.toggledGroups, QStringList({"g1 rename"}));
@@ -411,7 +410,7 @@ TEST_F(DockViewTest, ATileThatLeavesTheDockIsNoLongerADropTarget) {
     view.update({entry(a)});
     QDropEvent drop(QPointF(middleOfB), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &drop);
-    EXPECT_TRUE(host.createdGroups.isEmpty());
+    EXPECT_TRUE(host.edits.isEmpty());
     EXPECT_EQ(host.folders.paths(), QStringList({a, b}));
 }
 

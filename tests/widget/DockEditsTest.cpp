@@ -1,0 +1,84 @@
+#include "DockControllerFixture.h"
+
+#include "dock/DockViewHost.h"
+
+namespace {
+
+// What the user does to the dock's items reaches the stores through the controller: each
+// edit is one write of the defaults and one rebuild of the dock, however many stores it
+// touches.
+class DockEditsTest : public DockControllerTest {
+protected:
+    void SetUp() override {
+        DockControllerTest::SetUp();
+        g = groups.create("G", {c});
+        store.append({a, b, "group:" + g});
+        start();
+        notes.observe(Defaults::didChange, [this](const auto&) { ++writes; });
+        updates = view->updates();
+    }
+
+    void expectOneWriteAndOneRebuild() const {
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(view->updates() - updates, 1);
+    }
+
+    DockViewHost& host() { return controller->viewHost(); }
+    QStringList items(const QString& id) const {
+        const std::optional<GroupStore::Group> group = groups.group(id);
+        return group ? group->items : QStringList();
+    }
+
+    const QString a = "/k/a", b = "/k/b", c = "/k/c";
+    QString g;
+    int writes = 0;
+    int updates = 0;
+};
+
+TEST_F(DockEditsTest, ATileDroppedOnATileMakesAGroupOfBothInItsPlace) {
+    const QString id = host().tileDroppedOnTile(b, a);
+    expectOneWriteAndOneRebuild();
+    EXPECT_EQ(store.paths(), QStringList({"group:" + id, "group:" + g}));
+    EXPECT_EQ(groups.group(id)->name, "New Group");
+    EXPECT_EQ(items(id), QStringList({b, a}));
+    EXPECT_EQ(view->entries().front().path, "group:" + id);
+}
+
+TEST_F(DockEditsTest, ATileDroppedOnAGroupLeavesTheDockForIt) {
+    host().itemsDroppedOnGroup(g, {a}, true);
+    expectOneWriteAndOneRebuild();
+    EXPECT_EQ(store.paths(), QStringList({b, "group:" + g}));
+    EXPECT_EQ(items(g), QStringList({c, a}));
+}
+
+TEST_F(DockEditsTest, FilesDroppedOnAGroupJoinIt) {
+    host().itemsDroppedOnGroup(g, {"/x/d"}, false);
+    expectOneWriteAndOneRebuild();
+    EXPECT_EQ(store.paths(), QStringList({a, b, "group:" + g}));
+    EXPECT_EQ(items(g), QStringList({c, "/x/d"}));
+}
+
+TEST_F(DockEditsTest, ANewGroupWithATileTakesItsPlace) {
+    const QString id = host().newGroupWith(a);
+    expectOneWriteAndOneRebuild();
+    EXPECT_EQ(store.paths(), QStringList({"group:" + id, b, "group:" + g}));
+    EXPECT_EQ(items(id), QStringList({a}));
+}
+
+TEST_F(DockEditsTest, UngroupingPutsTheItemsBackWhereTheGroupWas) {
+    host().ungroup("group:" + g);
+    expectOneWriteAndOneRebuild();
+    EXPECT_EQ(store.paths(), QStringList({a, b, c}));
+    EXPECT_FALSE(groups.group(g));
+}
+
+TEST_F(DockEditsTest, UngroupingAGroupThatIsGonePutsNothingBack) {
+    groups.deleteGroup(g);
+    writes = 0;
+    updates = view->updates();
+    host().ungroup("group:" + g);
+    expectOneWriteAndOneRebuild();
+    EXPECT_EQ(store.paths(), QStringList({a, b}));
+}
+
+} // namespace
