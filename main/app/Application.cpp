@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
+#include "actions/FileActions.h"
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
-#include "browser/BasicFileActions.h"
 #include "browser/BrowserPanel.h"
 #include "dock/DockParts.h"
 #include "groups/GroupStore.h"
@@ -49,6 +49,7 @@ struct Application::Parts {
     ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
     ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
     SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
+    FileActions fileActions{{workspace, store, tags, clock}};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
@@ -85,12 +86,11 @@ void Application::start() {
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     auto dock = std::make_unique<DockController>(
         p_->defaults, p_->clock, p_->desktop, p_->notes, p_->store, p_->groups, p_->finder,
-        p_->tags, p_->tagQueue, p_->searchIndex, p_->workspace,
+        p_->tags, p_->tagQueue, p_->searchIndex, p_->workspace, p_->fileActions,
         DockParts::factory(p_->defaults, p_->clock), [p = p_.get()](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
                 dock, BrowserPanel::Services{p->clock, p->defaults, p->desktop, p->tags,
-                                             std::make_unique<BasicFileActions>(),
-                                             std::make_unique<BlankPreview>()});
+                                             p->fileActions, std::make_unique<BlankPreview>()});
         });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));

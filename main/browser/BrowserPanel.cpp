@@ -180,7 +180,7 @@ void BrowserPanel::previewFile(Column& column, int row) {
         return;
     const QString& path = column.rows()[size_t(row)].path;
     if (path.endsWith(QStringLiteral(".app"), Qt::CaseInsensitive)) {
-        s_.fileActions->open(path);
+        s_.fileActions.open(path);
         return;
     }
     if (!showPreviews())
@@ -239,7 +239,7 @@ void BrowserPanel::openFirst() {
     if (first.rows().front().isFolder)
         expand(first, 0, true);
     else
-        s_.fileActions->open(first.rows().front().path);
+        s_.fileActions.open(first.rows().front().path);
 }
 
 void BrowserPanel::installMonitors() {

@@ -28,7 +28,8 @@ public:
         Defaults& defaults;
         Desktop& desktop;
         Tags& tags;
-        std::unique_ptr<FileActionsPort> fileActions;
+        // Shared with the dock; outlives the browser.
+        FileActionsPort& fileActions;
         std::unique_ptr<PreviewPort> preview;
     };
     BrowserPanel(BrowserPort::Dock& dock, Services services);
@@ -63,7 +64,7 @@ public:
     Clock& clock() { return s_.clock; }
     Defaults& defaults() { return s_.defaults; }
     Tags& tags() { return s_.tags; }
-    FileActionsPort& fileActions() { return *s_.fileActions; }
+    FileActionsPort& fileActions() { return s_.fileActions; }
     PreviewPort& preview() { return *s_.preview; }
     RowIcons& icons() { return *icons_; }
 

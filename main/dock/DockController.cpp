@@ -39,12 +39,6 @@ QString trimmedQuery(const QString& text) {
 
 } // namespace
 
-std::unique_ptr<QMenu> DockController::FileActions::menu(const QString& path, bool, bool,
-                                                         QWidget*) {
-    calls << "menu " + path;
-    return std::make_unique<QMenu>();
-}
-
 class DockController::BrowserDock : public BrowserPort::Dock {
 public:
     explicit BrowserDock(DockController& c) : c_(c) {}
@@ -62,10 +56,11 @@ DockController::DockController(Defaults& defaults, Clock& clock, Desktop& deskto
                                NotificationCenter& notes, FolderStore& store, GroupStore& groups,
                                FinderWatcher& finder, Tags& tags, SerialQueue& tagQueue,
                                SearchIndex& searchIndex, Workspace& workspace,
-                               PartsFactory makeParts, const BrowserFactory& makeBrowser)
-    : store(store), finder(finder), groups(groups), defaults_(defaults), clock_(clock),
-      desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue), searchIndex_(searchIndex),
-      workspace_(workspace), makeParts_(std::move(makeParts)),
+                               FileActionsPort& fileActions, PartsFactory makeParts,
+                               const BrowserFactory& makeBrowser)
+    : store(store), finder(finder), groups(groups), fileActions(fileActions), defaults_(defaults),
+      clock_(clock), desktop_(desktop), notes_(notes), tags_(tags), tagQueue_(tagQueue),
+      searchIndex_(searchIndex), workspace_(workspace), makeParts_(std::move(makeParts)),
       viewHost_(std::make_unique<ViewHost>(*this)),
       browserDock_(std::make_unique<BrowserDock>(*this)), browser_(makeBrowser(*browserDock_)) {
     edge = settings().edge();
@@ -112,7 +107,7 @@ void DockController::start() {
     };
     fileActions.willLeave = [this] { browser_->closeAll(); };
     fileActions.isOpenInFinder = [this](const QString& path) {
-        return finder.openPaths().contains(path);
+        return finder.canClose() && finder.openPaths().contains(path);
     };
     fileActions.closeInFinder = [this](const QString& path) { finder.close(path); };
     observers_.push_back(notes_.observe(Tags::changed, [this](const std::optional<QString>& path) {

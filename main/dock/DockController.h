@@ -19,6 +19,7 @@
 #include <vector>
 
 class Defaults;
+class FileActionsPort;
 class DockViewHost;
 class FinderWatcher;
 class FolderStore;
@@ -91,19 +92,6 @@ public:
     // Builds the browser, which reaches the dock through the given side of its port.
     using BrowserFactory = std::function<std::unique_ptr<BrowserPort>(BrowserPort::Dock&)>;
 
-    // Stand-in for the file actions until they exist. It keeps the state the dock asks of it
-    // and records what it was told, as "what argument", so the wiring can be checked.
-    struct FileActions {
-        std::function<void()> willLeave;
-        std::function<bool(const QString& path)> isOpenInFinder;
-        std::function<void(const QString& path)> closeInFinder;
-        QStringList calls;
-        void reveal(const QString& path) { calls << "reveal " + path; }
-        void open(const QString& path) { calls << "open " + path; }
-        // An empty menu for now.
-        std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept, QWidget* anchor);
-    };
-
     static constexpr double zoneMargin = 24;
     static constexpr double revealHold = 4;
     static constexpr double showDuration = 0.2;
@@ -122,7 +110,8 @@ public:
     DockController(Defaults& defaults, Clock& clock, Desktop& desktop, NotificationCenter& notes,
                    FolderStore& store, GroupStore& groups, FinderWatcher& finder, Tags& tags,
                    SerialQueue& tagQueue, SearchIndex& searchIndex, Workspace& workspace,
-                   PartsFactory makeParts, const BrowserFactory& makeBrowser);
+                   FileActionsPort& fileActions, PartsFactory makeParts,
+                   const BrowserFactory& makeBrowser);
     ~DockController() override;
     DockController(const DockController&) = delete;
     DockController& operator=(const DockController&) = delete;
@@ -212,7 +201,8 @@ public:
     long dragCountAtMouseDown = 0;
     std::optional<double> anchorStart;
     bool externalDragInside = false;
-    FileActions fileActions;
+    // The file menus and actions; the controller sets the hooks they ask of the dock.
+    FileActionsPort& fileActions;
     std::optional<Rect> dwellFrame;
     std::map<QString, QIcon> iconCache;
     WorkRef searchWork;

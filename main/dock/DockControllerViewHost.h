@@ -2,6 +2,7 @@
 
 // The controller's host object for the dock view; included only by the controller.
 
+#include "browser/FileActionsPort.h"
 #include "dock/DockController.h"
 #include "dock/DockViewHost.h"
 #include "dock/HoverLabel.h"

@@ -4,6 +4,7 @@
 #include "FakeDesktop.h"
 #include "FakeDockPanel.h"
 #include "FakeDockView.h"
+#include "FakeFileActions.h"
 #include "FakeFileManager.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
@@ -42,6 +43,7 @@ struct DockRig {
     ManualQueue finderQueue;
     FinderWatcher finder{fileManager, finderQueue};
     RecordingWorkspace workspace;
+    FakeFileActions fileActions;
     Tags tags{defaults, notes, [this] { workspace.beep(); }};
     ManualQueue tagQueue;
     ManualQueue indexQueue;

@@ -38,13 +38,11 @@ protected:
         }
         write("top/big.txt", 5000);
         write("top/small.txt", 10);
-        auto actions = std::make_unique<FakeFileActions>();
-        fileActions = actions.get();
+        fileActions = &actions;
         auto p = std::make_unique<FakePreview>();
         preview = p.get();
         browser = std::make_unique<BrowserPanel>(
-            dock, BrowserPanel::Services{clock, defaults, desktop, tags, std::move(actions),
-                                         std::move(p)});
+            dock, BrowserPanel::Services{clock, defaults, desktop, tags, actions, std::move(p)});
     }
 
     void write(const QString& rel, int bytes) {
@@ -78,6 +76,7 @@ protected:
     FakeDesktop desktop;
     Tags tags{defaults, notes, [] {}};
     FakeBrowserDock dock;
+    FakeFileActions actions;
     FakeFileActions* fileActions = nullptr;
     FakePreview* preview = nullptr;
     std::unique_ptr<BrowserPanel> browser;

@@ -596,8 +596,8 @@ TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) 
     EXPECT_NE(host.fileActionsMenu("/k/file.pdf", false, true, nullptr), nullptr);
     EXPECT_EQ(browser->calls, QStringList({"toggle /k/folder", "togglePreview /k/file.pdf",
                                            "toggleGroup G1 rename", "groupAddItems"}));
-    EXPECT_EQ(controller->fileActions.calls,
-              QStringList({"open /k/file.pdf", "reveal /k/file.pdf", "menu /k/file.pdf"}));
+    EXPECT_EQ(fileActions.calls,
+              QStringList({"open /k/file.pdf", "reveal /k/file.pdf", "menu /k/file.pdf kept"}));
 }
 
 } // namespace
