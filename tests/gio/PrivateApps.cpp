@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 namespace {
@@ -25,7 +26,8 @@ PrivateApps::PrivateApps() {
           "out=\"" +
               QFile::encodeName(root) +
               "/out/$1\"; shift\n"
-              "printf '%s\\0' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+              "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.part\"\n"
+              "mv \"$out.part\" \"$out\"\n");
     QFile::setPermissions(root + "/bin/record",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir().mkpath(root + "/out");
@@ -38,6 +40,8 @@ PrivateApps::PrivateApps() {
               QStringLiteral("app%1").arg(i), "application/pdf;", "%F");
     entry("test-mail", "mail", "x-scheme-handler/mailto;", "%u");
     entry("com.rtosta.zapzap", "chat", "", "%U");
+    // The applications' MIME index, as package installs leave it.
+    QProcess::execute(QStringLiteral("update-desktop-database"), {root + "/share/applications"});
     write(root + "/config/mimeapps.list", "[Default Applications]\n"
                                           "application/pdf=test-viewer.desktop\n"
                                           "x-scheme-handler/mailto=test-mail.desktop\n");
