@@ -66,6 +66,10 @@ class FileMenusTest(SessionTestCase):
     def kept(self):
         return [f["path"] for f in self.s.defaults().get("keptFolders", [])]
 
+    def defaults_bytes(self):
+        with open(self.s.defaults_path, "rb") as f:
+            return f.read()
+
     def make_file(self, name, text="hello\n"):
         path = os.path.join(self.s.home, name)
         with open(path, "w") as f:
@@ -73,7 +77,8 @@ class FileMenusTest(SessionTestCase):
         return path
 
     def test_copy_path_on_a_kept_file_tile_puts_the_path_on_the_clipboard(self):
-        path = self.make_file("notes and $(ideas).txt")
+        # No application opens PDF files here, so the menu has no Open With.
+        path = self.make_file("notes and $(ideas).pdf", "%PDF-1.4\n")
         self.launch_with([path])
         menu = self.right_click(self.tile_point(0))
         self.s.screenshot("file-menu-tile")
@@ -106,13 +111,13 @@ class FileMenusTest(SessionTestCase):
         gone = self.make_file("gone.txt")
         self.launch_with([kept, gone])
         # Open on a present file reaches its application: the way is there.
-        self.choose(self.right_click(self.tile_point(0)), ["Down"])
+        self.choose(self.right_click(self.tile_point(0)), ["Down"])  # Open
         wait_until(lambda: os.path.exists(self.out), 10, what="the application to open it")
         with open(self.out) as f:
             self.assertEqual(f.read(), kept + "\n")
 
         os.remove(gone)
-        before = open(self.s.defaults_path, "rb").read()
+        before = self.defaults_bytes()
         menu = self.right_click(self.tile_point(1))
         mx, my, mw, _ = self.s.geometry(menu)
         self.s.screenshot("file-menu-gone")
@@ -126,7 +131,7 @@ class FileMenusTest(SessionTestCase):
         self.assertIsNone(self.proc.poll())
         with open(self.out) as f:
             self.assertEqual(f.read(), kept + "\n", "nothing else was opened")
-        self.assertEqual(open(self.s.defaults_path, "rb").read(), before)
+        self.assertEqual(self.defaults_bytes(), before)
         self.assertEqual(self.kept(), [kept, gone])
 
     def test_show_in_enclosing_folder_asks_the_file_manager(self):
@@ -139,7 +144,7 @@ class FileMenusTest(SessionTestCase):
         ready, _, _ = select.select([fake.stdout], [], [], 10)
         self.assertTrue(ready and fake.stdout.readline().strip() == "ready")
 
-        path = self.make_file("report 1 #2.txt")
+        path = self.make_file("report 1 #2.pdf", "%PDF-1.4\n")
         self.launch_with([path])
         self.choose(self.right_click(self.tile_point(0)), ["Down", "Down"])
         ready, _, _ = select.select([fake.stdout], [], [], 10)
