@@ -1,6 +1,7 @@
 """The file menus of the dock's tiles and the browser's rows: Copy Path reaches the
-clipboard, Keep in Dock keeps a row's file, Open on a deleted file changes nothing, and Show
-in Enclosing Folder asks the file manager on the bus."""
+clipboard, Keep in Dock keeps a row's file, Open on a deleted file changes nothing, Show in
+Enclosing Folder asks the file manager on the bus, and Close has the window manager close the
+file manager's window on the folder."""
 
 import json
 import os
@@ -150,3 +151,33 @@ class FileMenusTest(SessionTestCase):
         ready, _, _ = select.select([fake.stdout], [], [], 10)
         self.assertTrue(ready, "no call reached the file manager")
         self.assertEqual(fake.stdout.readline().strip(), "ShowItems file://" + quote(path))
+
+    def test_close_asks_the_window_manager_to_close_the_folders_window(self):
+        # The window manager with the system's own folders (its theme and settings).
+        wm_env = {k: v for k, v in self.s.env.items()
+                  if k not in ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS")}
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.s.procs.append(wm)
+        wait_until(lambda: "window id" in self.s.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 10,
+            what="the window manager")
+        (docs,) = self.s.mkdirs("Docs")
+        state = os.path.join(self.s.root, "state.json")
+        with open(state, "w") as f:
+            json.dump({"mode": "normal", "x11": True, "windows": [
+                {"window": "/org/fake/window/1", "uris": ["file://" + quote(docs)]}]}, f)
+        fake = subprocess.Popen([FAKE, state], env=self.s.env, stdout=subprocess.PIPE,
+                                text=True)
+        self.s.procs.append(fake)
+        ready, _, _ = select.select([fake.stdout], [], [], 10)
+        self.assertTrue(ready and fake.stdout.readline().strip() == "ready")
+        window = wait_until(lambda: self.s.windows("^/org/fake/window/1$"), 10,
+                            what="the file manager's window")
+        self.launch_with([docs])
+        self.s.wait_log(self.proc, f"entries: {docs} [open front]")
+        menu = self.right_click(self.tile_point(0))
+        self.s.screenshot("file-menu-open-folder")
+        self.choose(menu, ["Down", "Down"])  # Open in Finder, Close
+        wait_until(lambda: not self.s.windows("^/org/fake/window/1$"), 10,
+                   what=f"the window {window} to close")
