@@ -13,7 +13,7 @@ packages=(
   # run time
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils
   # end-to-end tests
-  xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3
+  xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
   # a window manager and a system tray, to try the program as a user would
   openbox trayer
 )

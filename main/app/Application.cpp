@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
+#include "actions/FileActions.h"
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
-#include "browser/BasicFileActions.h"
 #include "browser/BrowserPanel.h"
 #include "dock/DockParts.h"
 #include "groups/GroupStore.h"
@@ -49,7 +49,7 @@ struct Application::Parts {
     ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
     ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
     SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
-    BasicFileActions fileActions;
+    FileActions fileActions{{workspace, store, tags, clock}};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;

@@ -28,6 +28,7 @@ public:
         Defaults& defaults;
         Desktop& desktop;
         Tags& tags;
+        // Shared with the dock; outlives the browser.
         FileActionsPort& fileActions;
         std::unique_ptr<PreviewPort> preview;
     };

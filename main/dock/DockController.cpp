@@ -101,6 +101,9 @@ DockController::~DockController() {
     searchIndex_.onChange = nullptr;
     finder_.onChange = nullptr;
     finder_.onFileManagerChanged = nullptr;
+    fileActions_.willLeave = nullptr;
+    fileActions_.isOpenInFinder = nullptr;
+    fileActions_.closeInFinder = nullptr;
 }
 
 Settings DockController::settings() const {
@@ -120,6 +123,11 @@ void DockController::start() {
     panel_->setFrame(Rect(0, 0, thickness(), 120));
 
     store_.onChange = [this] { storesChanged(); };
+    fileActions_.willLeave = [this] { browser_->closeAll(); };
+    fileActions_.isOpenInFinder = [this](const QString& path) {
+        return finder_.canClose() && finder_.openPaths().contains(path);
+    };
+    fileActions_.closeInFinder = [this](const QString& path) { finder_.close(path); };
     observers_.push_back(notes_.observe(Tags::changed, [this](const std::optional<QString>& path) {
         // One file changed: read it here, the rest comes from the background read.
         if (path) {

@@ -20,9 +20,9 @@
 
 class Defaults;
 class DockMover;
+class FileActionsPort;
 class DockViewHost;
 class DockVisibility;
-class FileActionsPort;
 class FinderWatcher;
 class FolderStore;
 class GroupStore;

@@ -31,6 +31,17 @@ public:
     // The applications that can open the file, its default one first, each once.
     virtual std::vector<App> appsFor(const QString& path) const = 0;
     virtual std::optional<App> defaultApp(const QString& path) const = 0;
+    // The installed application with this desktop-entry id, given with or without ".desktop".
+    virtual std::optional<App> app(const QString& id) const = 0;
+    // The application that opens URLs of the scheme ("mailto"), when one is set up.
+    virtual std::optional<App> schemeHandler(const QString& scheme) const = 0;
+    // Starts the application, or brings it forward when it runs, without files. `app` is a
+    // desktop-entry id or the path of a desktop entry file.
+    virtual void launch(const QString& app) = 0;
+    // Whether a program of that name is on the search path.
+    virtual bool hasProgram(const QString& name) const = 0;
+    // Runs a program found on the search path with exactly these arguments.
+    virtual void run(const QString& program, const QStringList& arguments) = 0;
     // The icon of the file's type; `available` false for an item that is missing.
     virtual QIcon icon(const QString& path, bool available) const = 0;
     // The name to show for the path's last component, readable even when it is not UTF-8.

@@ -16,3 +16,8 @@ std::unique_ptr<QMenu> FakeFileActions::menu(const QStringList& paths, const QSe
     m->addAction(paths.join(u','));
     return m;
 }
+
+QMenu* FakeFileActions::shareMenu(const QStringList& paths, QWidget* parent) {
+    calls << "shareMenu " + paths.join(u',');
+    return new QMenu(parent);
+}

@@ -13,4 +13,5 @@ public:
                                 QWidget* anchor) override;
     std::unique_ptr<QMenu> menu(const QStringList& paths, const QSet<QString>& kept,
                                 QWidget* anchor) override;
+    QMenu* shareMenu(const QStringList& paths, QWidget* parent) override;
 };

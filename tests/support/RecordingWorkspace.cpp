@@ -20,3 +20,13 @@ QString RecordingWorkspace::kind(const QString& path) const {
 QIcon RecordingWorkspace::icon(const QString& path, bool available) const {
     return FileIcons::icon(path, available);
 }
+
+std::optional<Workspace::App> RecordingWorkspace::app(const QString& id) const {
+    const auto found = installed.find(id);
+    return found == installed.end() ? std::nullopt : std::optional<App>(found->second);
+}
+
+std::optional<Workspace::App> RecordingWorkspace::schemeHandler(const QString& scheme) const {
+    const auto found = handlers.find(scheme);
+    return found == handlers.end() ? std::nullopt : std::optional<App>(found->second);
+}

@@ -15,6 +15,13 @@ public:
     void reveal(const QStringList& paths) override { calls << "reveal " + paths.join(' '); }
     std::vector<App> appsFor(const QString& path) const override;
     std::optional<App> defaultApp(const QString& path) const override;
+    std::optional<App> app(const QString& id) const override;
+    std::optional<App> schemeHandler(const QString& scheme) const override;
+    void launch(const QString& app) override { calls << "launch " + app; }
+    bool hasProgram(const QString& name) const override { return programs.contains(name); }
+    void run(const QString& program, const QStringList& arguments) override {
+        calls << "run " + program + " " + arguments.join(' ');
+    }
     // The real icons (the theme's, no side effects), so that drawn tiles can be checked.
     QIcon icon(const QString& path, bool available) const override;
     QString displayName(const QString& path) const override { return path.section('/', -1); }
@@ -25,4 +32,8 @@ public:
     // The applications for a path, default first.
     std::map<QString, std::vector<App>> apps;
     std::map<QString, QString> kinds;
+    // Installed applications by desktop-entry id, and scheme handlers by scheme.
+    std::map<QString, App> installed;
+    std::map<QString, App> handlers;
+    QStringList programs;
 };

@@ -69,6 +69,28 @@ TEST(DBusFileManagerText, StackedWindowsComeFirstTopmostFirst) {
               (QStringList{"/w/3", "/w/1", "/w/2", "/w/4"}));
 }
 
+TEST(DBusFileManagerText, WindowsShowingAFolderAreFoundByAnyTab) {
+    const DBusFileManager::Windows windows{
+        {"/w/1", {"file:///home/a/Docs/"}},
+        {"/w/2", {"file:///home/a", "file:///home/a/Docs"}},
+        {"/w/3", {"file:///home/a/Docs%20Old"}},
+        {"/w/4", {"trash:///", "file:///home/a/Docs/sub"}},
+        {"/w/5", {}},
+    };
+    const struct {
+        QString folder;
+        QStringList expected;
+    } cases[] = {
+        {"/home/a/Docs", {"/w/1", "/w/2"}},
+        {"/home/a/Docs Old", {"/w/3"}},
+        {"/home/a", {"/w/2"}},
+        {"/home/b", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DBusFileManager::windowsShowing(windows, c.folder), c.expected)
+            << c.folder.toStdString();
+}
+
 TEST(DBusFileManagerText, OneLinePerTabWithSlashAfterFolders) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("My Folder"));

@@ -389,6 +389,23 @@ TEST_F(DockControllerHubTest, NothingPollsWhileTheDockIsHiddenAndTheFileManagerI
     EXPECT_EQ(polls(1), 1);
 }
 
+TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {
+    fileManager.running = true;
+    fileManager.answer.output = "/w/a/\n";
+    start();
+    finderQueue.drain();
+    EXPECT_TRUE(fileActions.isOpenInFinder("/w/a"));
+    EXPECT_FALSE(fileActions.isOpenInFinder("/w/b"));
+    fileActions.closeInFinder("/w/a");
+    finderQueue.drain();
+    EXPECT_EQ(fileManager.closed, QStringList{"/w/a"});
+    browser->anyOpen = true;
+    fileActions.willLeave();
+    EXPECT_FALSE(browser->anyOpen);
+    controller.reset();
+    EXPECT_FALSE(fileActions.willLeave) << "no hook outlives the controller";
+}
+
 TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) {
     start();
     DockViewHost& host = controller->viewHost();

@@ -87,6 +87,17 @@ FileManagerBridge::WindowList fromError(const QString& name) {
     return {FileManagerBridge::failed, {}};
 }
 
+// The window list, waiting at most the query's time; a blocking call, for background queues
+// only.
+QDBusMessage askWindows(const QDBusConnection& connection) {
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(DBusFileManager::service, DBusFileManager::objectPath,
+                                       propertiesInterface, QStringLiteral("Get"));
+    get << DBusFileManager::service << DBusFileManager::windowsProperty;
+    get.setAutoStartService(false);
+    return connection.call(get, QDBus::Block, queryTimeoutMs);
+}
+
 } // namespace
 
 DBusFileManager::DBusFileManager(QDBusConnection connection, QObject* parent)
@@ -167,15 +178,41 @@ qint64 DBusFileManager::processId() const {
 
 std::function<FileManagerBridge::WindowList()> DBusFileManager::windowListQuery() const {
     return [connection = connection_, stack = stack_->gtkObjectPathsTopFirst()] {
-        QDBusMessage get = QDBusMessage::createMethodCall(service, objectPath, propertiesInterface,
-                                                          QStringLiteral("Get"));
-        get << service << windowsProperty;
-        get.setAutoStartService(false);
-        const QDBusMessage reply = connection.call(get, QDBus::Block, queryTimeoutMs);
+        const QDBusMessage reply = askWindows(connection);
         if (reply.type() != QDBusMessage::ReplyMessage)
             return fromError(reply.errorName());
         return WindowList{std::nullopt, listText(frontToBack(windowsFrom(reply), stack))};
     };
+}
+
+bool DBusFileManager::canClose() const {
+    return stack_->hasDisplay();
+}
+
+std::function<void()> DBusFileManager::closeQuery(const QString& path) const {
+    return [connection = connection_, path] {
+        const QDBusMessage reply = askWindows(connection);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return;
+        const QStringList windows = windowsShowing(windowsFrom(reply), path);
+        if (!windows.isEmpty())
+            X11WindowStack::closeGtkWindows(windows);
+    };
+}
+
+QStringList DBusFileManager::windowsShowing(const Windows& windows, const QString& folder) {
+    QStringList found;
+    for (const auto& [window, uris] : windows) {
+        const bool shows = std::any_of(uris.begin(), uris.end(), [&](const QString& uri) {
+            std::optional<QString> p = localPath(uri);
+            while (p && p->size() > 1 && p->endsWith(QLatin1Char('/')))
+                p->chop(1);
+            return p == folder;
+        });
+        if (shows)
+            found << window;
+    }
+    return found;
 }
 
 std::optional<QString> DBusFileManager::localPath(const QString& uri) {

@@ -12,9 +12,10 @@ class QDBusServiceWatcher;
 class X11WindowStack;
 
 // The file manager on the session bus (org.freedesktop.FileManager1). Its open windows come
-// from the property OpenWindowsWithLocations; D-Bus has no call to close a window. Whether it
-// runs and its process follow the name's owner, learned without waiting from the bus's
-// announcements, so that asking costs nothing.
+// from the property OpenWindowsWithLocations. D-Bus has no call to close a window: the window
+// manager is asked to close the X11 windows that carry the object paths of the windows on
+// the folder, as if their close buttons were pressed. Whether it runs and its process follow the
+// name's owner, learned without waiting from the bus's announcements, so that asking costs nothing.
 class DBusFileManager : public QObject, public FileManagerBridge {
     Q_OBJECT
 public:
@@ -32,10 +33,8 @@ public:
     bool isRunning() const override;
     qint64 processId() const override;
     std::function<WindowList()> windowListQuery() const override;
-    bool canClose() const override { return false; }
-    std::function<void()> closeQuery(const QString&) const override {
-        return [] {};
-    }
+    bool canClose() const override;
+    std::function<void()> closeQuery(const QString& path) const override;
 
     // The local path of a file: URI (percent-decoded); absent for any other URI.
     static std::optional<QString> localPath(const QString& uri);
@@ -45,6 +44,9 @@ public:
     // One line per tab: its local path, with a trailing "/" for folders; an empty line for a
     // tab that is no local file and for a window without tabs.
     static QString listText(const Windows& windows);
+    // The object paths of the windows with a tab on the folder (given without a trailing
+    // "/").
+    static QStringList windowsShowing(const Windows& windows, const QString& folder);
 
 private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed,

@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QMimeType>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <set>
@@ -62,6 +64,16 @@ QString parentOf(const QString& path) {
     return slash > 0 ? path.left(slash) : QStringLiteral("/");
 }
 
+// An application by its desktop-entry id (".desktop" added when missing) or entry file.
+AppInfoRef desktopApp(const QString& app) {
+    if (app.startsWith(QLatin1Char('/')))
+        return AppInfoRef(
+            G_APP_INFO(g_desktop_app_info_new_from_filename(LocalPath::bytes(app).constData())));
+    const QString id =
+        app.endsWith(QLatin1String(".desktop")) ? app : app + QStringLiteral(".desktop");
+    return AppInfoRef(G_APP_INFO(g_desktop_app_info_new(id.toUtf8().constData())));
+}
+
 } // namespace
 
 GioWorkspace::GioWorkspace(Clock& clock) : clock_(clock), calls_(std::make_unique<QObject>()) {}
@@ -76,7 +88,7 @@ void GioWorkspace::open(const QString& pathOrUrl) {
 }
 
 void GioWorkspace::openWith(const QString& appId, const QStringList& paths) {
-    const AppInfoRef app(G_APP_INFO(g_desktop_app_info_new(appId.toUtf8().constData())));
+    const AppInfoRef app = desktopApp(appId);
     if (!app)
         return;
     QList<QByteArray> uris;
@@ -147,6 +159,32 @@ std::vector<Workspace::App> GioWorkspace::appsFor(const QString& path) const {
     }
     g_list_free_full(all, g_object_unref);
     return out;
+}
+
+std::optional<Workspace::App> GioWorkspace::app(const QString& id) const {
+    const AppInfoRef found = desktopApp(id);
+    return found ? std::optional<App>(appOf(found.get())) : std::nullopt;
+}
+
+std::optional<Workspace::App> GioWorkspace::schemeHandler(const QString& scheme) const {
+    const AppInfoRef found(g_app_info_get_default_for_uri_scheme(scheme.toUtf8().constData()));
+    return found ? std::optional<App>(appOf(found.get())) : std::nullopt;
+}
+
+void GioWorkspace::launch(const QString& app) {
+    if (const AppInfoRef found = desktopApp(app))
+        g_app_info_launch_uris_async(found.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool GioWorkspace::hasProgram(const QString& name) const {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+void GioWorkspace::run(const QString& program, const QStringList& arguments) {
+    // The arguments go to the program as they are: no shell reads them.
+    const QString found = QStandardPaths::findExecutable(program);
+    if (!found.isEmpty())
+        QProcess::startDetached(found, arguments);
 }
 
 QIcon GioWorkspace::icon(const QString& path, bool available) const {

@@ -19,6 +19,11 @@ public:
     void reveal(const QStringList& paths) override;
     std::vector<App> appsFor(const QString& path) const override;
     std::optional<App> defaultApp(const QString& path) const override;
+    std::optional<App> app(const QString& id) const override;
+    std::optional<App> schemeHandler(const QString& scheme) const override;
+    void launch(const QString& app) override;
+    bool hasProgram(const QString& name) const override;
+    void run(const QString& program, const QStringList& arguments) override;
     QIcon icon(const QString& path, bool available) const override;
     QString displayName(const QString& path) const override;
     QString kind(const QString& path) const override;

@@ -1,6 +1,9 @@
 #include "platform/linux/X11WindowStack.h"
 
+#include <QString>
+
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -59,22 +62,55 @@ X11WindowStack::~X11WindowStack() {
         XCloseDisplay(display_);
 }
 
-QStringList X11WindowStack::gtkObjectPathsTopFirst() const {
-    if (!display_)
-        return {};
-    const Atom pathAtom = XInternAtom(display_, "_GTK_WINDOW_OBJECT_PATH", False);
-    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+namespace {
+
+// The managed windows topmost first, each with its GTK object path (empty when it has none).
+std::vector<std::pair<Window, QString>> gtkWindowsTopFirst(Display* d) {
+    const Atom pathAtom = XInternAtom(d, "_GTK_WINDOW_OBJECT_PATH", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     // A window that vanished meanwhile gives BadWindow: ignore it rather than exit.
     const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    QStringList paths;
-    const std::vector<Window> windows = stackingBottomFirst(display_);
+    std::vector<std::pair<Window, QString>> found;
+    const std::vector<Window> windows = stackingBottomFirst(d);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         unsigned long count = 0;
-        if (XBuffer data = property(display_, *it, pathAtom, utf8, 8, count))
-            paths.append(
-                QString::fromUtf8(reinterpret_cast<const char*>(data.get()), qsizetype(count)));
+        if (XBuffer data = property(d, *it, pathAtom, utf8, 8, count))
+            found.emplace_back(*it, QString::fromUtf8(reinterpret_cast<const char*>(data.get()),
+                                                      qsizetype(count)));
     }
-    XSync(display_, False);
+    XSync(d, False);
     XSetErrorHandler(previous);
+    return found;
+}
+
+} // namespace
+
+QStringList X11WindowStack::gtkObjectPathsTopFirst() const {
+    QStringList paths;
+    if (display_)
+        for (const auto& [window, path] : gtkWindowsTopFirst(display_))
+            paths.append(path);
     return paths;
+}
+
+void X11WindowStack::closeGtkWindows(const QStringList& objectPaths) {
+    const std::unique_ptr<Display, int (*)(Display*)> d(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!d)
+        return;
+    const Window root = DefaultRootWindow(d.get());
+    const Atom close = XInternAtom(d.get(), "_NET_CLOSE_WINDOW", False);
+    for (const auto& [window, path] : gtkWindowsTopFirst(d.get())) {
+        if (!objectPaths.contains(path))
+            continue;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = close;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = CurrentTime;
+        // Source indication 2: on the user's direct request.
+        e.xclient.data.l[1] = 2;
+        XSendEvent(d.get(), root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    XSync(d.get(), False);
 }

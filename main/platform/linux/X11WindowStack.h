@@ -13,8 +13,13 @@ public:
     X11WindowStack(const X11WindowStack&) = delete;
     X11WindowStack& operator=(const X11WindowStack&) = delete;
 
+    bool hasDisplay() const { return display_ != nullptr; }
     // Topmost first; empty without a display.
     QStringList gtkObjectPathsTopFirst() const;
+    // Asks the window manager (_NET_CLOSE_WINDOW) to close the windows with these object
+    // paths as if their close buttons were pressed. Uses a display connection of its own, so
+    // any thread may call it.
+    static void closeGtkWindows(const QStringList& objectPaths);
 
 private:
     _XDisplay* display_;

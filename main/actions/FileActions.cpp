@@ -1,0 +1,205 @@
+#include "actions/FileActions.h"
+
+#include "actions/FilePayload.h"
+#include "model/FolderStore.h"
+#include "model/Paths.h"
+#include "platform/Workspace.h"
+#include "tags/Toast.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+using Action = FileMenuItems::Action;
+
+void putOnClipboard(std::unique_ptr<QMimeData> data) {
+    // The clipboard owns the data and serves it until something else is copied.
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+std::unique_ptr<QMenu> newMenu(const QString& title = {}) {
+    auto menu = std::make_unique<QMenu>(title);
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+} // namespace
+
+FileActions::FileActions(Services services, TagMenu::Ask askTag)
+    : s_(services), tagMenu_(services.tags, std::move(askTag)) {}
+
+FileActions::~FileActions() = default;
+
+void FileActions::leave() {
+    if (willLeave)
+        willLeave();
+}
+
+void FileActions::open(const QString& path) {
+    if (!exists(path)) {
+        s_.workspace.beep();
+        return;
+    }
+    leave();
+    // A desktop entry is an application to start; every other file, executables included,
+    // goes to the application that opens its type.
+    if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive) && !isFolder(path))
+        s_.workspace.launch(path);
+    else
+        s_.workspace.open(path);
+}
+
+void FileActions::reveal(const QString& path) {
+    leave();
+    s_.workspace.reveal({path});
+}
+
+std::unique_ptr<QMenu> FileActions::menu(const QString& path, bool isFolder, bool kept, QWidget*) {
+    FileMenuItems::One one{path, isFolder, kept, exists(path)};
+    one.closable = isFolder && isOpenInFinder && isOpenInFinder(path);
+    one.openWith = !isFolder && !s_.workspace.appsFor(path).empty();
+    one.quickLook = bool(quickLook);
+    return build(FileMenuItems::forOne(one));
+}
+
+std::unique_ptr<QMenu> FileActions::menu(const QStringList& paths, const QSet<QString>& kept,
+                                         QWidget*) {
+    FileMenuItems::Many many{paths, kept, {}, bool(quickLook)};
+    for (const QString& p : paths)
+        if (!isBrowsableFolder(p))
+            many.files << p;
+    return build(FileMenuItems::forMany(many));
+}
+
+std::unique_ptr<QMenu> FileActions::build(const std::vector<FileMenuItems::Item>& items) {
+    auto menu = newMenu();
+    for (const FileMenuItems::Item& item : items) {
+        QAction* action = nullptr;
+        switch (item.action) {
+        case Action::separator:
+            menu->addSeparator();
+            continue;
+        case Action::openWith:
+            if (QMenu* sub = openWithMenu(item.paths.front(), menu.get()))
+                action = menu->addMenu(sub);
+            else
+                continue;
+            break;
+        case Action::share:
+            action = menu->addMenu(shareMenu(item.paths, menu.get()));
+            break;
+        case Action::tags:
+            action = menu->addMenu(tagMenu_.menu(item.paths, menu.get()));
+            break;
+        default:
+            action = menu->addAction(QString(), menu.get(), [this, item] { run(item); });
+        }
+        action->setText(item.title);
+        action->setEnabled(item.enabled);
+        if (!item.icon.isEmpty())
+            action->setIcon(QIcon::fromTheme(item.icon));
+    }
+    return menu;
+}
+
+void FileActions::run(const FileMenuItems::Item& item) {
+    const QStringList& paths = item.paths;
+    switch (item.action) {
+    case Action::open:
+        if (paths.size() == 1) {
+            open(paths.front());
+        } else {
+            leave();
+            for (const QString& p : paths)
+                s_.workspace.open(p);
+        }
+        break;
+    case Action::closeWindow:
+        if (closeInFinder)
+            closeInFinder(paths.front());
+        break;
+    case Action::quickLook:
+        if (quickLook)
+            quickLook(paths);
+        break;
+    case Action::reveal:
+        leave();
+        s_.workspace.reveal(paths);
+        break;
+    case Action::copyPath:
+        copyPaths(paths);
+        break;
+    case Action::keep:
+        s_.store.append(paths);
+        break;
+    default:
+        break;
+    }
+}
+
+QMenu* FileActions::openWithMenu(const QString& path, QWidget* parent) {
+    const std::vector<FileMenuItems::OpenWith> entries =
+        FileMenuItems::openWith(s_.workspace.appsFor(path), s_.workspace.defaultApp(path));
+    if (entries.empty())
+        return nullptr;
+    auto* menu = new QMenu(QStringLiteral("Open With"), parent);
+    for (const FileMenuItems::OpenWith& e : entries) {
+        menu->addAction(e.app.icon, e.title, menu, [this, id = e.app.id, path] {
+            leave();
+            s_.workspace.openWith(id, {path});
+        });
+        if (menu->actions().size() == 1 && entries.size() > 1)
+            menu->addSeparator();
+    }
+    return menu;
+}
+
+QMenu* FileActions::shareMenu(const QStringList& paths, QWidget* parent) {
+    auto* menu = new QMenu(QStringLiteral("Share"), parent);
+    menu->setToolTipsVisible(true);
+    for (const ShareTargets::Found& found : ShareTargets::installed(s_.workspace)) {
+        QAction* a = menu->addAction(found.app.icon, found.target.title, menu,
+                                     [this, paths, found] { send(paths, found); });
+        a->setToolTip(found.target.hint);
+    }
+    const std::vector<ShareTargets::Service> services = ShareTargets::services(s_.workspace, paths);
+    if (!services.empty() && !menu->isEmpty())
+        menu->addSeparator();
+    for (const ShareTargets::Service& service : services)
+        menu->addAction(QIcon::fromTheme(service.icon), service.title, menu, [this, service] {
+            leave();
+            s_.workspace.run(service.program, service.arguments);
+        });
+    menu->addSeparator();
+    menu->addAction(ShareTargets::copyTitle(int(paths.size())), menu,
+                    [this, paths] { copyFiles(paths); });
+    return menu;
+}
+
+void FileActions::copyPaths(const QStringList& paths) {
+    putOnClipboard(FilePayload::text(FileMenuItems::pathsText(paths)));
+}
+
+void FileActions::copyFiles(const QStringList& paths) {
+    putOnClipboard(FilePayload::files(paths));
+}
+
+void FileActions::send(const QStringList& paths, const ShareTargets::Found& to) {
+    leave();
+    copyFiles(paths);
+    if (to.target.newEmail)
+        s_.workspace.openWith(to.app.id,
+                              {ShareTargets::mailto(ShareTargets::subject(s_.workspace, paths))});
+    else
+        s_.workspace.launch(to.app.id);
+    toast().show(to.target.hint, 5);
+}
+
+Toast& FileActions::toast() {
+    if (!toast_)
+        toast_ = std::make_unique<Toast>(s_.clock);
+    return *toast_;
+}

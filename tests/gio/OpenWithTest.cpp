@@ -1,0 +1,92 @@
+#include "PrivateApps.h"
+
+#include "ManualClock.h"
+#include "ManualQueue.h"
+#include "TestFiles.h"
+#include "actions/FileActions.h"
+#include "actions/ShareTargets.h"
+#include "model/FolderStore.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "platform/linux/GioWorkspace.h"
+#include "tags/Tags.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+extern PrivateApps* privateApps;
+
+namespace {
+
+class OpenWithTest : public testing::Test {
+protected:
+    QString pdf(const QString& name) const {
+        return writeTestFile(files.filePath(name), "%PDF-1.4\n");
+    }
+
+    QTemporaryDir files;
+    ManualClock clock;
+    GioWorkspace workspace{clock};
+    NotificationCenter notes;
+    Defaults defaults{&notes};
+    ManualQueue bookmarkQueue;
+    FolderStore store{defaults, clock, bookmarkQueue};
+    Tags tags{defaults, notes, [] {}};
+    FileActions actions{{workspace, store, tags, clock}};
+};
+
+TEST_F(OpenWithTest, TheDefaultComesFirstThenASeparatorAndAtMostFifteen) {
+    const std::unique_ptr<QMenu> menu(actions.openWithMenu(pdf("a.pdf"), nullptr));
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (const QAction* a : menu->actions())
+        titles << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    ASSERT_EQ(titles.size(), 16) << titles.join(", ").toStdString();
+    EXPECT_EQ(titles[0], "Test Viewer (default)");
+    EXPECT_EQ(titles[1], "-");
+    EXPECT_EQ(titles.count("-"), 1);
+    EXPECT_EQ(titles.count("Test Viewer"), 0) << "the default is not listed twice";
+}
+
+TEST_F(OpenWithTest, NoApplicationMeansNoSubmenu) {
+    const QString odd = writeTestFile(files.filePath("x.unknownext"), QByteArray(16, '\1'));
+    EXPECT_EQ(actions.openWithMenu(odd, nullptr), nullptr);
+}
+
+TEST_F(OpenWithTest, AwkwardNamesReachTheApplicationIntactWithoutAShell) {
+    const QStringList paths{pdf("two words.pdf"),      pdf("it's \"quoted\".pdf"),
+                            pdf("$(touch pwned).pdf"), pdf("-rf.pdf"),
+                            pdf("line\nbreak.pdf"),    pdf("`id`;&|.pdf")};
+    workspace.openWith(QStringLiteral("test-app-07.desktop"), paths);
+    EXPECT_EQ(privateApps->recorded("app7"), paths);
+    EXPECT_FALSE(QFile::exists(files.filePath("pwned")));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
+}
+
+TEST_F(OpenWithTest, ServicesGetTheirArgumentsIntact) {
+    const QStringList args{"--attach", "-n", "$(touch pwned)", "a b", "it's", "x\ny", "*"};
+    workspace.run(privateApps->dir() + "/bin/record", QStringList{"service"} + args);
+    EXPECT_EQ(privateApps->recorded("service"), args);
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
+}
+
+TEST_F(OpenWithTest, ShareTargetsAreFoundByTheirLinuxIdsAndMailGetsTheSubject) {
+    const std::vector<ShareTargets::Found> found = ShareTargets::installed(workspace);
+    ASSERT_EQ(found.size(), 1u) << "only the WhatsApp client is installed";
+    EXPECT_EQ(found[0].target.title, "WhatsApp");
+    EXPECT_EQ(found[0].app.id, "com.rtosta.zapzap.desktop");
+    const std::optional<Workspace::App> mail = workspace.schemeHandler("mailto");
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->id, "test-mail.desktop");
+
+    const ShareTargets::Target outlook = ShareTargets::targets()[1];
+    actions.send({pdf("Q3 & Q4 report.pdf")}, {outlook, *mail});
+    EXPECT_EQ(privateApps->recorded("mail"),
+              QStringList{"mailto:?subject=Q3%20%26%20Q4%20report.pdf"});
+    actions.send({pdf("a.pdf")}, found[0]);
+    EXPECT_EQ(privateApps->recorded("chat"), QStringList{});
+}
+
+} // namespace

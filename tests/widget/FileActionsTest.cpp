@@ -1,0 +1,190 @@
+#include "actions/FileActions.h"
+#include "DockRig.h"
+#include "TestFiles.h"
+#include "tags/Toast.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileActionsTest : public testing::Test, protected DockRig {
+protected:
+    void SetUp() override {
+        file = writeTestFile(tmp.filePath("Report 2024.pdf"), "%PDF-1.4\n");
+        folder = tmp.path();
+        actions.willLeave = [this] { ++left; };
+    }
+
+    static QStringList outline(const QMenu& menu) {
+        QStringList out;
+        for (const QAction* a : menu.actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+    static QAction* item(const QMenu& menu, const QString& title) {
+        for (QAction* a : menu.actions())
+            if (a->text() == title)
+                return a;
+        ADD_FAILURE() << "no item " << title.toStdString();
+        return nullptr;
+    }
+    void choose(const QMenu& menu, const QString& title) {
+        if (QAction* a = item(menu, title))
+            a->trigger();
+    }
+
+    QTemporaryDir tmp;
+    QString file, folder;
+    int left = 0;
+    FileActions actions{{workspace, store, tags, clock}};
+};
+
+TEST_F(FileActionsTest, OpenAMissingPathOnlyBeeps) {
+    actions.open(tmp.filePath("gone.pdf"));
+    EXPECT_EQ(workspace.calls, QStringList{"beep"});
+    EXPECT_EQ(left, 0);
+    actions.open(file);
+    EXPECT_EQ(workspace.calls, QStringList({"beep", "open " + file}));
+    EXPECT_EQ(left, 1);
+}
+
+TEST_F(FileActionsTest, ADesktopEntryIsLaunchedAnythingElseOpenedByType) {
+    const QString entry = writeTestFile(tmp.filePath("tool.desktop"), "[Desktop Entry]\n");
+    const QString script = writeTestFile(tmp.filePath("run.sh"), "#!/bin/sh\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    actions.open(entry);
+    actions.open(script);
+    EXPECT_EQ(workspace.calls, QStringList({"launch " + entry, "open " + script}));
+}
+
+TEST_F(FileActionsTest, OpenWithListsTheDefaultFirstAndOpensWithTheChosenOne) {
+    workspace.apps[file] = {
+        {"viewer.desktop", "Viewer", {}}, {"a.desktop", "A", {}}, {"b.desktop", "B", {}}};
+    const auto menu = actions.menu(file, false, true, nullptr);
+    QAction* openWith = item(*menu, "Open With");
+    ASSERT_TRUE(openWith && openWith->menu());
+    EXPECT_EQ(outline(*openWith->menu()), QStringList({"Viewer (default)", "-", "A", "B"}));
+    choose(*openWith->menu(), "B");
+    EXPECT_EQ(workspace.calls, QStringList{"openWith b.desktop " + file});
+    EXPECT_EQ(left, 1);
+}
+
+TEST_F(FileActionsTest, KeepInDockAppendsToTheStore) {
+    const auto menu = actions.menu(file, false, false, nullptr);
+    choose(*menu, "Keep in Dock");
+    EXPECT_EQ(store.paths(), QStringList{file});
+}
+
+TEST_F(FileActionsTest, CloseIsOfferedOnlyForAFolderTheFileManagerShows) {
+    QStringList closed;
+    actions.isOpenInFinder = [this](const QString& p) { return p == folder; };
+    actions.closeInFinder = [&closed](const QString& p) { closed << p; };
+    const auto open = actions.menu(folder, true, true, nullptr);
+    EXPECT_EQ(outline(*open).mid(0, 2), QStringList({"Open in Finder", "Close"}));
+    choose(*open, "Close");
+    EXPECT_EQ(closed, QStringList{folder});
+    const auto other = actions.menu(tmp.filePath("Report 2024.pdf"), true, true, nullptr);
+    EXPECT_FALSE(outline(*other).contains("Close"));
+}
+
+TEST_F(FileActionsTest, CopyPathAndCopyPathsPutPlainText) {
+    choose(*actions.menu(file, false, true, nullptr), "Copy Path");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->text(), file);
+    EXPECT_FALSE(data->hasUrls()) << "plain text only";
+    choose(*actions.menu(QStringList{file, folder}, {}, nullptr), "Copy Paths");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), file + "\n" + folder);
+}
+
+TEST_F(FileActionsTest, ShowInFinderRevealsAllInOneCall) {
+    choose(*actions.menu(QStringList{file, folder}, {}, nullptr), "Show in Finder");
+    EXPECT_EQ(workspace.calls, QStringList{"reveal " + file + " " + folder});
+    EXPECT_EQ(left, 1);
+}
+
+TEST_F(FileActionsTest, ShareOffersInstalledTargetsAndServicesOnly) {
+    const struct {
+        std::map<QString, Workspace::App> installed;
+        QStringList programs;
+        bool mailHandler;
+        QStringList expected;
+    } cases[] = {
+        {{}, {}, false, {"-", "Copy File"}},
+        {{}, {"xdg-email"}, false, {"-", "Copy File"}},
+        {{},
+         {"xdg-email", "bluetooth-sendto"},
+         true,
+         {"Email", "Send via Bluetooth", "-", "Copy File"}},
+        {{{"com.rtosta.zapzap", {"com.rtosta.zapzap.desktop", "ZapZap", {}}},
+          {"com.mervane.pellum", {"com.mervane.pellum.desktop", "Pellum", {}}}},
+         {"bluetooth-sendto"},
+         false,
+         {"WhatsApp", "Pellum", "-", "Send via Bluetooth", "-", "Copy File"}},
+    };
+    for (const auto& c : cases) {
+        workspace.installed = c.installed;
+        workspace.programs = c.programs;
+        workspace.handlers.clear();
+        if (c.mailHandler)
+            workspace.handlers["mailto"] = {"mail.desktop", "Mail", {}};
+        const std::unique_ptr<QMenu> share(actions.shareMenu({file}, nullptr));
+        EXPECT_EQ(outline(*share), c.expected);
+    }
+    const std::unique_ptr<QMenu> two(actions.shareMenu({file, folder}, nullptr));
+    EXPECT_EQ(outline(*two).last(), "Copy 2 Files");
+}
+
+TEST_F(FileActionsTest, SharingToMailCopiesTheFilesAndStartsANewMessage) {
+    workspace.installed["outlook-for-linux"] = {"outlook-for-linux.desktop", "Outlook", {}};
+    const std::unique_ptr<QMenu> share(actions.shareMenu({file, folder}, nullptr));
+    choose(*share, "Outlook");
+    EXPECT_EQ(workspace.calls,
+              QStringList{"openWith outlook-for-linux.desktop mailto:?subject=2%20files"});
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->urls().size(), 2);
+    EXPECT_TRUE(data->hasFormat("x-special/gnome-copied-files"));
+    EXPECT_EQ(actions.toast().text(),
+              "File copied - click in the new email and press Ctrl+V to attach it");
+    EXPECT_EQ(left, 1);
+
+    workspace.calls.clear();
+    const std::unique_ptr<QMenu> one(actions.shareMenu({file}, nullptr));
+    choose(*one, "Outlook");
+    EXPECT_EQ(workspace.calls, QStringList{"openWith outlook-for-linux.desktop "
+                                           "mailto:?subject=Report%202024.pdf"});
+}
+
+TEST_F(FileActionsTest, SharingToAChatLaunchesItAndServicesGetTheFilesAsArguments) {
+    workspace.installed["net.whatsapp.WhatsApp"] = {"net.whatsapp.WhatsApp.desktop", "WA", {}};
+    workspace.programs = {"xdg-email"};
+    workspace.handlers["mailto"] = {"mail.desktop", "Mail", {}};
+    const std::unique_ptr<QMenu> share(actions.shareMenu({file, folder}, nullptr));
+    choose(*share, "WhatsApp");
+    choose(*share, "Email");
+    EXPECT_EQ(workspace.calls,
+              QStringList({"launch net.whatsapp.WhatsApp.desktop",
+                           "run xdg-email --attach " + file + " --attach " + folder}));
+    EXPECT_EQ(actions.toast().text(), "File copied - choose a chat in WhatsApp and press Ctrl+V");
+}
+
+TEST_F(FileActionsTest, AGoneFileHasNoShareOrTagsAndItsItemsAreDisabled) {
+    const auto menu = actions.menu(tmp.filePath("gone.txt"), false, false, nullptr);
+    EXPECT_EQ(outline(*menu),
+              QStringList({"Open", "Show in Enclosing Folder", "Copy Path", "-", "Keep in Dock"}));
+    for (const QAction* a : menu->actions())
+        EXPECT_TRUE(a->isSeparator() || !a->isEnabled()) << a->text().toStdString();
+}
+
+TEST_F(FileActionsTest, QuickLookItemsAppearOnceQuickLookExists) {
+    QStringList shown;
+    actions.quickLook = [&shown](const QStringList& paths) { shown = paths; };
+    choose(*actions.menu(QStringList{folder, file}, {}, nullptr), "Quick Look (full screen)");
+    EXPECT_EQ(shown, QStringList{file});
+}
+
+} // namespace
