@@ -4,6 +4,9 @@
 #include <QMenu>
 #include <QUrl>
 
+BasicFileActions::BasicFileActions(std::function<void(const QStringList&)> quickLook)
+    : quickLook_(std::move(quickLook)) {}
+
 void BasicFileActions::open(const QString& path) {
     // Hands the file to xdg-open in its own process; nothing waits for it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -21,5 +24,6 @@ std::unique_ptr<QMenu> BasicFileActions::menu(const QStringList& paths, const QS
                      for (const QString& p : paths)
                          open(p);
                  });
+    m->addAction(QStringLiteral("Quick Look (full screen)"), [this, paths] { quickLook_(paths); });
     return m;
 }
