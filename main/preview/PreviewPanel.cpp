@@ -60,8 +60,9 @@ PreviewPanel::PreviewPanel(Services services)
     gridScroll_->setAttribute(Qt::WA_TranslucentBackground);
     gridScroll_->viewport()->setAutoFillBackground(false);
     grid_ = new PreviewGrid({s_.thumbnails, s_.workspace, s_.tags});
-    grid_->setAutoFillBackground(false);
     gridScroll_->setWidget(grid_);
+    // Setting the widget fills its background; the plate shows through instead.
+    grid_->setAutoFillBackground(false);
     gridScroll_->hide();
     gridScroll_->viewport()->installEventFilter(this);
 

@@ -56,7 +56,11 @@ TEST(GridLayoutTest, PicturesFitTheirBoxAndSmallOnesGrowAtMostOneAndAHalfTimesAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(GridLayout::picture(c.image, {168, 150}), c.expected);
+        const Rect r = GridLayout::picture(c.image, {168, 150});
+        EXPECT_NEAR(r.minX(), c.expected.minX(), 1e-9);
+        EXPECT_NEAR(r.minY(), c.expected.minY(), 1e-9);
+        EXPECT_NEAR(r.width(), c.expected.width(), 1e-9);
+        EXPECT_NEAR(r.height(), c.expected.height(), 1e-9);
     }
 }
 

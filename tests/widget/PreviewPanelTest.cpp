@@ -21,12 +21,12 @@
 
 namespace {
 
-// A GIF of one pixel in two frames.
+// A GIF of 4 × 4 pixels in two frames, red then blue.
 QByteArray twoFrameGif() {
-    const QByteArray header = QByteArray::fromHex("474946383961010001008000000000ffffff");
-    const QByteArray frame = QByteArray::fromHex("21f904000a0000002c00000000010001000002024401"
-                                                 "00");
-    return header + frame + frame + QByteArray::fromHex("3b");
+    return QByteArray::fromHex("47494638396104000400f00000ff000000000021f904000000000021ff0b"
+                               "4e45545343415045322e3003010000002c0000000004000400000204848f"
+                               "09050021f90400000000002c0000000004000400800000ff000000020484"
+                               "8f0905003b");
 }
 
 class PreviewPanelTest : public testing::Test {
