@@ -40,6 +40,11 @@ QLabel* label(QWidget* parent, double points, QFont::Weight weight) {
 QPushButton* button(QWidget* parent, const QString& title, const QString& tip = {}) {
     auto* b = new QPushButton(title, parent);
     b->setToolTip(tip);
+    // Dark buttons for the plate's light text.
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, QColor(72, 72, 78));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 126));
+    b->setPalette(p);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
