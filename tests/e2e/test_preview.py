@@ -37,6 +37,21 @@ def write_pdf(path, pages):
         f.write(out)
 
 
+class KeptFileTest(SessionTestCase):
+    def test_a_kept_file_tile_shows_its_preview_beside_the_dock(self):
+        (docs,) = self.s.mkdirs("Docs")
+        pdf = os.path.join(docs, "kept.pdf")
+        write_pdf(pdf, 2)
+        proc, (x, y, w, h) = self.s.launch_kept([pdf])
+        self.s.xdotool("mousemove", "--sync", x + w // 2, y + 42 + 37)
+        self.s.xdotool("click", "1")
+        window = wait_until(lambda: self.s.windows("^Tenvo Preview$"), 10, what="the preview")[0]
+        px, _, pw, _ = self.s.settled(window)
+        self.assertLessEqual(px + pw, x, "beside the dock, on its screen side")
+        self.s.wait_log(proc, "picture: kept.pdf page 1 of 2")
+        self.s.screenshot("preview-kept-file")
+
+
 class PreviewTest(SessionTestCase):
     def setUp(self):
         super().setUp()
