@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 
 namespace {
 
@@ -86,8 +85,8 @@ PreviewPanel::PreviewPanel(Services services)
     view_ = new PreviewView({s_.pdfQueue, s_.decodeQueue, s_.workspace}, p);
     view_->onPages = [this] { pagesChanged(); };
 
-    prev_ = button(p, {}, QStringLiteral("Previous page (←)"));
-    prev_->setIcon(p->style()->standardIcon(QStyle::SP_ArrowLeft));
+    // Chevrons as text, so that a disabled button shows it in the dimmed colour.
+    prev_ = button(p, QStringLiteral("‹"), QStringLiteral("Previous page (←)"));
     prev_->setAccessibleName(QStringLiteral("Previous page (←)"));
     connect(prev_, &QPushButton::clicked, this, [this] { prevPage(); });
     pageField_ = new QLabel(p);
@@ -96,10 +95,15 @@ PreviewPanel::PreviewPanel(Services services)
     digits.setPointSizeF(11.5);
     digits.setWeight(QFont::Medium);
     pageField_->setFont(digits);
-    next_ = button(p, {}, QStringLiteral("Next page (→)"));
-    next_->setIcon(p->style()->standardIcon(QStyle::SP_ArrowRight));
+    next_ = button(p, QStringLiteral("›"), QStringLiteral("Next page (→)"));
     next_->setAccessibleName(QStringLiteral("Next page (→)"));
     connect(next_, &QPushButton::clicked, this, [this] { nextPage(); });
+    for (QPushButton* b : {prev_, next_}) {
+        QFont chevron = b->font();
+        chevron.setPointSizeF(17);
+        chevron.setWeight(QFont::Bold);
+        b->setFont(chevron);
+    }
 
     share_ = button(p, QStringLiteral(" Share"), QStringLiteral("Share: copy the path"));
     share_->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
