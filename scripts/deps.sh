@@ -14,6 +14,8 @@ packages=(
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils
   # end-to-end tests
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  # the peers the preview's benchmark is measured against
+  poppler-utils libjpeg-turbo-progs
   # a window manager and a system tray, to try the program as a user would
   openbox trayer
 )

@@ -13,18 +13,22 @@
 #include "platform/Trace.h"
 #include "platform/linux/DBusFileManager.h"
 #include "platform/linux/FileIcons.h"
+#include "platform/linux/FileThumbnailer.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/InstanceLock.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/ThreadQueue.h"
 #include "platform/linux/X11Desktop.h"
-#include "preview/BlankPreview.h"
+#include "preview/PreviewPanel.h"
+#include "preview/QuickLook.h"
+#include "preview/QuickLookWindow.h"
 #include "search/SearchCache.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <cstdio>
 
 struct Application::Parts {
@@ -52,6 +56,15 @@ struct Application::Parts {
     FileActions fileActions{{workspace, store, tags, clock}};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
+    // Previews: PDFs on a queue of their own, other files' decoding, thumbnails.
+    ThreadQueue pdfQueue{QStringLiteral("com.mervane.edgeshelf.pdf")};
+    ThreadQueue previewQueue{QStringLiteral("com.mervane.edgeshelf.preview")};
+    ThreadQueue thumbnailQueue{QStringLiteral("com.mervane.edgeshelf.thumbnails")};
+    FileThumbnailer thumbnailer{
+        thumbnailQueue, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+    QuickLook quickLook{previewQueue};
+    // Made on first use.
+    std::unique_ptr<QuickLookWindow> viewer;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -84,6 +97,18 @@ void Application::start() {
     FileIcons::chooseTheme();
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
+    p_->quickLook.onOpen = [p = p_.get()] {
+        if (!p->viewer)
+            p->viewer = std::make_unique<QuickLookWindow>(
+                p->quickLook, PreviewView::Services{p->pdfQueue, p->previewQueue, p->workspace});
+        p->viewer->open();
+    };
+    p_->fileActions.quickLook = [p = p_.get()](const QStringList& paths) {
+        if (paths.size() == 1)
+            p->quickLook.show(paths.front());
+        else
+            p->quickLook.show(paths);
+    };
     Parts& p = *p_;
     auto dock = std::make_unique<DockController>(
         DockController::Services{p.defaults, p.clock, p.desktop, p.notes, p.store, p.groups,
@@ -92,7 +117,9 @@ void Application::start() {
         DockParts::factory(p.defaults, p.clock), [&p](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
                 dock, BrowserPanel::Services{p.clock, p.defaults, p.desktop, p.tags, p.fileActions,
-                                             std::make_unique<BlankPreview>()});
+                                             std::make_unique<PreviewPanel>(PreviewPanel::Services{
+                                                 p.defaults, p.workspace, p.tags, p.thumbnailer,
+                                                 p.pdfQueue, p.previewQueue, p.fileActions})});
         });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->login}, std::move(dock));

@@ -57,15 +57,19 @@ void FileDragView::paintEvent(QPaintEvent*) {
 void FileDragView::mouseMoveEvent(QMouseEvent* event) {
     if (paths_.isEmpty() || !(event->buttons() & Qt::LeftButton))
         return;
+    drag(this, paths_, image_.scaled(size(), Qt::KeepAspectRatio));
+}
+
+void FileDragView::drag(QWidget* source, const QStringList& paths, const QImage& image) {
     auto* data = new QMimeData;
     QList<QUrl> urls;
-    for (const QString& p : paths_)
+    for (const QString& p : paths)
         urls << QUrl::fromLocalFile(p);
     data->setUrls(urls);
-    auto* drag = new QDrag(this);
+    auto* drag = new QDrag(source);
     drag->setMimeData(data);
-    if (!image_.isNull())
-        drag->setPixmap(QPixmap::fromImage(image_.scaled(size(), Qt::KeepAspectRatio)));
+    if (!image.isNull())
+        drag->setPixmap(QPixmap::fromImage(image));
     // Receivers copy or link the files, never move them away.
     drag->exec(Qt::CopyAction);
 }

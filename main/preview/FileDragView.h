@@ -18,6 +18,8 @@ public:
     std::optional<QString> path() const;
     void setPath(const std::optional<QString>& path);
     void setImage(const QImage& image);
+    // Drags the files out of `source` as a copy, showing `image`.
+    static void drag(QWidget* source, const QStringList& paths, const QImage& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

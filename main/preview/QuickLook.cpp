@@ -1,0 +1,56 @@
+#include "preview/QuickLook.h"
+
+#include "browser/FolderContents.h"
+#include "platform/SerialQueue.h"
+
+#include <algorithm>
+
+QuickLook::QuickLook(SerialQueue& listing) : listing_(listing) {}
+
+QuickLook::~QuickLook() {
+    cancelWork(listingWork_);
+}
+
+std::pair<QStringList, int> QuickLook::siblings(const QString& path) {
+    QStringList files;
+    const QString folder = path.section(u'/', 0, -2, QString::SectionIncludeLeadingSep);
+    if (const auto rows = FolderContents::contents(folder.isEmpty() ? QStringLiteral("/") : folder))
+        for (const FolderContents::Row& row : *rows)
+            if (!row.isFolder)
+                files << row.path;
+    if (!files.contains(path))
+        files.prepend(path);
+    return {files, int(std::max<qsizetype>(0, files.indexOf(path)))};
+}
+
+void QuickLook::show(const QString& path) {
+    cancelWork(listingWork_);
+    listingWork_ = listing_.run([this, path]() -> SerialQueue::Continuation {
+        auto [files, index] = siblings(path);
+        return [this, files, index] {
+            listingWork_.reset();
+            open(files, index);
+        };
+    });
+}
+
+void QuickLook::show(const QStringList& files) {
+    if (files.isEmpty())
+        return;
+    // A selection replaces a folder still being listed.
+    cancelWork(listingWork_);
+    open(files, 0);
+}
+
+QString QuickLook::itemAt(int i) const {
+    if (items_.isEmpty())
+        return {};
+    return items_.at(std::clamp(i, 0, int(items_.size()) - 1));
+}
+
+void QuickLook::open(QStringList items, int index) {
+    items_ = std::move(items);
+    index_ = index;
+    if (onOpen)
+        onOpen();
+}
