@@ -130,6 +130,12 @@ public:
         return sum & nuls;
     }
 
+    // Whether the name open at the next block holds none of it yet; `startsNext` tells that
+    // a name starts with the next block.
+    bool seeking(std::uint64_t startsNext) const { return carry_ | startsNext; }
+    // Goes past blocks where nothing was found, `lastNuls` being the NULs of the last one.
+    void skip(std::uint64_t lastNuls) { carry_ = (lastNuls >> 63) ^ 1; }
+
 private:
     std::uint64_t carry_ = 0;
 };
@@ -186,6 +192,18 @@ private:
             }
     }
 
+    bool quiet(std::size_t blocks, bool single, bool ranked) const {
+        std::uint64_t found = 0;
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            for (std::size_t b = 0; b < blocks; ++b)
+                found |= hits_[w][b];
+        return found == 0 &&
+               std::all_of(seeks_.begin(), seeks_.end(),
+                           [&](const Seek& seek) { return seek.seeking(startCarry_); }) &&
+               (!single || rank0Seek_.seeking(startCarry_)) &&
+               (!ranked || rank1Seek_.seeking(startCarry_));
+    }
+
     void blocksAt(const char* p, std::size_t blocks, const std::size_t& cutoff) {
         std::array<std::uint64_t, chunk> nuls, seps;
         Bytes::anyOf(p, blocks, std::string_view("\0", 1), nuls.data());
@@ -195,6 +213,19 @@ private:
         // Which names hold the word after a separator matters only while matches of rank 1
         // or 2 can still reach the top.
         const bool ranked = single && cutoff > 2;
+        if (quiet(blocks, single, ranked)) {
+            // Nothing found and every name open still seeking: only the names are counted.
+            for (std::size_t b = 0; b < blocks; ++b)
+                entry_ += __builtin_popcountll(nuls[b]);
+            const std::uint64_t last = nuls[blocks - 1];
+            for (Seek& seek : seeks_)
+                seek.skip(last);
+            rank0Seek_.skip(last);
+            rank1Seek_.skip(last);
+            startCarry_ = last >> 63;
+            sepCarry_ = isWordStart(p[blocks * 64 - 1]) ? 1 : 0;
+            return;
+        }
         if (ranked)
             Bytes::anyOf(p, blocks, " -_.(", seps.data());
         for (std::size_t b = 0; b < blocks; ++b) {
