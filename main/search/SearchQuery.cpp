@@ -367,32 +367,38 @@ Classes collect(const IndexSnapshot& list, const std::vector<std::string>& words
                 : collectWith<LaneBytes<Sse2Lane>>(list, words, joined, limit, first, end);
 }
 
-// Puts the first `take` of `entries` in name order, then crawl order, at their front. Only
-// the names that make it into the first `take` get collation keys: the others are turned
-// away by a comparison with the worst one kept so far.
+// Puts the first `take` of `entries` in name order, then crawl order, at their front. Each
+// name is looked up once (the entries lie all over the list). Only the names that make it
+// into the first `take` get collation keys: the others are turned away by a comparison with
+// the worst one kept so far.
 void orderFront(std::vector<int>& entries, std::size_t take, const IndexSnapshot& list,
                 const NameOrder& order) {
-    const auto less = [&](int a, int b) {
-        const int c = order.compareUtf8(list.name(a), list.name(b));
-        return c != 0 ? c < 0 : a < b;
+    using Named = std::pair<std::string_view, int>;
+    std::vector<Named> named;
+    named.reserve(entries.size());
+    for (const int e : entries)
+        named.emplace_back(list.name(e), e);
+    const auto less = [&](const Named& a, const Named& b) {
+        const int c = order.compareUtf8(a.first, b.first);
+        return c != 0 ? c < 0 : a.second < b.second;
     };
-    const auto front = entries.begin() + std::ptrdiff_t(take);
-    if (take < entries.size()) {
-        std::make_heap(entries.begin(), front, less);
-        for (auto it = front; it != entries.end(); ++it) {
-            if (!less(*it, entries.front()))
+    const auto front = named.begin() + std::ptrdiff_t(take);
+    if (take < named.size()) {
+        std::make_heap(named.begin(), front, less);
+        for (auto it = front; it != named.end(); ++it) {
+            if (!less(*it, named.front()))
                 continue;
-            std::pop_heap(entries.begin(), front, less);
+            std::pop_heap(named.begin(), front, less);
             std::swap(*(front - 1), *it);
-            std::push_heap(entries.begin(), front, less);
+            std::push_heap(named.begin(), front, less);
         }
     }
     std::vector<std::pair<QByteArray, int>> keyed;
     keyed.reserve(take);
-    for (auto it = entries.begin(); it != front; ++it) {
-        const std::string_view n = list.name(*it);
-        keyed.emplace_back(order.key(QString::fromUtf8(n.data(), qsizetype(n.size()))), *it);
-    }
+    for (auto it = named.begin(); it != front; ++it)
+        keyed.emplace_back(
+            order.key(QString::fromUtf8(it->first.data(), qsizetype(it->first.size()))),
+            it->second);
     std::sort(keyed.begin(), keyed.end());
     for (std::size_t i = 0; i < take; ++i)
         entries[i] = keyed[i].second;
