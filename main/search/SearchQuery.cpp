@@ -47,24 +47,35 @@ template <class Lane> struct LaneBytes {
         for (std::size_t j = 0; j < word.size(); ++j)
             pattern[j] = Lane::all(word[j]);
         const std::size_t last = word.size() - 1;
-        for (std::size_t b = 0; b < blocks; ++b, p += 64) {
+        std::size_t candidates = 0;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const char* at = p + b * 64;
             std::uint64_t mask = 0;
-            for (std::size_t at = 0; at < 64; at += Lane::size)
+            for (std::size_t i = 0; i < 64; i += Lane::size)
                 mask |=
-                    std::uint64_t(Lane::mask(Lane::both(Lane::same(p + at, pattern[0]),
-                                                        Lane::same(p + at + last, pattern[last]))))
-                    << at;
-            if (mask && last > 1) {
-                std::uint64_t full = 0;
-                for (std::size_t at = 0; at < 64; at += Lane::size) {
-                    auto all = Lane::same(p + at, pattern[0]);
-                    for (std::size_t j = 1; j <= last; ++j)
-                        all = Lane::both(all, Lane::same(p + at + j, pattern[j]));
-                    full |= std::uint64_t(Lane::mask(all)) << at;
-                }
-                mask = full;
-            }
+                    std::uint64_t(Lane::mask(Lane::both(Lane::same(at + i, pattern[0]),
+                                                        Lane::same(at + i + last, pattern[last]))))
+                    << i;
             out[b] = mask;
+            candidates += mask != 0;
+        }
+        if (last < 2)
+            return;
+        // Where most blocks have a candidate, checking every block costs less than guessing
+        // wrong which ones to check.
+        const bool every = candidates * 4 > blocks;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            if (!every && !out[b])
+                continue;
+            const char* at = p + b * 64;
+            std::uint64_t full = 0;
+            for (std::size_t i = 0; i < 64; i += Lane::size) {
+                auto all = Lane::same(at + i + 1, pattern[1]);
+                for (std::size_t j = 2; j < last; ++j)
+                    all = Lane::both(all, Lane::same(at + i + j, pattern[j]));
+                full |= std::uint64_t(Lane::mask(all)) << i;
+            }
+            out[b] &= full;
         }
     }
     // Sets bit i of out[b] when the byte at p + 64 * b + i is one of `set`.
