@@ -417,6 +417,8 @@ void orderFront(std::vector<int>& entries, std::size_t take, const IndexSnapshot
 
 // Lists smaller than this are scanned on the calling thread alone.
 constexpr int splitFrom = 65536;
+// Tops smaller than this are built on the calling thread alone.
+constexpr int buildSplitFrom = 64;
 
 } // namespace
 
@@ -451,14 +453,27 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
     // A class is wholly kept by both halves as long as the classes before it leave room in
     // the top, so the room left always fits in what was kept.
     std::size_t room = std::size_t(std::max(limit, 0));
+    std::vector<int> top;
     for (std::vector<int>& c : classes.kept) {
         if (room == 0)
             break;
         const std::size_t take = std::min(room, c.size());
         orderFront(c, take, list, order);
-        for (std::size_t i = 0; i < take; ++i)
-            result.items.push_back(list.item(c[i]));
+        top.insert(top.end(), c.begin(), c.begin() + std::ptrdiff_t(take));
         room -= take;
     }
+    // Putting an item's path together walks its folders, which lie all over the list: a
+    // large top is built on both threads, so that their waits for memory overlap.
+    result.items.resize(top.size());
+    const auto build = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            result.items[i] = list.item(top[i]);
+    };
+    const std::size_t middle = top.size() >= std::size_t(buildSplitFrom) ? top.size() / 2 : 0;
+    if (middle > 0)
+        helper = std::thread(build, middle, top.size());
+    build(0, middle > 0 ? middle : top.size());
+    if (helper.joinable())
+        helper.join();
     return result;
 }
