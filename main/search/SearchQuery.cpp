@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <immintrin.h>
 #include <thread>
 
