@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace {
 // The last component of a path, ignoring trailing slashes; "/" for the root.
@@ -13,6 +15,19 @@ std::string_view lastComponent(std::string_view path) {
         path.remove_suffix(1);
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1);
+}
+
+// Memory touched for the first time is faulted in a page at a time, which is slow (tens of
+// microseconds a page on a virtual machine); the large buffers of a list ask for 2 MiB pages
+// instead, where the system grants them on request. Only whole huge pages inside the buffer
+// are advised, so nothing outside it is touched.
+void adviseHugePages(const void* data, std::size_t bytes) {
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void appendChild(std::string& path, std::string_view name) {
@@ -69,6 +84,10 @@ void IndexSnapshot::reserve(std::size_t entries, std::size_t nameBytes) {
     textsBefore_.reserve(entries / 64 + 1);
     parents_.reserve(entries);
     flags_.reserve(entries);
+    adviseHugePages(arena_.data(), arena_.capacity());
+    adviseHugePages(texts_.data(), texts_.capacity());
+    adviseHugePages(offsets_.data(), offsets_.capacity() * sizeof(std::uint32_t));
+    adviseHugePages(parents_.data(), parents_.capacity() * sizeof(std::int32_t));
 }
 
 std::string_view IndexSnapshot::ownText(int i) const {

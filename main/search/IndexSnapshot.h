@@ -52,23 +52,6 @@ public:
     // The folded names one after another, each ended by a NUL.
     std::string_view arena() const { return arena_; }
     std::size_t foldedStart(int i) const { return offsets_[std::size_t(i)]; }
-    // The last entry at or after `from` whose text starts at or before `pos`; inline, as a
-    // query calls it for every hit.
-    int entryAt(std::size_t pos, int from) const {
-        // Gallop forward from `from`, then halve: hits arrive in order, mostly close together.
-        std::size_t lo = std::size_t(from);
-        std::size_t step = 1;
-        std::size_t hi = lo + 1;
-        while (hi < offsets_.size() && offsets_[hi] <= pos) {
-            lo = hi;
-            step *= 2;
-            hi = lo + step;
-        }
-        hi = std::min(hi, offsets_.size());
-        const auto it = std::upper_bound(offsets_.begin() + std::ptrdiff_t(lo),
-                                         offsets_.begin() + std::ptrdiff_t(hi), std::uint32_t(pos));
-        return int(it - offsets_.begin()) - 1;
-    }
     // Bytes in use, for the memory figures.
     std::size_t memoryUse() const;
 

@@ -4,10 +4,11 @@
 #include "search/IndexSnapshot.h"
 #include "search/NameFolding.h"
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <immintrin.h>
 #include <thread>
 
@@ -23,69 +24,267 @@ std::string join(const std::vector<std::string>& words) {
     return joined;
 }
 
-bool containsAll(std::string_view folded, const std::vector<std::string>& words) {
-    return std::all_of(words.begin(), words.end(), [&](const std::string& w) {
-        return folded.find(w) != std::string_view::npos;
-    });
-}
-
-// Whether the bytes between the first and the last of `needle` are at `at` + 1 on: words
-// are short, so a plain loop beats a call.
-inline bool sameMiddle(const char* at, std::string_view needle) {
-    for (std::size_t j = 1; j + 1 < needle.size(); ++j)
-        if (at[j] != needle[j])
-            return false;
-    return true;
-}
-
 // The characters after which a word of a name begins.
 inline bool isWordStart(char c) {
     return c == ' ' || c == '-' || c == '_' || c == '.' || c == '(';
 }
 
-// Calls `found` with each position of `needle` in `hay`, in order; `found` answers the
-// position to go on from (past the entry it matched). With AVX2, 32 positions at a time are
-// checked for the needle's first and last bytes, and only those that have both are compared.
-template <class Found>
-__attribute__((target("avx2"))) std::size_t scanWide(std::string_view hay, std::string_view needle,
-                                                     Found& found) {
-    const std::size_t k = needle.size();
-    const __m256i first = _mm256_set1_epi8(needle.front());
-    const __m256i last = _mm256_set1_epi8(needle.back());
-    std::size_t i = 0;
-    while (i + k + 31 <= hay.size()) {
-        const auto* p = reinterpret_cast<const __m256i*>(hay.data() + i);
-        const auto* q = reinterpret_cast<const __m256i*>(hay.data() + i + k - 1);
-        std::uint32_t mask = std::uint32_t(
-            _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(p), first),
-                                                  _mm256_cmpeq_epi8(_mm256_loadu_si256(q), last))));
-        std::size_t advance = 32;
-        while (mask) {
-            const std::size_t pos = i + std::size_t(__builtin_ctz(mask));
-            mask &= mask - 1;
-            if (!sameMiddle(hay.data() + pos, needle))
-                continue;
-            const std::size_t next = found(pos);
-            if (next >= i + 32) {
-                advance = next - i;
-                break;
-            }
-            mask &= ~std::uint32_t(0) << (next - i);
-        }
-        i += advance;
-    }
-    return i;
-}
+// The AVX2 code is compiled into one function (collectAvx2) whole, so its vectors never cross
+// a call whose ABI would differ.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 
-template <class Found> void scan(std::string_view hay, std::string_view needle, Found found) {
-    std::size_t i = __builtin_cpu_supports("avx2") ? scanWide(hay, needle, found) : 0;
-    while (i < hay.size()) {
-        const void* hit = memmem(hay.data() + i, hay.size() - i, needle.data(), needle.size());
-        if (!hit)
+// Byte searches over blocks of 64 bytes, one bit per byte, in lanes of `Lane` bytes: with
+// AVX2, or with SSE2, which every x86-64 processor has.
+template <class Lane> struct LaneBytes {
+    // Sets bit i of out[b] when the bytes at p + 64 * b + i begin with `word` (at most 16
+    // bytes). Only where the first and the last byte match are the others compared: most
+    // blocks have no such place.
+    static void starting(const char* p, std::size_t blocks, std::string_view word,
+                         std::uint64_t* out) {
+        typename Lane::Vector pattern[16];
+        for (std::size_t j = 0; j < word.size(); ++j)
+            pattern[j] = Lane::all(word[j]);
+        const std::size_t last = word.size() - 1;
+        std::size_t candidates = 0;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const char* at = p + b * 64;
+            std::uint64_t mask = 0;
+            for (std::size_t i = 0; i < 64; i += Lane::size)
+                mask |=
+                    std::uint64_t(Lane::mask(Lane::both(Lane::same(at + i, pattern[0]),
+                                                        Lane::same(at + i + last, pattern[last]))))
+                    << i;
+            out[b] = mask;
+            candidates += mask != 0;
+        }
+        if (last < 2)
             return;
-        i = found(std::size_t(static_cast<const char*>(hit) - hay.data()));
+        // Where most blocks have a candidate, checking every block costs less than guessing
+        // wrong which ones to check.
+        const bool every = candidates * 4 > blocks;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            if (!every && !out[b])
+                continue;
+            const char* at = p + b * 64;
+            std::uint64_t full = 0;
+            for (std::size_t i = 0; i < 64; i += Lane::size) {
+                auto all = Lane::same(at + i + 1, pattern[1]);
+                for (std::size_t j = 2; j < last; ++j)
+                    all = Lane::both(all, Lane::same(at + i + j, pattern[j]));
+                full |= std::uint64_t(Lane::mask(all)) << i;
+            }
+            out[b] &= full;
+        }
     }
-}
+    // Sets bit i of out[b] when the byte at p + 64 * b + i is one of `set`.
+    static void anyOf(const char* p, std::size_t blocks, std::string_view set, std::uint64_t* out) {
+        typename Lane::Vector pattern[8];
+        for (std::size_t j = 0; j < set.size(); ++j)
+            pattern[j] = Lane::all(set[j]);
+        for (std::size_t b = 0; b < blocks; ++b, p += 64) {
+            std::uint64_t mask = 0;
+            for (std::size_t at = 0; at < 64; at += Lane::size) {
+                auto any = Lane::same(p + at, pattern[0]);
+                for (std::size_t j = 1; j < set.size(); ++j)
+                    any = Lane::either(any, Lane::same(p + at, pattern[j]));
+                mask |= std::uint64_t(Lane::mask(any)) << at;
+            }
+            out[b] = mask;
+        }
+    }
+};
+
+struct Avx2Lane {
+    using Vector = __m256i;
+    static constexpr std::size_t size = 32;
+    __attribute__((target("avx2"))) static Vector all(char c) { return _mm256_set1_epi8(c); }
+    __attribute__((target("avx2"))) static Vector same(const char* p, Vector v) {
+        return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), v);
+    }
+    __attribute__((target("avx2"))) static Vector both(Vector a, Vector b) {
+        return _mm256_and_si256(a, b);
+    }
+    __attribute__((target("avx2"))) static Vector either(Vector a, Vector b) {
+        return _mm256_or_si256(a, b);
+    }
+    __attribute__((target("avx2"))) static std::uint32_t mask(Vector v) {
+        return std::uint32_t(_mm256_movemask_epi8(v));
+    }
+};
+
+struct Sse2Lane {
+    using Vector = __m128i;
+    static constexpr std::size_t size = 16;
+    static Vector all(char c) { return _mm_set1_epi8(c); }
+    static Vector same(const char* p, Vector v) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), v);
+    }
+    static Vector both(Vector a, Vector b) { return _mm_and_si128(a, b); }
+    static Vector either(Vector a, Vector b) { return _mm_or_si128(a, b); }
+    static std::uint32_t mask(Vector v) { return std::uint32_t(_mm_movemask_epi8(v)); }
+};
+
+// Which names of a run hold something, told at the NUL that ends each name: a carry started
+// at each name's first byte runs through the bytes that are neither what is sought nor a NUL,
+// so it reaches the name's NUL only when the name holds none of it. The carry out of one
+// block goes on into the next.
+class Seek {
+public:
+    // The NULs of the names that hold none of `found`; `nuls` are this block's NULs and
+    // `starts` its names' first bytes.
+    std::uint64_t missing(std::uint64_t found, std::uint64_t nuls, std::uint64_t starts) {
+        std::uint64_t sum = 0;
+        const bool out = __builtin_add_overflow(~(found | nuls), starts | carry_, &sum);
+        carry_ = out ? 1 : 0;
+        return sum & nuls;
+    }
+
+    // Whether the name open at the next block holds none of it yet; `startsNext` tells that
+    // a name starts with the next block.
+    bool seeking(std::uint64_t startsNext) const { return carry_ | startsNext; }
+    // Goes past blocks where nothing was found, `lastNuls` being the NULs of the last one.
+    void skip(std::uint64_t lastNuls) { carry_ = (lastNuls >> 63) ^ 1; }
+
+private:
+    std::uint64_t carry_ = 0;
+};
+
+// The names of entries [first, end) that hold every word, found 64 bytes at a time over the
+// folded arena, whose names each end with a NUL that no word holds. With one word, the rank
+// comes from the bits too: whether a name starts with the word, or holds it after a
+// separator. `visit(entry, rank)` is called for the matches that can still reach the top;
+// rank is -1 when it was not worked out.
+template <class Bytes, class Visit> class Scan {
+public:
+    Scan(const std::vector<std::string>& words, int first, Visit& visit)
+        : words_(words), entry_(first), hits_(words.size()), seeks_(words.size()), visit_(visit) {
+        for (const std::string& w : words)
+            longest_ = std::max(longest_, w.size());
+    }
+
+    // Scans the bytes of `hay`, which start with an entry's name and end after a NUL;
+    // `cutoff` is read before each block: 0 wants no match visited, up to 2 only those of
+    // rank 0, up to 4 those of rank 0 and 1, else all. Returns how many names match.
+    int run(std::string_view hay, const std::size_t& cutoff) {
+        std::size_t i = 0;
+        while (hay.size() - i >= 64 + longest_) {
+            const std::size_t blocks =
+                std::min<std::size_t>(chunk, (hay.size() - i - longest_) / 64);
+            blocksAt(hay.data() + i, blocks, cutoff);
+            i += blocks * 64;
+        }
+        if (i < hay.size()) {
+            // The rest is copied into room padded with NULs, so that it is read in whole blocks.
+            std::string rest(hay.substr(i));
+            const std::size_t blocks = (rest.size() + 63) / 64;
+            rest.resize(blocks * 64 + longest_ + 64, '\0');
+            blocksAt(rest.data(), blocks, cutoff);
+        }
+        return total_;
+    }
+
+private:
+    static constexpr std::size_t chunk = 64;
+    static constexpr std::size_t vectorBytes = 16;
+
+    // Words found at their first `vectorBytes` bytes are checked further here.
+    void findWord(const char* p, std::size_t blocks, std::string_view word, std::uint64_t* out) {
+        Bytes::starting(p, blocks, word.substr(0, vectorBytes), out);
+        if (word.size() <= vectorBytes)
+            return;
+        const std::string_view rest = word.substr(vectorBytes);
+        for (std::size_t b = 0; b < blocks; ++b)
+            for (std::uint64_t m = out[b]; m; m &= m - 1) {
+                const char* at = p + b * 64 + std::size_t(__builtin_ctzll(m)) + vectorBytes;
+                if (std::string_view(at, rest.size()) != rest)
+                    out[b] &= ~(m & -m);
+            }
+    }
+
+    bool quiet(std::size_t blocks, bool single, bool ranked) const {
+        std::uint64_t found = 0;
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            for (std::size_t b = 0; b < blocks; ++b)
+                found |= hits_[w][b];
+        return found == 0 &&
+               std::all_of(seeks_.begin(), seeks_.end(),
+                           [&](const Seek& seek) { return seek.seeking(startCarry_); }) &&
+               (!single || rank0Seek_.seeking(startCarry_)) &&
+               (!ranked || rank1Seek_.seeking(startCarry_));
+    }
+
+    void blocksAt(const char* p, std::size_t blocks, const std::size_t& cutoff) {
+        std::array<std::uint64_t, chunk> nuls, seps;
+        Bytes::anyOf(p, blocks, std::string_view("\0", 1), nuls.data());
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            findWord(p, blocks, words_[w], hits_[w].data());
+        const bool single = words_.size() == 1;
+        // Which names hold the word after a separator matters only while matches of rank 1
+        // or 2 can still reach the top.
+        const bool ranked = single && cutoff > 2;
+        if (quiet(blocks, single, ranked)) {
+            // Nothing found and every name open still seeking: only the names are counted.
+            for (std::size_t b = 0; b < blocks; ++b)
+                entry_ += __builtin_popcountll(nuls[b]);
+            const std::uint64_t last = nuls[blocks - 1];
+            for (Seek& seek : seeks_)
+                seek.skip(last);
+            rank0Seek_.skip(last);
+            rank1Seek_.skip(last);
+            startCarry_ = last >> 63;
+            sepCarry_ = isWordStart(p[blocks * 64 - 1]) ? 1 : 0;
+            return;
+        }
+        if (ranked)
+            Bytes::anyOf(p, blocks, " -_.(", seps.data());
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::uint64_t z = nuls[b];
+            const std::uint64_t starts = (z << 1) | startCarry_;
+            startCarry_ = z >> 63;
+            std::uint64_t missing = 0;
+            for (std::size_t w = 0; w < words_.size(); ++w)
+                missing |= seeks_[w].missing(hits_[w][b], z, starts);
+            const std::uint64_t matches = z & ~missing;
+            total_ += __builtin_popcountll(matches);
+            std::uint64_t rank0 = 0, rank1 = 0;
+            if (single)
+                rank0 = z & ~rank0Seek_.missing(hits_[0][b] & starts, z, starts);
+            if (ranked) {
+                const std::uint64_t afterSep = (seps[b] << 1) | sepCarry_;
+                sepCarry_ = seps[b] >> 63;
+                rank1 = z & ~rank1Seek_.missing(hits_[0][b] & afterSep, z, starts);
+            }
+            std::uint64_t wanted = matches;
+            if (cutoff == 0)
+                wanted = 0;
+            else if (single && cutoff <= 2)
+                wanted = rank0;
+            else if (single && cutoff <= 4)
+                wanted = rank0 | rank1;
+            for (; wanted; wanted &= wanted - 1) {
+                const std::uint64_t bit = wanted & -wanted;
+                const int entry = entry_ + __builtin_popcountll(z & (bit - 1));
+                visit_(entry, !single ? -1 : rank0 & bit ? 0 : rank1 & bit ? 1 : 2);
+            }
+            entry_ += __builtin_popcountll(z);
+        }
+    }
+
+    const std::vector<std::string>& words_;
+    std::size_t longest_ = 1;
+    // The entry whose name holds the next block's first byte.
+    int entry_;
+    int total_ = 0;
+    // Whether the next block starts a name, and whether the byte before it is a separator.
+    std::uint64_t startCarry_ = 1;
+    std::uint64_t sepCarry_ = 0;
+    // Per word, where it starts in the blocks at hand.
+    std::vector<std::array<std::uint64_t, chunk>> hits_;
+    std::vector<Seek> seeks_;
+    Seek rank0Seek_, rank1Seek_;
+    Visit& visit_;
+};
 
 } // namespace
 
@@ -111,37 +310,114 @@ int SearchQuery::rank(std::string_view folded, const std::vector<std::string>& w
 
 namespace {
 
-// Matches by rank and kind: rank 0 folders, rank 0 files, rank 1 folders, ...
-using Classes = std::array<std::vector<int>, 6>;
+// The matches of one stretch of the list by class: rank 0 folders, rank 0 files, rank 1
+// folders, ... Every match is counted, but only those of the classes that can still reach
+// the top `limit` are kept, in crawl order.
+struct Classes {
+    static constexpr std::size_t size = 6;
+    std::array<int, size> counts{};
+    std::array<std::vector<int>, size> kept;
+    // Matches of every class.
+    int total = 0;
+    // The classes from here on are not kept: the ones before already fill the top.
+    std::size_t cutoff = size;
 
-// The matches among entries [first, end), in order.
-Classes collect(const IndexSnapshot& list, const std::vector<std::string>& words,
-                std::string_view joined, std::string_view key, int first, int end) {
-    Classes classes;
+    explicit Classes(int limit) : limit_(limit) {
+        if (limit_ <= 0)
+            cutoff = 0;
+    }
+    void add(std::size_t c, int entry) {
+        ++counts[c];
+        if (c >= cutoff)
+            return;
+        kept[c].push_back(entry);
+        int before = 0;
+        for (std::size_t i = 0; i <= c; ++i)
+            before += counts[i];
+        if (before >= limit_)
+            cutoff = c + 1;
+    }
+
+private:
+    int limit_;
+};
+
+template <class Bytes>
+Classes collectWith(const IndexSnapshot& list, const std::vector<std::string>& words,
+                    std::string_view joined, int limit, int first, int end) {
+    Classes classes(limit);
+    auto visit = [&](int entry, int rank) {
+        if (rank < 0)
+            rank = SearchQuery::rank(list.folded(entry), words, joined);
+        classes.add(std::size_t(rank * 2 + (list.isFolder(entry) ? 0 : 1)), entry);
+    };
     const std::string_view arena = list.arena();
     const std::size_t base = list.foldedStart(first);
     const std::size_t stop = end < list.entryCount() ? list.foldedStart(end) : arena.size();
-    int entry = first;
-    scan(arena.substr(base, stop - base), key, [&](std::size_t hit) {
-        const std::size_t at = base + hit;
-        entry = list.entryAt(at, entry);
-        const std::string_view folded = list.folded(entry);
-        if (words.size() == 1 || containsAll(folded, words)) {
-            // With one word, the hit is its first place in the name: at the start it ranks
-            // 0, after a separator 1, and only otherwise is the rest of the name looked at.
-            const std::size_t in = at - list.foldedStart(entry);
-            const int r = words.size() == 1 && (in == 0 || isWordStart(folded[in - 1]))
-                              ? (in == 0 ? 0 : 1)
-                              : SearchQuery::rank(folded, words, joined);
-            classes[std::size_t(r * 2 + (list.isFolder(entry) ? 0 : 1))].push_back(entry);
-        }
-        return (entry + 1 < end ? list.foldedStart(entry + 1) : stop) - base;
-    });
+    Scan<Bytes, decltype(visit)> scan(words, first, visit);
+    classes.total = scan.run(arena.substr(base, stop - base), classes.cutoff);
     return classes;
+}
+
+// The same, compiled for processors with AVX2: everything it calls is compiled in with it.
+__attribute__((target("avx2,popcnt,bmi"), flatten)) Classes
+collectAvx2(const IndexSnapshot& list, const std::vector<std::string>& words,
+            std::string_view joined, int limit, int first, int end) {
+    return collectWith<LaneBytes<Avx2Lane>>(list, words, joined, limit, first, end);
+}
+
+#pragma GCC diagnostic pop
+
+// The matches among entries [first, end).
+Classes collect(const IndexSnapshot& list, const std::vector<std::string>& words,
+                std::string_view joined, int limit, int first, int end) {
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("bmi");
+    return avx2 ? collectAvx2(list, words, joined, limit, first, end)
+                : collectWith<LaneBytes<Sse2Lane>>(list, words, joined, limit, first, end);
+}
+
+// Puts the first `take` of `entries` in name order, then crawl order, at their front. Each
+// name is looked up once (the entries lie all over the list). Only the names that make it
+// into the first `take` get collation keys: the others are turned away by a comparison with
+// the worst one kept so far.
+void orderFront(std::vector<int>& entries, std::size_t take, const IndexSnapshot& list,
+                const NameOrder& order) {
+    using Named = std::pair<std::string_view, int>;
+    std::vector<Named> named;
+    named.reserve(entries.size());
+    for (const int e : entries)
+        named.emplace_back(list.name(e), e);
+    const auto less = [&](const Named& a, const Named& b) {
+        const int c = order.compareUtf8(a.first, b.first);
+        return c != 0 ? c < 0 : a.second < b.second;
+    };
+    const auto front = named.begin() + std::ptrdiff_t(take);
+    if (take < named.size()) {
+        std::make_heap(named.begin(), front, less);
+        for (auto it = front; it != named.end(); ++it) {
+            if (!less(*it, named.front()))
+                continue;
+            std::pop_heap(named.begin(), front, less);
+            std::swap(*(front - 1), *it);
+            std::push_heap(named.begin(), front, less);
+        }
+    }
+    std::vector<std::pair<QByteArray, int>> keyed;
+    keyed.reserve(take);
+    for (auto it = named.begin(); it != front; ++it)
+        keyed.emplace_back(
+            order.key(QString::fromUtf8(it->first.data(), qsizetype(it->first.size()))),
+            it->second);
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < take; ++i)
+        entries[i] = keyed[i].second;
 }
 
 // Lists smaller than this are scanned on the calling thread alone.
 constexpr int splitFrom = 65536;
+// Tops smaller than this are built on the calling thread alone.
+constexpr int buildSplitFrom = 64;
 
 } // namespace
 
@@ -155,41 +431,48 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
         }))
         return result;
     const std::string joined = join(words);
-    // The longest word is scanned for over the whole arena: it has the fewest false starts.
-    const std::string& key = *std::max_element(
-        words.begin(), words.end(),
-        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     // A large list is scanned in two halves at once, one on a helper thread; the second
     // half's matches follow the first's, so crawl order holds.
     const int count = list.entryCount();
     const int half = count >= splitFrom ? count / 2 : count;
-    Classes later;
+    Classes later(limit);
     std::thread helper;
     if (half < count)
-        helper = std::thread([&] { later = collect(list, words, joined, key, half, count); });
-    Classes classes = collect(list, words, joined, key, 0, half);
+        helper = std::thread([&] { later = collect(list, words, joined, limit, half, count); });
+    Classes classes = collect(list, words, joined, limit, 0, half);
     if (helper.joinable()) {
         helper.join();
-        for (std::size_t i = 0; i < classes.size(); ++i)
-            classes[i].insert(classes[i].end(), later[i].begin(), later[i].end());
+        for (std::size_t i = 0; i < Classes::size; ++i) {
+            classes.kept[i].insert(classes.kept[i].end(), later.kept[i].begin(),
+                                   later.kept[i].end());
+        }
     }
 
-    for (const auto& c : classes)
-        result.total += int(c.size());
-    // Names are compared only within the classes that reach the top.
-    const auto less = [&](int a, int b) {
-        const int c = order.compareUtf8(list.name(a), list.name(b));
-        return c != 0 ? c < 0 : a < b;
-    };
+    result.total = classes.total + later.total;
+    // A class is wholly kept by both halves as long as the classes before it leave room in
+    // the top, so the room left always fits in what was kept.
     std::size_t room = std::size_t(std::max(limit, 0));
-    for (auto& c : classes) {
+    std::vector<int> top;
+    for (std::vector<int>& c : classes.kept) {
         if (room == 0)
             break;
         const std::size_t take = std::min(room, c.size());
-        std::partial_sort(c.begin(), c.begin() + std::ptrdiff_t(take), c.end(), less);
-        for (std::size_t i = 0; i < take; ++i)
-            result.items.push_back(list.item(c[i]));
+        orderFront(c, take, list, order);
+        top.insert(top.end(), c.begin(), c.begin() + std::ptrdiff_t(take));
         room -= take;
     }
+    // Putting an item's path together walks its folders, which lie all over the list: a
+    // large top is built on both threads, so that their waits for memory overlap.
+    result.items.resize(top.size());
+    const auto build = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            result.items[i] = list.item(top[i]);
+    };
+    const std::size_t middle = top.size() >= std::size_t(buildSplitFrom) ? top.size() / 2 : 0;
+    if (middle > 0)
+        helper = std::thread(build, middle, top.size());
+    build(0, middle > 0 ? middle : top.size());
+    if (helper.joinable())
+        helper.join();
     return result;
 }

@@ -3,7 +3,9 @@
 #include "search/IndexSnapshot.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -61,7 +63,8 @@ TEST(SearchQueryTest, Ranks) {
 
 TEST(SearchQueryTest, EveryWordMustBeContained) {
     const IndexSnapshot list =
-        listOf({"Budget 2024 report.xlsx", "report draft", "budget notes", "Résumé Budget"});
+        listOf({"Budget 2024 report.xlsx", "report draft", "budget notes", "Résumé Budget",
+                "Quarterly-Financials-2023.pdf", "Quarterly-Financials-2024 Summary.pdf"});
     struct Case {
         QString query;
         QStringList found;
@@ -72,6 +75,9 @@ TEST(SearchQueryTest, EveryWordMustBeContained) {
         {"resume budget", {"Résumé Budget"}},
         {"budget missing", {}},
         {"k", {"k/"}}, // a root by its name, not its path
+        // Words longer than what is compared 16 bytes at a time.
+        {"quarterly-financials-2024", {"Quarterly-Financials-2024 Summary.pdf"}},
+        {"financials-2023 quarterly-financials", {"Quarterly-Financials-2023.pdf"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(names(query(list, c.query)), c.found) << c.query.toStdString();
@@ -126,6 +132,109 @@ TEST(SearchQueryTest, ALargeListKeepsCrawlOrderAcrossItsHalves) {
     EXPECT_EQ(r.items[19999].path, "/k/A/file");
     EXPECT_EQ(r.items[20000].path, "/k/B/file");
     EXPECT_EQ(r.items.back().path, "/k/B/file");
+}
+
+// The answer worked out the plain way: every listed name looked at, all matches sorted.
+std::vector<SearchItem> plainAnswer(const IndexSnapshot& list, const QString& q, int* total) {
+    const std::vector<std::string> words = SearchQuery::words(q);
+    std::string joined;
+    for (const std::string& w : words)
+        joined += (joined.empty() ? "" : " ") + w;
+    std::vector<std::pair<int, int>> matches; // class, entry
+    for (int i = 0; i < list.entryCount(); ++i) {
+        const std::string_view folded = list.folded(i);
+        if (list.isListed(i) && std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+                return folded.find(w) != std::string_view::npos;
+            }))
+            matches.emplace_back(
+                SearchQuery::rank(folded, words, joined) * 2 + (list.isFolder(i) ? 0 : 1), i);
+    }
+    const NameOrder order("en");
+    std::stable_sort(matches.begin(), matches.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return order.compareUtf8(list.name(a.second), list.name(b.second)) < 0;
+    });
+    *total = int(matches.size());
+    std::vector<SearchItem> items;
+    for (const auto& m : matches)
+        items.push_back(list.item(m.second));
+    return items;
+}
+
+// Names of every length made of pieces that match, almost match and separate, so that hits
+// fall at every place of the scanned blocks, at the very end of the list and next to the end
+// of the name before.
+IndexSnapshot madeUpList(int entries, unsigned seed) {
+    static const char* const pieces[] = {"re", "port", "rep", "ort", " ", "-", "_",  ".",
+                                         "(",  "a",    "é",   "R",   "x", "2", "10", "ÉPORT"};
+    std::mt19937 random(seed);
+    IndexSnapshot list;
+    std::vector<int> folders = {list.addPath("/k", true)};
+    while (list.entryCount() < entries) {
+        std::string name;
+        const int n = 1 + int(random() % 7);
+        for (int i = 0; i < n; ++i)
+            name += pieces[random() % std::size(pieces)];
+        const bool folder = random() % 5 == 0;
+        const int parent = folders[random() % folders.size()];
+        // Now and then a name that is not listed itself, as a "~$" folder is kept.
+        const int added = list.addChild(parent, name, folder, random() % 50 != 0);
+        if (folder)
+            folders.push_back(added);
+    }
+    return list;
+}
+
+TEST(SearchQueryTest, AnswersAsLookingAtEveryNameWould) {
+    struct Case {
+        int entries;
+        int limit;
+        std::vector<QString> queries;
+    } cases[] = {
+        {3000,
+         100000,
+         {"rep", "report", "port re", "re re", "a", "x2", "R", "é", "10", "zzz",
+          // Words longer than what is compared 16 bytes at a time.
+          "reportreport-reportrep", "portreport-reportre", "reportreport-reportrepX"}},
+        {3000, 7, {"rep", "port", "re a"}},
+        // Large enough to be scanned in two halves.
+        {70000, 300, {"report", "a rep", "(rep"}},
+        {70000, 1, {"rep"}},
+        {70000, 0, {"report"}},
+    };
+    for (const Case& c : cases) {
+        const IndexSnapshot list = madeUpList(c.entries, unsigned(c.entries + c.limit));
+        for (const QString& q : c.queries) {
+            int total = 0;
+            std::vector<SearchItem> expected = plainAnswer(list, q, &total);
+            expected.resize(std::min(expected.size(), std::size_t(c.limit)));
+            const SearchQuery::Result r = query(list, q, c.limit);
+            EXPECT_EQ(r.total, total) << q.toStdString() << " in " << c.entries;
+            EXPECT_TRUE(r.items == expected) << q.toStdString() << " in " << c.entries;
+        }
+    }
+}
+
+TEST(SearchQueryTest, AFullTopLeavesLaterClassesCountedButOut) {
+    // The first half of a large list fills the top with the best class; the second half's
+    // weaker matches still count, and come in once the limit leaves room for them.
+    IndexSnapshot list;
+    const int root = list.addPath("/k", true);
+    for (int i = 0; i < 40000; ++i)
+        list.addChild(root, "note " + std::to_string(i % 100), false);
+    for (int i = 0; i < 40000; ++i)
+        list.addChild(root, i % 2 ? "my note" : "other", i % 4 == 1);
+    struct Case {
+        int limit;
+        QString last;
+    } cases[] = {{10, "note 0"}, {1600, "note 3"}, {40000, "note 99"}, {40001, "my note/"}};
+    for (const Case& c : cases) {
+        const SearchQuery::Result r = query(list, "note", c.limit);
+        EXPECT_EQ(r.total, 60000);
+        ASSERT_EQ(int(r.items.size()), c.limit);
+        EXPECT_EQ(names(r).back(), c.last) << c.limit;
+    }
 }
 
 TEST(SearchQueryTest, ItemsCarryPathNameAndFoldedName) {
