@@ -49,6 +49,8 @@ struct Application::Parts {
     ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
     ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
     SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
+    // The browser's custom folder icons; outlives the browser, which cancels its work there.
+    ThreadQueue iconQueue{QStringLiteral("com.mervane.edgeshelf.icons")};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
@@ -88,9 +90,9 @@ void Application::start() {
         p_->tags, p_->tagQueue, p_->searchIndex, p_->workspace,
         DockParts::factory(p_->defaults, p_->clock), [p = p_.get()](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
-                dock, BrowserPanel::Services{p->clock, p->defaults, p->desktop, p->tags,
-                                             std::make_unique<BasicFileActions>(),
-                                             std::make_unique<BlankPreview>()});
+                dock, BrowserPanel::Services{
+                          p->clock, p->defaults, p->desktop, p->tags, p->searchIndex, p->iconQueue,
+                          std::make_unique<BasicFileActions>(), std::make_unique<BlankPreview>()});
         });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));

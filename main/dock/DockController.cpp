@@ -185,6 +185,8 @@ void DockController::pointerEvent(const PointerEvent& e) {
         browser_->pointerPressed(e.point);
         dragCountAtMouseDown = desktop_.dragChangeCount();
         startButtonWatch();
+    } else if (e.kind == PointerEvent::Kind::rightDown) {
+        browser_->pointerPressed(e.point);
     } else {
         check(e.point, e.leftHeld);
     }

@@ -56,3 +56,53 @@ class SearchTest(SessionTestCase):
         self.s.wait_log(again, "index: 2024 items", 15)
         log = self.s.log(again)
         self.assertLess(log.index("index: 2025 items"), log.index("index: 2024 items"))
+
+    def search_window(self):
+        window = wait_until(lambda: self.s.windows("^Tenvo Search$"), 10,
+                            what="the search column")[0]
+        return self.s.settled(window)
+
+    def column_lines(self, proc):
+        return re.findall(r"tenvo-dock: search column: (.*)", self.s.log(proc))
+
+    def test_the_results_show_in_a_column_beside_the_dock(self):
+        work = self.make_tree()
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": work}]})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.wait_log(proc, "index: 2025 items", 15)
+        self.type_in_search_field("report")
+        x, y, w, h = self.search_window()
+        dx, _, _, _ = self.s.settled(self.s.dock_window())
+        # 300 wide, 8 points left of the dock on the right edge, three 38-point rows.
+        self.assertEqual((w, h), (300, 3 * 38 + 72))
+        self.assertEqual(x + w, dx - 8)
+        wait_until(lambda: "“report”: 3 matches; first Reports (Work)" in self.column_lines(proc),
+                   10, what="the column's status and first row")
+        self.s.screenshot("search-column")
+
+        # Down moves from the search field into the list; Return opens the folder result.
+        self.s.xdotool("key", "Down")
+        self.s.xdotool("key", "Return")
+        child = wait_until(lambda: self.s.windows("^Tenvo Column: Reports$"), 10,
+                           what="the Reports column")[0]
+        cx, _, cw, _ = self.s.settled(child)
+        self.assertEqual(cw, 300)
+        self.assertEqual(cx + cw, x - 2)
+        self.s.screenshot("search-column-child")
+
+        # After a restart the cached list answers before the crawl sees the new file.
+        proc.terminate()
+        proc.wait(10)
+        open(os.path.join(work, "report 2025.txt"), "w").close()
+        again = self.s.launch()
+        self.s.wait_ready(again)
+        self.type_in_search_field("report")
+        self.search_window()
+        wait_until(lambda: any(l.startswith("“report”: 3 matches") for l in
+                               self.column_lines(again)), 10, what="the cached results")
+        self.s.wait_log(again, "index: 2026 items", 15)
+        log = self.s.log(again)
+        self.assertLess(log.index("search column: “report”: 3 matches"),
+                        log.index("index: 2026 items"))

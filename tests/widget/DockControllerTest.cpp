@@ -146,6 +146,17 @@ TEST_F(DockControllerTest, AFileDragShowsAtOnceAtAnOuterEdgeAndAfterTheSeamDelay
     EXPECT_EQ(screenId(), "S0");
 }
 
+TEST_F(DockControllerTest, LeftAndRightPressesAnywhereGoToTheBrowser) {
+    start();
+    desktop.moveTo(awayOnB);
+    browser->calls.clear();
+    desktop.pressLeft();
+    desktop.releaseLeft();
+    desktop.pressRight();
+    const QString at = QStringLiteral("pointerPressed %1 %2").arg(awayOnB.x).arg(awayOnB.y);
+    EXPECT_EQ(browser->calls, QStringList({at, at}));
+}
+
 TEST_F(DockControllerTest, TheButtonWatchChecksWhileNoPointerEventsArrive) {
     start();
     desktop.pressLeft();
