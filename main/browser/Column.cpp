@@ -160,9 +160,10 @@ void Column::build() {
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->viewport()->setAutoFillBackground(false);
-    // A thin scroller on the plate, without arrows.
+    // A thin scroller on the plate, without arrows; row text in the panel's light colour (the
+    // style sheet would otherwise give the desktop's).
     table_->setStyleSheet(QStringLiteral(
-        "QListView { background: transparent; }"
+        "QListView { background: transparent; color: palette(window-text); }"
         "QScrollBar:vertical { background: transparent; width: 8px; }"
         "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 3px;"
         " min-height: 24px; }"

@@ -16,7 +16,6 @@
 #include "tags/Tags.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +23,9 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,10 +78,10 @@ protected:
         browser->showSearch(query, items, total, field);
     }
     void setModified(const QString& rel, qint64 seconds) {
-        QFile f(tmp.filePath(rel));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(seconds),
-                                  QFileDevice::FileModificationTime));
+        // Folders too, which QFile cannot open.
+        const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(tmp.filePath(rel)).constData(), times, 0),
+                  0);
     }
     void press(Column& c, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(&c.table(), Qt::Key(key), mods);
@@ -375,6 +376,12 @@ TEST_F(BrowserPanelTest, SearchRowsAreDrawnTallerWithTheirLocation) {
         for (int y = first.center().y() + 2; y < first.bottom() - 1; ++y)
             inked += image.pixelColor(x, y) != blank;
     EXPECT_GT(inked, 10);
+    // The name is drawn light on the dark plate.
+    int light = 0;
+    for (int x = 44; x < 100; ++x)
+        for (int y = first.top() + 2; y < first.center().y(); ++y)
+            light += image.pixelColor(x, y).lightness() > 160;
+    EXPECT_GT(light, 5);
 }
 
 TEST_F(BrowserPanelTest, SortingSearchResultsAndBackToRelevanceRestoresTheRanking) {
