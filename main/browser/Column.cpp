@@ -160,10 +160,9 @@ void Column::build() {
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->viewport()->setAutoFillBackground(false);
-    // A thin scroller on the plate, without arrows; row text in the panel's light colour (the
-    // style sheet would otherwise give the desktop's).
+    // A thin scroller on the plate, without arrows.
     table_->setStyleSheet(QStringLiteral(
-        "QListView { background: transparent; color: palette(window-text); }"
+        "QListView { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; }"
         "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 3px;"
         " min-height: 24px; }"

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 RowDelegate::RowDelegate(const ColumnModel& model, RowIcons& icons, bool detail, QObject* parent)
     : QStyledItemDelegate(parent), model_(model), icons_(icons), detail_(detail) {}
@@ -34,8 +35,11 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     const double d = tags.isEmpty() ? 0 : TagDots::dotsWidth(tags, 10);
     const double c = row.isFolder ? 24 : 10;
+    // The panel's light text: the list's own palette is the desktop's, as its style sheet
+    // keeps the panel's from reaching it.
+    const QPalette& plate = option.widget ? option.widget->window()->palette() : option.palette;
     const QColor text = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
-                                 : option.palette.color(QPalette::Text);
+                                 : plate.color(QPalette::Text);
     if (row.isFolder) {
         // A chevron pointing right in the tertiary label colour.
         QColor tint = text;
