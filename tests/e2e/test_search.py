@@ -30,7 +30,8 @@ class SearchTest(SessionTestCase):
     def search_lines(self, proc):
         return re.findall(r"tenvo-dock: search: (.*)", self.s.log(proc))
 
-    def test_typing_a_word_finds_matches_inside_the_kept_folder(self):
+    def start_listed(self):
+        """Starts the program keeping the tree; the tree and the process, once it is listed."""
         work = self.make_tree()
         self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
                                "keptFolders": [{"path": work}]})
@@ -38,6 +39,10 @@ class SearchTest(SessionTestCase):
         self.s.wait_ready(proc)
         # The first listing comes two seconds after start.
         self.s.wait_log(proc, "index: 2025 items", 15)
+        return work, proc
+
+    def test_typing_a_word_finds_matches_inside_the_kept_folder(self):
+        work, proc = self.start_listed()
         self.type_in_search_field("report")
         found = wait_until(lambda: [l for l in self.search_lines(proc)
                                     if l.startswith("report:")], 10, what="the search answer")
@@ -67,12 +72,7 @@ class SearchTest(SessionTestCase):
         return re.findall(r"tenvo-dock: search column: (.*)", self.s.log(proc))
 
     def test_the_results_show_in_a_column_beside_the_dock(self):
-        work = self.make_tree()
-        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
-                               "keptFolders": [{"path": work}]})
-        proc = self.s.launch()
-        self.s.wait_ready(proc)
-        self.s.wait_log(proc, "index: 2025 items", 15)
+        _, proc = self.start_listed()
         self.type_in_search_field("report")
         x, y, w, h = self.search_window()
         dx, dy, dw, _ = self.s.settled(self.s.dock_window())
