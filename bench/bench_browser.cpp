@@ -6,12 +6,14 @@
 #include "FakeFileActions.h"
 #include "FakePreview.h"
 #include "ManualClock.h"
+#include "ManualQueue.h"
 #include "browser/BrowserPanel.h"
 #include "browser/Column.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "preview/FloatingPanel.h"
+#include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
@@ -72,10 +74,12 @@ void BM_TileClickToFirstColumnPainted(benchmark::State& state) {
     FakeDesktop desktop;
     desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
     Tags tags{defaults, notes, [] {}};
+    ManualQueue queue;
+    SearchIndex searchIndex{clock, queue, queue, QString()};
     FakeBrowserDock dock;
     dock.frame = Rect(1344, 250, 92, 400);
-    BrowserPanel browser(dock, BrowserPanel::Services{clock, defaults, desktop, tags,
-                                                      std::make_unique<FakeFileActions>(),
+    BrowserPanel browser(dock, BrowserPanel::Services{clock, defaults, desktop, tags, searchIndex,
+                                                      queue, std::make_unique<FakeFileActions>(),
                                                       std::make_unique<FakePreview>()});
     const QString path = folder().path();
     for (auto _ : state) {

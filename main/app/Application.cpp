@@ -54,6 +54,8 @@ struct Application::Parts {
     ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
     SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
     FileActions fileActions{{workspace, store, tags, clock}};
+    // The browser's custom folder icons; outlives the browser, which cancels its work there.
+    ThreadQueue iconQueue{QStringLiteral("com.mervane.edgeshelf.icons")};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     // Previews: PDFs on a queue of their own, other files' decoding, thumbnails.
@@ -116,7 +118,8 @@ void Application::start() {
                                  p.fileActions},
         DockParts::factory(p.defaults, p.clock), [&p](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
-                dock, BrowserPanel::Services{p.clock, p.defaults, p.desktop, p.tags, p.fileActions,
+                dock, BrowserPanel::Services{p.clock, p.defaults, p.desktop, p.tags, p.searchIndex,
+                                             p.iconQueue, p.fileActions,
                                              std::make_unique<PreviewPanel>(PreviewPanel::Services{
                                                  p.defaults, p.workspace, p.tags, p.thumbnailer,
                                                  p.pdfQueue, p.previewQueue, p.fileActions})});

@@ -6,17 +6,23 @@
 #include "browser/KeyTable.h"
 #include "browser/PreviewPort.h"
 #include "browser/RowIcons.h"
+#include "browser/SearchResults.h"
 #include "model/Settings.h"
 #include "platform/Desktop.h"
 #include "platform/ScreenMapping.h"
+#include "platform/Trace.h"
 #include "preview/FloatingPanel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QWidget>
 
 BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
-    : dock_(dock), s_(std::move(services)), icons_(std::make_unique<RowIcons>()) {
+    : dock_(dock), s_(std::move(services)), icons_(std::make_unique<RowIcons>(s_.iconQueue, [this] {
+          for (const auto& c : columns_)
+              c->table().viewport()->update();
+      })) {
     s_.preview->onClose = [this] { dock_.panelsChanged(); };
     s_.preview->onSharing = [this](bool on) { dialogOpen_ = on; };
 }
@@ -80,8 +86,48 @@ void BrowserPanel::toggleGroup(const QString&, const Rect&, bool) {
     closeAll();
 }
 
-void BrowserPanel::showSearch(const QString&, const std::vector<SearchItem>&, int, const Rect&) {
-    // Search results get their own column later.
+bool BrowserPanel::isSearch() const {
+    return !columns_.empty() && columns_.front()->isSearch();
+}
+
+// The results replace whatever was open; further results update the search column in place
+// and move it for its new height. The keyboard stays in the search field.
+void BrowserPanel::showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
+                              const Rect& from) {
+    std::vector<BrowserRow> rows = SearchResults::rows(items, dock_.keptPaths(), QDir::homePath());
+    if (isSearch()) {
+        Column& column = *columns_.front();
+        closeColumns(0);
+        if (previewColumn_ == &column) {
+            s_.preview->hide();
+            previewColumn_ = nullptr;
+        }
+        anchor_ = from;
+        column.setSearch(query, std::move(rows), total);
+        place(column, nullptr, std::nullopt);
+        traceSearch(column);
+        dock_.panelsChanged();
+        return;
+    }
+    closeAll();
+    anchor_ = from;
+    columns_.push_back(std::make_unique<Column>(*this, query, std::move(rows), total));
+    Column& column = *columns_.front();
+    place(column, nullptr, std::nullopt);
+    column.show(false);
+    traceSearch(column);
+    installMonitors();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::traceSearch(const Column& column) const {
+    if (!Trace::enabled())
+        return;
+    const BrowserRow* first = column.rows().empty() ? nullptr : &column.rows().front();
+    Trace::line(
+        qPrintable(QStringLiteral("search column: %1: %2; first %3 (%4)")
+                       .arg(column.title(), column.status(), first ? first->name : QString(),
+                            first ? first->detail.value_or(QString()) : QString())));
 }
 
 void BrowserPanel::place(Column& column, const Column* parent, std::optional<Rect> rowRect) {
@@ -204,6 +250,7 @@ void BrowserPanel::previewMany(Column& column, const QStringList& paths) {
 }
 
 void BrowserPanel::closeAll() {
+    icons_->refreshOwn();
     s_.preview->hide();
     previewColumn_ = nullptr;
     while (!columns_.empty()) {

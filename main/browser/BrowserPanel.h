@@ -14,6 +14,8 @@ class Desktop;
 class FileActionsPort;
 class PreviewPort;
 class RowIcons;
+class SearchIndex;
+class SerialQueue;
 class Tags;
 class QWidget;
 
@@ -28,6 +30,10 @@ public:
         Defaults& defaults;
         Desktop& desktop;
         Tags& tags;
+        // Asked whether it is still listing, for the search column's status line.
+        const SearchIndex& searchIndex;
+        // Where folders' custom icons are looked up.
+        SerialQueue& iconQueue;
         // Shared with the dock; outlives the browser.
         FileActionsPort& fileActions;
         std::unique_ptr<PreviewPort> preview;
@@ -36,7 +42,7 @@ public:
     ~BrowserPanel() override;
 
     bool isAnyOpen() const override;
-    bool isSearch() const override { return false; }
+    bool isSearch() const override;
     void closeAll() override;
     void focusList() override;
     void openFirst() override;
@@ -64,6 +70,7 @@ public:
     Clock& clock() { return s_.clock; }
     Defaults& defaults() { return s_.defaults; }
     Tags& tags() { return s_.tags; }
+    const SearchIndex& searchIndex() const { return s_.searchIndex; }
     FileActionsPort& fileActions() { return s_.fileActions; }
     PreviewPort& preview() { return *s_.preview; }
     RowIcons& icons() { return *icons_; }
@@ -83,6 +90,8 @@ private:
     void removeMonitors();
     bool isOurs(const QWidget* window, Point at) const;
     bool showPreviews() const;
+    // One line on what the search column shows, for tests and users following along.
+    void traceSearch(const Column& column) const;
 
     BrowserPort::Dock& dock_;
     Services s_;

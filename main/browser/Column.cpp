@@ -8,10 +8,12 @@
 #include "browser/KeyTable.h"
 #include "browser/PreviewPort.h"
 #include "browser/RowDelegate.h"
+#include "browser/SearchResults.h"
 #include "browser/SortMenu.h"
 #include "browser/Sorting.h"
 #include "model/Paths.h"
 #include "preview/FloatingPanel.h"
+#include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
 #include <QEvent>
@@ -45,18 +47,25 @@ QToolButton* flatButton(QWidget* parent, const QString& tooltip) {
 
 } // namespace
 
-Column::Column(BrowserPanel& browser, int level, const QString& folder)
-    : browser_(browser), level_(level), folder_(folder),
+Column::Column(BrowserPanel& browser, int level, const QString& folder, bool search)
+    : browser_(browser), level_(level), folder_(folder), isSearch_(search),
       panel_(std::make_unique<FloatingPanel>(Size{width, 300})),
       model_(std::make_unique<ColumnModel>([&browser](const QString& path) {
           return Tags::readFile(path, browser.tags().learned());
       })) {
     build();
+}
+
+Column::Column(BrowserPanel& browser, const QString& query, std::vector<BrowserRow> rows, int total)
+    : Column(browser, 0, QString(), true) {
+    setSearch(query, std::move(rows), total);
+}
+
+Column::Column(BrowserPanel& browser, int level, const QString& folder)
+    : Column(browser, level, folder, false) {
     const auto listing = FolderContents::contents(folder);
     listed_ = rowsOf(listing);
-    model_->setRows(Sorting::sort(listed_, Sorting::folderKey(browser_.defaults()),
-                                  Sorting::foldersOnTop(browser_.defaults()),
-                                  browser_.tags().learned()));
+    model_->setRows(sorted());
     const QString name = folder.section(u'/', -1, -1, QString::SectionSkipEmpty);
     title_->setText(displayable(name.isEmpty() ? folder : name));
     title_->setToolTip(displayable(folder));
@@ -79,6 +88,24 @@ Column::Column(BrowserPanel& browser, int level, const QString& folder)
     }
     showStatus();
     if (!r.empty())
+        table_->scrollToTop();
+}
+
+void Column::setSearch(const QString& query, std::vector<BrowserRow> rows, int total) {
+    const int shown = int(rows.size());
+    // Pending work was for rows that are gone.
+    cancelHover();
+    cancelWork(gridWork_);
+    listed_ = std::move(rows);
+    expandedRow_.reset();
+    model_->setRows(sorted());
+    title_->setText(displayable(QStringLiteral("\u201C%1\u201D").arg(query)));
+    title_->setToolTip(QString());
+    const SearchIndex& index = browser_.searchIndex();
+    baseStatus_ = SearchResults::status(index.isBuilding(), index.count() > 0, shown, total);
+    showStatus();
+    table_->clearSelection();
+    if (!listed_.empty())
         table_->scrollToTop();
 }
 
@@ -123,7 +150,7 @@ void Column::build() {
 
     table_ = new KeyTable(*this, p);
     table_->setModel(model_.get());
-    table_->setItemDelegate(new RowDelegate(*model_, browser_.icons(), table_));
+    table_->setItemDelegate(new RowDelegate(*model_, browser_.icons(), isSearch_, table_));
     table_->setUniformItemSizes(true);
     table_->setFrameShape(QFrame::NoFrame);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -148,8 +175,12 @@ void Column::build() {
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Column::selectionChanged);
 
+    // The search column lists no folder to show there.
+    finderButton_->setHidden(isSearch_);
     // Found by this name in the window list (the e2e tests do).
-    p->setWindowTitle(QStringLiteral("Tenvo Column: ") + displayable(folder_.section(u'/', -1)));
+    p->setWindowTitle(isSearch_ ? QStringLiteral("Tenvo Search")
+                                : QStringLiteral("Tenvo Column: ") +
+                                      displayable(folder_.section(u'/', -1)));
     p->onCancel = [this] { browser_.closeAll(); };
     p->installEventFilter(this);
     layout();
@@ -184,7 +215,8 @@ QString Column::status() const {
 }
 
 Size Column::preferredSize(const Rect& visible) const {
-    return BrowserPlacement::columnSize(int(rows().size()), RowDelegate::rowHeight, visible);
+    return BrowserPlacement::columnSize(int(rows().size()), RowDelegate::rowHeight(isSearch_),
+                                        visible);
 }
 
 std::vector<int> Column::selectedRows() const {
@@ -237,7 +269,7 @@ void Column::showStatus() {
             QStringLiteral("%1 selected · drag them, or right-click for all").arg(selected.size()));
         return;
     }
-    const SortKey key = Sorting::folderKey(browser_.defaults());
+    const SortKey key = sortKey();
     const bool suffix = key != SortKey::name && key != SortKey::relevance && !rows().empty();
     status_->setText(baseStatus_ +
                      (suffix ? QStringLiteral(" · by ") + SortKeys::title(key) : QString()));
@@ -246,9 +278,7 @@ void Column::showStatus() {
 void Column::resort() {
     const std::optional<QString> expandedPath =
         expandedRow_ ? std::optional(rows()[size_t(*expandedRow_)].path) : std::nullopt;
-    model_->setRows(Sorting::sort(listed_, Sorting::folderKey(browser_.defaults()),
-                                  Sorting::foldersOnTop(browser_.defaults()),
-                                  browser_.tags().learned()));
+    model_->setRows(sorted());
     showStatus();
     const auto& r = rows();
     const auto found =
@@ -420,14 +450,30 @@ void Column::selectionChanged() {
     }
 }
 
+SortKey Column::sortKey() const {
+    return isSearch_ ? Sorting::searchKey(browser_.defaults())
+                     : Sorting::folderKey(browser_.defaults());
+}
+
+// Search results by relevance keep their ranking, folders among files.
+std::vector<BrowserRow> Column::sorted() const {
+    const SortKey key = sortKey();
+    return Sorting::sort(listed_, key,
+                         key != SortKey::relevance && Sorting::foldersOnTop(browser_.defaults()),
+                         browser_.tags().learned());
+}
+
 void Column::setSort(SortKey key) {
-    Sorting::setFolderKey(browser_.defaults(), key);
+    if (isSearch_)
+        Sorting::setSearchKey(browser_.defaults(), key);
+    else
+        Sorting::setFolderKey(browser_.defaults(), key);
     browser_.resortAll();
 }
 
 std::unique_ptr<QMenu> Column::sortMenu() {
     return SortMenu::make(
-        SortKeys::forFolders(), Sorting::folderKey(browser_.defaults()),
+        isSearch_ ? SortKeys::forSearch() : SortKeys::forFolders(), sortKey(),
         Sorting::foldersOnTop(browser_.defaults()), [this](SortKey k) { setSort(k); },
         [this] {
             Sorting::setFoldersOnTop(browser_.defaults(),

@@ -22,7 +22,8 @@ class QModelIndex;
 class QToolButton;
 
 // One panel of the browser's cascade: a folder's title, its rows in the chosen order and a
-// status line. Turns the user's keys and clicks into browser actions.
+// status line; or, first in the cascade, the search column with the results of the dock's
+// search field. Turns the user's keys and clicks into browser actions.
 class Column : public QObject {
     Q_OBJECT
 public:
@@ -31,10 +32,16 @@ public:
     static constexpr double gridDelay = 0.75;
 
     Column(BrowserPanel& browser, int level, const QString& folder);
+    // The search column: level 0, no folder.
+    Column(BrowserPanel& browser, const QString& query, std::vector<BrowserRow> rows, int total);
     ~Column() override;
 
     int level() const { return level_; }
+    // Empty in the search column.
     const QString& folder() const { return folder_; }
+    bool isSearch() const { return isSearch_; }
+    // Shows a new result set (rows in ranking order, `total` matches in all) and sorts it.
+    void setSearch(const QString& query, std::vector<BrowserRow> rows, int total);
     const std::vector<BrowserRow>& rows() const;
     std::optional<int> expandedRow() const { return expandedRow_; }
     // Marks the row whose folder the next column shows and selects exactly it.
@@ -68,7 +75,10 @@ public:
     std::unique_ptr<QMenu> sortMenu();
 
 private:
+    Column(BrowserPanel& browser, int level, const QString& folder, bool search);
     void build();
+    SortKey sortKey() const;
+    std::vector<BrowserRow> sorted() const;
     void layout();
     void rowClicked(const QModelIndex& index);
     void rowDoubleClicked(const QModelIndex& index);
@@ -82,6 +92,7 @@ private:
     BrowserPanel& browser_;
     const int level_;
     const QString folder_;
+    const bool isSearch_;
     std::unique_ptr<FloatingPanel> panel_;
     std::unique_ptr<ColumnModel> model_;
     std::vector<BrowserRow> listed_;

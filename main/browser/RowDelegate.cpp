@@ -6,12 +6,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
-RowDelegate::RowDelegate(const ColumnModel& model, RowIcons& icons, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), icons_(icons) {}
+RowDelegate::RowDelegate(const ColumnModel& model, RowIcons& icons, bool detail, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), icons_(icons), detail_(detail) {}
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), rowHeight};
+    return {option.rect.width(), rowHeight(detail_)};
 }
 
 void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -29,13 +30,16 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         plate.addRoundedRect(QRectF(0, 0, w, h), 5, 5);
         painter->fillPath(plate, option.palette.color(QPalette::Active, QPalette::Highlight));
     }
-    const double s = iconSize;
+    const double s = iconSize(detail_);
     icons_.icon(row.path, row.isFolder).paint(painter, QRect(8, int((h - s) / 2), int(s), int(s)));
 
     const double d = tags.isEmpty() ? 0 : TagDots::dotsWidth(tags, 10);
     const double c = row.isFolder ? 24 : 10;
+    // The panel's light text: the list's own palette is the desktop's, as its style sheet
+    // keeps the panel's from reaching it.
+    const QPalette& plate = option.widget ? option.widget->window()->palette() : option.palette;
     const QColor text = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
-                                 : option.palette.color(QPalette::Text);
+                                 : plate.color(QPalette::Text);
     if (row.isFolder) {
         // A chevron pointing right in the tertiary label colour.
         QColor tint = text;
@@ -53,9 +57,21 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     font.setPixelSize(13);
     painter->setFont(font);
     painter->setPen(text);
-    const QRectF nameRect(x, (h - 17) / 2, w - x - trailing, 17);
+    const QRectF nameRect(x, detail_ ? h / 2 - 17 : (h - 17) / 2, w - x - trailing, 17);
     const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
                                                            Qt::ElideMiddle, int(nameRect.width()));
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (detail_ && row.detail) {
+        // Cut at the front, so that the end of a long folder trail stays in view.
+        font.setPixelSize(11);
+        painter->setFont(font);
+        QColor dim = text;
+        dim.setAlphaF(selected ? 0.85 : 0.6);
+        painter->setPen(dim);
+        const QRectF detailRect(x, h / 2 + 1, w - x - trailing, 14);
+        painter->drawText(
+            detailRect, Qt::AlignLeft | Qt::AlignVCenter,
+            painter->fontMetrics().elidedText(*row.detail, Qt::ElideLeft, int(detailRect.width())));
+    }
     painter->restore();
 }

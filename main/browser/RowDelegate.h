@@ -5,15 +5,16 @@
 class ColumnModel;
 class RowIcons;
 
-// Draws one folder row: icon, name, tag dots and a chevron for folders; the selection always
-// in the accent colour, as if the column had the keyboard.
+// Draws one row: icon, name, tag dots and a chevron for folders, and in search results a
+// second line telling where the item lives; the selection always in the accent colour, as if
+// the column had the keyboard.
 class RowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    static constexpr int rowHeight = 26;
-    static constexpr int iconSize = 18;
+    static int rowHeight(bool detail) { return detail ? 38 : 26; }
+    static int iconSize(bool detail) { return detail ? 28 : 18; }
 
-    RowDelegate(const ColumnModel& model, RowIcons& icons, QObject* parent);
+    RowDelegate(const ColumnModel& model, RowIcons& icons, bool detail, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -22,4 +23,5 @@ public:
 private:
     const ColumnModel& model_;
     RowIcons& icons_;
+    const bool detail_;
 };

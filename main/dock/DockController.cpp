@@ -157,7 +157,7 @@ void DockController::start() {
     finder_.onChange = [this] { reload(true); };
     finder_.onFileManagerChanged = [this] { updatePoll(); };
     desktop_.onPointer = [this](const PointerEvent& e) {
-        if (e.kind == PointerEvent::Kind::leftDown)
+        if (e.kind == PointerEvent::Kind::leftDown || e.kind == PointerEvent::Kind::rightDown)
             browser_->pointerPressed(e.point);
         visibility_->pointerEvent(e);
     };

@@ -16,7 +16,9 @@ struct ScreenInfo {
 // What the pointer did, with what the dock needs to know then, so that following the pointer
 // never has to ask the window system again.
 struct PointerEvent {
-    enum class Kind { moved, leftDown };
+    // rightDown: a right press anywhere, which closes what the dock has open as a left one
+    // does; it means nothing else to the dock.
+    enum class Kind { moved, leftDown, rightDown };
     Kind kind = Kind::moved;
     Point point; // global coordinates
     bool leftHeld = false;

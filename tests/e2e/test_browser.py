@@ -74,6 +74,13 @@ class BrowserTest(SessionTestCase):
         self.s.xdotool("click", "1")
         self.no_columns()
 
+        # A right press there closes it too.
+        self.click_tile(0)
+        self.column("Docs")
+        self.s.xdotool("mousemove", "--sync", 210, 410)
+        self.s.xdotool("click", "3")
+        self.no_columns()
+
     def test_a_big_folder_gets_a_column_as_tall_as_allowed(self):
         (big,) = self.s.mkdirs("Big")
         for i in range(1000):

@@ -20,16 +20,18 @@ class SearchTest(SessionTestCase):
             open(os.path.join(work, name), "w").close()
         return work
 
-    def type_in_search_field(self, text):
-        x, y, w, _ = self.s.settled(self.s.dock_window())
+    def type_in_search_field(self, text, dock=None, delay=30):
+        """Types into the field of the dock at `dock` (x, y, w), else of the settled dock."""
+        x, y, w = dock or self.s.settled(self.s.dock_window())[:3]
         self.s.xdotool("mousemove", "--sync", x + w // 2, y + FIELD_MIDDLE_Y)
         self.s.xdotool("click", "1")
-        self.s.xdotool("type", "--delay", "30", text)
+        self.s.xdotool("type", "--delay", delay, text)
 
     def search_lines(self, proc):
         return re.findall(r"tenvo-dock: search: (.*)", self.s.log(proc))
 
-    def test_typing_a_word_finds_matches_inside_the_kept_folder(self):
+    def start_listed(self):
+        """Starts the program keeping the tree; the tree and the process, once it is listed."""
         work = self.make_tree()
         self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
                                "keptFolders": [{"path": work}]})
@@ -37,6 +39,10 @@ class SearchTest(SessionTestCase):
         self.s.wait_ready(proc)
         # The first listing comes two seconds after start.
         self.s.wait_log(proc, "index: 2025 items", 15)
+        return work, proc
+
+    def test_typing_a_word_finds_matches_inside_the_kept_folder(self):
+        work, proc = self.start_listed()
         self.type_in_search_field("report")
         found = wait_until(lambda: [l for l in self.search_lines(proc)
                                     if l.startswith("report:")], 10, what="the search answer")
@@ -56,3 +62,46 @@ class SearchTest(SessionTestCase):
         self.s.wait_log(again, "index: 2024 items", 15)
         log = self.s.log(again)
         self.assertLess(log.index("index: 2025 items"), log.index("index: 2024 items"))
+
+    def search_window(self):
+        window = wait_until(lambda: self.s.windows("^Tenvo Search$"), 10,
+                            what="the search column")[0]
+        return self.s.settled(window)
+
+    def column_lines(self, proc):
+        return re.findall(r"tenvo-dock: search column: (.*)", self.s.log(proc))
+
+    def test_the_results_show_in_a_column_beside_the_dock(self):
+        _, proc = self.start_listed()
+        self.type_in_search_field("report")
+        x, y, w, h = self.search_window()
+        dx, dy, dw, _ = self.s.settled(self.s.dock_window())
+        # 300 wide, 8 points left of the dock on the right edge, three 38-point rows.
+        self.assertEqual((w, h), (300, 3 * 38 + 72))
+        self.assertEqual(x + w, dx - 8)
+        wait_until(lambda: "“report”: 3 matches; first Reports (Work)" in self.column_lines(proc),
+                   10, what="the column's status and first row")
+        self.s.screenshot("search-column")
+
+        # Down moves from the search field into the list; Return opens the folder result.
+        self.s.xdotool("key", "Down")
+        self.s.xdotool("key", "Return")
+        child = wait_until(lambda: self.s.windows("^Tenvo Column: Reports$"), 10,
+                           what="the Reports column")[0]
+        cx, _, cw, _ = self.s.settled(child)
+        self.assertEqual(cw, 300)
+        self.assertEqual(cx + cw, x - 2)
+        self.s.screenshot("search-column-child")
+
+        # After a restart the same results come at once: the list is read from the cache
+        # file before any crawl (checked by the test above).
+        proc.terminate()
+        proc.wait(10)
+        again = self.s.launch()
+        self.s.wait_ready(again)
+        self.type_in_search_field("report", dock=(dx, dy, dw), delay=5)
+        self.search_window()
+        first = wait_until(lambda: [l for l in self.column_lines(again)
+                                    if l.startswith("“report”")], 10,
+                           what="the results after the restart")[0]
+        self.assertRegex(first, r"^“report”: 3 matches( · updating…)?; first Reports \(Work\)$")

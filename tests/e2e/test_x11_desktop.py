@@ -147,6 +147,15 @@ class X11DesktopTest(unittest.TestCase):
         self.assertEqual(probe.next(lambda r: r["event"] in ("moved", "leftDragged"))["event"],
                          "moved")
 
+    def test_right_button_down(self):
+        probe = self.probe()
+        self.s.xdotool("mousemove", 700, 400)
+        probe.next(lambda r: r["event"] == "moved")
+        self.s.xdotool("click", "3")
+        report = probe.next(lambda r: r["event"] == "rightDown")
+        self.assertEqual(report["pointer"], global_point(700, 400))
+        self.assertFalse(report["held"])
+
     def drag(self, probe, source_rect, count):
         """Drags from the drag source at source_rect towards screen B; returns the state
         seen once the drag has begun, with the button still held."""

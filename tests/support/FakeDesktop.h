@@ -25,6 +25,8 @@ public:
     // Presses the left button at the pointer and delivers a left-down event.
     void pressLeft();
     void releaseLeft() { buttonHeld_ = false; }
+    // Delivers a right-down event at the pointer.
+    void pressRight() { fire(PointerEvent::Kind::rightDown); }
     // Starts a new drag: the pasteboard's change count grows.
     void beginDrag(bool withFiles);
 

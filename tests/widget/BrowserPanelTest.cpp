@@ -4,6 +4,7 @@
 #include "FakeFileActions.h"
 #include "FakePreview.h"
 #include "ManualClock.h"
+#include "ManualQueue.h"
 #include "browser/Column.h"
 #include "browser/KeyTable.h"
 #include "browser/Sorting.h"
@@ -11,16 +12,20 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "preview/FloatingPanel.h"
+#include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,8 +46,8 @@ protected:
         auto p = std::make_unique<FakePreview>();
         preview = p.get();
         browser = std::make_unique<BrowserPanel>(
-            dock,
-            BrowserPanel::Services{clock, defaults, desktop, tags, fileActions, std::move(p)});
+            dock, BrowserPanel::Services{clock, defaults, desktop, tags, searchIndex, iconQueue,
+                                         fileActions, std::move(p)});
     }
 
     void write(const QString& rel, int bytes) {
@@ -60,6 +65,22 @@ protected:
         return out;
     }
     void open() { browser->toggle(top(), tile); }
+    // Search results for items under top, in the order given.
+    void search(const QString& query, const QStringList& rels, int total) {
+        std::vector<SearchItem> items;
+        for (const QString& rel : rels) {
+            const QString path = tmp.filePath("top/" + rel);
+            const QString name = rel.section(u'/', -1);
+            items.push_back({path, name, SearchIndex::fold(name), QFileInfo(path).isDir()});
+        }
+        browser->showSearch(query, items, total, field);
+    }
+    void setModified(const QString& rel, qint64 seconds) {
+        // Folders too, which QFile cannot open.
+        const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(tmp.filePath(rel)).constData(), times, 0),
+                  0);
+    }
     void press(Column& c, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(&c.table(), Qt::Key(key), mods);
     }
@@ -69,12 +90,17 @@ protected:
     }
 
     const Rect tile{1350, 500, 80, 60};
+    const Rect field{1350, 600, 80, 24};
     QTemporaryDir tmp;
     NotificationCenter notes;
     Defaults defaults{&notes};
     ManualClock clock;
     FakeDesktop desktop;
     Tags tags{defaults, notes, [] {}};
+    ManualQueue indexQueue;
+    ManualQueue searchQueue;
+    ManualQueue iconQueue;
+    SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};
     FakeBrowserDock dock;
     FakeFileActions fileActions;
     FakePreview* preview = nullptr;
@@ -284,6 +310,123 @@ TEST_F(BrowserPanelTest, ClicksOutsideTheProgramsPanelsClose) {
     EXPECT_EQ(browser->columns().size(), 1u);
     browser->pointerPressed(Point{100, 100});
     EXPECT_TRUE(browser->columns().empty());
+}
+
+TEST_F(BrowserPanelTest, SearchResultsShowInAColumnOfTheirOwnBesideTheDock) {
+    dock.kept = {top()};
+    open();
+    search("i", {"A/inside.txt", "B", "big.txt"}, 3);
+    ASSERT_EQ(browser->columns().size(), 1u);
+    Column& c = column(0);
+    EXPECT_TRUE(browser->isSearch());
+    EXPECT_TRUE(c.isSearch());
+    EXPECT_EQ(browser->anchorPath(), std::nullopt);
+    EXPECT_EQ(c.title(), "“i”");
+    EXPECT_EQ(c.status(), "3 matches");
+    EXPECT_EQ(names(c), QStringList({"inside.txt", "B", "big.txt"}));
+    std::vector<std::optional<QString>> details;
+    for (const BrowserRow& r : c.rows())
+        details.push_back(r.detail);
+    EXPECT_EQ(details, (std::vector<std::optional<QString>>{"top › A", "top", "top"}));
+    // 3 rows × 38 + 72 = 186 tall, left of the dock, centred on the search field.
+    EXPECT_EQ(c.panel().frame(), Rect(1036, 519, 300, 186));
+    EXPECT_TRUE(c.panel().isVisible());
+    // The keyboard stays in the search field.
+    EXPECT_FALSE(c.panel().isActiveWindow());
+
+    // Later results update the same column and size it again.
+    search("in", {"A/inside.txt"}, 1);
+    ASSERT_EQ(browser->columns().size(), 1u);
+    EXPECT_EQ(&column(0), &c);
+    EXPECT_EQ(c.title(), "“in”");
+    EXPECT_EQ(c.status(), "1 match");
+    EXPECT_EQ(c.panel().frame().height(), 148);
+    search("inx", {}, 0);
+    EXPECT_EQ(c.status(), "No match in the dock's folders");
+    search("i", {"B", "big.txt"}, 1532);
+    EXPECT_EQ(c.status(), "First 2 of 1532 - type more to narrow it down");
+
+    // A folder tile replaces the search column.
+    open();
+    EXPECT_FALSE(browser->isSearch());
+    EXPECT_EQ(column(0).title(), "top");
+}
+
+TEST_F(BrowserPanelTest, SearchStatusWhileTheIndexIsListing) {
+    searchIndex.rebuild({top()});
+    ASSERT_TRUE(searchIndex.isBuilding());
+    search("big", {}, 0);
+    EXPECT_EQ(column(0).status(), "Listing your folders… results in a moment");
+}
+
+TEST_F(BrowserPanelTest, SearchRowsAreDrawnTallerWithTheirLocation) {
+    dock.kept = {top()};
+    search("i", {"A/inside.txt", "B"}, 2);
+    Column& c = column(0);
+    c.panel().show();
+    const QRect first = c.table().visualRect(c.table().model()->index(0, 0));
+    EXPECT_EQ(first.height(), 38);
+    // The location line darkens pixels in the row's lower half, right of the 28-point icon.
+    const QImage image = c.table().viewport()->grab().toImage();
+    const QColor blank = image.pixelColor(first.right() - 2, first.top() + 1);
+    int inked = 0;
+    for (int x = 44; x < 100; ++x)
+        for (int y = first.center().y() + 2; y < first.bottom() - 1; ++y)
+            inked += image.pixelColor(x, y) != blank;
+    EXPECT_GT(inked, 10);
+    // The name is drawn light on the dark plate.
+    int light = 0;
+    for (int x = 44; x < 100; ++x)
+        for (int y = first.top() + 2; y < first.center().y(); ++y)
+            light += image.pixelColor(x, y).lightness() > 160;
+    EXPECT_GT(light, 5);
+}
+
+TEST_F(BrowserPanelTest, SortingSearchResultsAndBackToRelevanceRestoresTheRanking) {
+    setModified("top/big.txt", 2'000'000'000);
+    setModified("top/small.txt", 1'900'000'000);
+    QDir().mkpath(tmp.filePath("top/A"));
+    setModified("top/A", 1'000'000'000);
+    search("s", {"small.txt", "A", "big.txt"}, 3);
+    Column& c = column(0);
+    std::unique_ptr<QMenu> menu = c.sortMenu();
+    EXPECT_EQ(menu->actions().at(1)->text(), "Relevance");
+    EXPECT_TRUE(menu->actions().at(1)->isChecked());
+
+    c.setSort(SortKey::modified);
+    EXPECT_EQ(names(c), QStringList({"A", "big.txt", "small.txt"}));
+    EXPECT_EQ(c.status(), "3 matches · by Date Modified");
+    EXPECT_EQ(Sorting::searchKey(defaults), SortKey::modified);
+    EXPECT_EQ(Sorting::folderKey(defaults), SortKey::name);
+    c.setSort(SortKey::relevance);
+    // Ranked folders are not put on top.
+    EXPECT_EQ(names(c), QStringList({"small.txt", "A", "big.txt"}));
+    EXPECT_EQ(c.status(), "3 matches");
+}
+
+TEST_F(BrowserPanelTest, SearchRowsBehaveLikeFolderRows) {
+    search("a", {"A", "big.txt"}, 2);
+    // Down in the search field moves into the list; Return there opens the folder.
+    browser->focusList();
+    EXPECT_EQ(column(0).selectedRows(), std::vector<int>{0});
+    press(column(0), Qt::Key_Return);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    EXPECT_EQ(column(1).folder(), tmp.filePath("top/A"));
+    EXPECT_EQ(names(column(1)), QStringList({"inside.txt"}));
+    // The child sits beside the search column, its first row level with the clicked one.
+    EXPECT_EQ(column(1).panel().frame().maxX(), column(0).panel().frame().minX() - 2);
+    press(column(1), Qt::Key_Left);
+    EXPECT_EQ(browser->columns().size(), 1u);
+
+    // Return in the search field opens the first result.
+    browser->openFirst();
+    EXPECT_EQ(browser->columns().size(), 2u);
+    // New results close the columns opened from the old ones.
+    search("b", {"big.txt"}, 1);
+    EXPECT_EQ(browser->columns().size(), 1u);
+    select(column(0), 0);
+    press(column(0), Qt::Key_Return);
+    EXPECT_EQ(fileActions.calls, QStringList({"open " + tmp.filePath("top/big.txt")}));
 }
 
 } // namespace

@@ -18,6 +18,17 @@ TEST_F(DockControllerTest, StartsHiddenWithThePanelBuiltAndEntriesLoaded) {
     EXPECT_EQ(view->entries()[0].path, "/kept/one");
 }
 
+TEST_F(DockControllerTest, LeftAndRightPressesAnywhereGoToTheBrowser) {
+    start();
+    desktop.moveTo(awayOnB);
+    browser->calls.clear();
+    desktop.pressLeft();
+    desktop.releaseLeft();
+    desktop.pressRight();
+    const QString at = QStringLiteral("pointerPressed %1 %2").arg(awayOnB.x).arg(awayOnB.y);
+    EXPECT_EQ(browser->calls, QStringList({at, at}));
+}
+
 TEST_F(DockControllerTest, StoreChangesReloadTheEntries) {
     start();
     QTemporaryDir dir;

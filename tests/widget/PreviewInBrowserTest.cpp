@@ -18,6 +18,8 @@
 #include "preview/PreviewPanel.h"
 #include "tags/Tags.h"
 
+#include "search/SearchIndex.h"
+
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,7 +49,10 @@ TEST(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAfter
     auto owned = std::make_unique<PreviewPanel>(PreviewPanel::Services{
         defaults, workspace, tags, thumbnails, pdfQueue, decodeQueue, actions});
     PreviewPanel& preview = *owned;
-    BrowserPanel browser(dock, {clock, defaults, desktop, tags, actions, std::move(owned)});
+    ManualQueue indexQueue, searchQueue, iconQueue;
+    SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};
+    BrowserPanel browser(
+        dock, {clock, defaults, desktop, tags, searchIndex, iconQueue, actions, std::move(owned)});
     browser.toggle(tmp.path(), Rect(1350, 500, 80, 60));
     Column& c = *browser.columns().front();
     const auto click = [&](int row, Qt::KeyboardModifiers mods) {

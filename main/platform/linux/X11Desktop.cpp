@@ -163,6 +163,8 @@ struct X11Desktop::X11 {
         case ButtonPress:
             if (e.u.u.detail == Button1)
                 recorded.push_back({PointerEvent::Kind::leftDown, root, true});
+            else if (e.u.u.detail == Button3)
+                recorded.push_back({PointerEvent::Kind::rightDown, root, held});
             break;
         default:
             break;
@@ -326,16 +328,18 @@ void X11Desktop::drain() {
             if (!XGetEventData(d, &event.xcookie))
                 continue;
             const int type = event.xcookie.evtype;
-            const bool leftPress =
-                type == XI_RawButtonPress &&
-                static_cast<const XIRawEvent*>(event.xcookie.data)->detail == Button1;
+            const int button = type == XI_RawButtonPress
+                                   ? static_cast<const XIRawEvent*>(event.xcookie.data)->detail
+                                   : 0;
             XFreeEventData(d, &event.xcookie);
-            if (leftPress) {
+            if (button == Button1 || button == Button3) {
                 // Keep the order: a move before the press is announced before it.
                 if (std::exchange(moved, false))
                     pointerMoved();
                 if (const auto pointer = x_->queryPointer())
-                    announce(PointerEvent::Kind::leftDown, pointer->first, true);
+                    announce(button == Button1 ? PointerEvent::Kind::leftDown
+                                               : PointerEvent::Kind::rightDown,
+                             pointer->first, button == Button1 || pointer->second);
             } else if (type == XI_RawMotion || type == XI_Motion) {
                 moved = true;
             }

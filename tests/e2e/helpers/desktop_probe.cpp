@@ -1,7 +1,7 @@
 // Runs the X11 desktop on its own and reports what it sees, one JSON object per line, so
 // the end-to-end tests can check it against what xdotool did:
-//   {"event": "ready" | "moved" | "leftDown" | "leftDragged" | "screens" | "activated" |
-//    "volumes" | "state", "pointer": [x, y], "held": bool, "dragCount": n,
+//   {"event": "ready" | "moved" | "leftDown" | "rightDown" | "leftDragged" | "screens" |
+//    "activated" | "volumes" | "state", "pointer": [x, y], "held": bool, "dragCount": n,
 //    "dragHasFiles": bool, "pid": n, "panelKey": bool,
 //    "screens": [{"id", "frame", "visibleFrame"}]}
 // A pointer event reports the point and button it carries ("leftDragged" is a move with the
@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
         }
     }
     desktop.onPointer = [&](const PointerEvent& e) {
-        const char* name = e.kind == PointerEvent::Kind::leftDown ? "leftDown"
-                           : e.leftHeld                           ? "leftDragged"
-                                                                  : "moved";
+        const char* name = e.kind == PointerEvent::Kind::leftDown    ? "leftDown"
+                           : e.kind == PointerEvent::Kind::rightDown ? "rightDown"
+                           : e.leftHeld                              ? "leftDragged"
+                                                                     : "moved";
         report(desktop, panel, QString::fromLatin1(name), e);
     };
     desktop.onScreensChanged = [&] { report(desktop, panel, QStringLiteral("screens")); };
