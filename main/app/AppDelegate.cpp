@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/AddItemsDialog.h"
 #include "app/LoginItem.h"
+#include "browser/AddItemsDialog.h"
 #include "groups/GroupStore.h"
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <cstdio>
 
@@ -196,7 +197,11 @@ void AppDelegate::newGroup() {
     const QString id = s_.groups.create(QStringLiteral("New Group"), {});
     dock_->store.append({"group:" + id});
     dock_->reveal();
-    // Renaming in the group's panel arrives with the group panel.
+    // Once the dock shows the new tile, its panel opens with the name ready to type.
+    s_.clock.after(0.3, [d = QPointer<AppDelegate>(this), id] {
+        if (d)
+            d->dock_->browser().toggleGroup(id, d->dock_->panel->frame(), true);
+    });
 }
 
 void AppDelegate::setPosition(const QString& rawEdge) {

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
+#include "app/SettingsWindow.h"
 #include "browser/BasicFileActions.h"
 #include "browser/BrowserPanel.h"
 #include "dock/DockParts.h"
@@ -52,6 +53,8 @@ struct Application::Parts {
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     std::unique_ptr<AppDelegate> delegate;
+    // Made on first use; goes before the delegate, whose dock it works on.
+    std::unique_ptr<SettingsWindow> settings;
 };
 
 Application::Application() = default;
@@ -88,9 +91,10 @@ void Application::start() {
         p_->tags, p_->tagQueue, p_->searchIndex, p_->workspace,
         DockParts::factory(p_->defaults, p_->clock), [p = p_.get()](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
-                dock, BrowserPanel::Services{p->clock, p->defaults, p->desktop, p->tags,
-                                             std::make_unique<BasicFileActions>(),
-                                             std::make_unique<BlankPreview>()});
+                dock,
+                BrowserPanel::Services{p->clock, p->defaults, p->desktop, p->tags, p->groups,
+                                       p->workspace, p->notes, std::make_unique<BasicFileActions>(),
+                                       std::make_unique<BlankPreview>()});
         });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->groups, p_->login}, std::move(dock));
@@ -98,6 +102,14 @@ void Application::start() {
     bus_.onReopen = [&d] { d.applicationShouldHandleReopen(); };
     bus_.onShow = [&d] { d.showDock(); };
     bus_.onSettings = [&d] { d.showSettings(); };
+    d.showSettingsWindow = [p = p_.get(), &d] {
+        if (!p->settings) {
+            p->settings = std::make_unique<SettingsWindow>(SettingsWindow::Services{
+                d.dock(), p->defaults, p->login, p->searchIndex, p->clock, p->notes});
+            p->settings->addFolder = [&d] { d.addFolder(); };
+        }
+        p->settings->present();
+    };
     d.applicationDidFinishLaunching();
     Trace::line("launched");
 }

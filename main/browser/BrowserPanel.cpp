@@ -3,11 +3,14 @@
 #include "browser/BrowserPlacement.h"
 #include "browser/Column.h"
 #include "browser/FileActionsPort.h"
+#include "browser/GroupPanel.h"
 #include "browser/KeyTable.h"
 #include "browser/PreviewPort.h"
 #include "browser/RowIcons.h"
+#include "groups/GroupStore.h"
 #include "model/Settings.h"
 #include "platform/Desktop.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ScreenMapping.h"
 #include "preview/FloatingPanel.h"
 
@@ -19,14 +22,17 @@ BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
     : dock_(dock), s_(std::move(services)), icons_(std::make_unique<RowIcons>()) {
     s_.preview->onClose = [this] { dock_.panelsChanged(); };
     s_.preview->onSharing = [this](bool on) { dialogOpen_ = on; };
+    groupsObserver_ = s_.notes.observe(GroupStore::changed,
+                                       [this](const std::optional<QString>&) { groupsChanged(); });
 }
 
 BrowserPanel::~BrowserPanel() {
+    s_.notes.remove(groupsObserver_);
     removeMonitors();
 }
 
 bool BrowserPanel::isAnyOpen() const {
-    return !columns_.empty() || s_.preview->isVisible();
+    return !columns_.empty() || s_.preview->isVisible() || group_;
 }
 
 bool BrowserPanel::showPreviews() const {
@@ -47,7 +53,7 @@ void BrowserPanel::toggle(const QString& folder, const Rect& from) {
     anchorPath_ = folder;
     columns_.push_back(std::make_unique<Column>(*this, 0, folder));
     Column& first = *columns_.front();
-    place(first, nullptr, std::nullopt);
+    place(first, std::nullopt, std::nullopt);
     first.show(true);
     installMonitors();
     dock_.panelsChanged();
@@ -75,17 +81,68 @@ void BrowserPanel::togglePreview(const QString& file, const Rect& from) {
     dock_.panelsChanged();
 }
 
-void BrowserPanel::toggleGroup(const QString&, const Rect&, bool) {
-    // The group panel is not in yet: a group tile closes what was open.
+void BrowserPanel::toggleGroup(const QString& id, const Rect& from, bool rename) {
+    if (group_ && group_->id() == id && !rename) {
+        closeAll();
+        return;
+    }
     closeAll();
+    if (!s_.groups.group(id))
+        return;
+    anchor_ = from;
+    anchorPath_ = QStringLiteral("group:") + id;
+    group_ = std::make_unique<GroupPanel>(*this, id);
+    const std::optional<ScreenInfo> screen =
+        BrowserPlacement::screenFor(from, s_.desktop.screens());
+    group_->show(BrowserPlacement::besideDock(
+        group_->panel().frame().size, from, dock_.dockFrame(), dock_.edge(),
+        screen ? std::optional(screen->visibleFrame) : std::nullopt));
+    if (rename)
+        group_->beginRename();
+    installMonitors();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::groupAddItems() {
+    if (group_)
+        group_->addItems();
+}
+
+void BrowserPanel::groupsChanged() {
+    if (!group_)
+        return;
+    if (s_.groups.group(group_->id()))
+        group_->reload();
+    else
+        closeAll();
+}
+
+void BrowserPanel::openFolder(const QString& folder, GroupPanel& beside, const Rect& cellRect) {
+    s_.preview->hide();
+    previewColumn_ = nullptr;
+    closeColumns(-1);
+    columns_.push_back(std::make_unique<Column>(*this, 0, folder));
+    Column& first = *columns_.front();
+    // Its top a point above the cell's.
+    place(first, beside.panel().frame(), Rect(cellRect.minX(), cellRect.maxY() - 40, 1, 1));
+    first.show(true);
+    first.focus();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::showPreview(const QString& file, GroupPanel& beside) {
+    closeColumns(-1);
+    previewColumn_ = nullptr;
+    s_.preview->show(file, previewOrigin(beside.panel().frame()));
+    dock_.panelsChanged();
 }
 
 void BrowserPanel::showSearch(const QString&, const std::vector<SearchItem>&, int, const Rect&) {
     // Search results get their own column later.
 }
 
-void BrowserPanel::place(Column& column, const Column* parent, std::optional<Rect> rowRect) {
-    const Rect reference = parent ? parent->panel().frame() : anchor_;
+void BrowserPanel::place(Column& column, std::optional<Rect> parent, std::optional<Rect> rowRect) {
+    const Rect reference = parent.value_or(anchor_);
     const std::optional<ScreenInfo> screen =
         BrowserPlacement::screenFor(reference, s_.desktop.screens());
     if (!screen)
@@ -94,8 +151,7 @@ void BrowserPanel::place(Column& column, const Column* parent, std::optional<Rec
     const Size size = column.preferredSize(v);
     const Point origin =
         parent && rowRect
-            ? BrowserPlacement::besideParent(size, parent->panel().frame(), *rowRect, dock_.edge(),
-                                             v)
+            ? BrowserPlacement::besideParent(size, *parent, *rowRect, dock_.edge(), v)
             : BrowserPlacement::besideDock(size, anchor_, dock_.dockFrame(), dock_.edge(), v);
     column.panel().setFrame(Rect(origin.x, origin.y, size.width, size.height));
 }
@@ -132,7 +188,7 @@ void BrowserPanel::expand(Column& column, int row, bool focus) {
     columns_.push_back(
         std::make_unique<Column>(*this, column.level() + 1, column.rows()[size_t(row)].path));
     Column& child = *columns_.back();
-    place(child, &column, column.screenRect(row));
+    place(child, column.panel().frame(), column.screenRect(row));
     child.show(false);
     if (focus)
         child.focusFirst();
@@ -204,6 +260,11 @@ void BrowserPanel::previewMany(Column& column, const QStringList& paths) {
 }
 
 void BrowserPanel::closeAll() {
+    if (group_) {
+        group_->close();
+        // It may be closing from its own key handler.
+        group_.release()->deleteLater();
+    }
     s_.preview->hide();
     previewColumn_ = nullptr;
     while (!columns_.empty()) {
@@ -290,6 +351,8 @@ bool BrowserPanel::isOurs(const QWidget* window, Point at) const {
     for (const auto& c : columns_)
         if (window == &c->panel())
             return true;
+    if (group_ && window == &group_->panel())
+        return true;
     // Menus, pop-ups and dialogs the program opened.
     const Qt::WindowType type = window->windowType();
     return type == Qt::Popup || type == Qt::Dialog || type == Qt::ToolTip || type == Qt::Sheet;

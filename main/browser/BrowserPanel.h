@@ -12,6 +12,10 @@ class Column;
 class Defaults;
 class Desktop;
 class FileActionsPort;
+class GroupPanel;
+class GroupStore;
+class NotificationCenter;
+class Workspace;
 class PreviewPort;
 class RowIcons;
 class Tags;
@@ -28,6 +32,9 @@ public:
         Defaults& defaults;
         Desktop& desktop;
         Tags& tags;
+        GroupStore& groups;
+        Workspace& workspace;
+        NotificationCenter& notes;
         std::unique_ptr<FileActionsPort> fileActions;
         std::unique_ptr<PreviewPort> preview;
     };
@@ -42,7 +49,7 @@ public:
     void toggle(const QString& folder, const Rect& from) override;
     void togglePreview(const QString& file, const Rect& from) override;
     void toggleGroup(const QString& id, const Rect& from, bool rename) override;
-    void groupAddItems() override {}
+    void groupAddItems() override;
     void tagsChanged(const std::optional<QString>& path) override;
     void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
                     const Rect& from) override;
@@ -55,6 +62,15 @@ public:
     void previewFile(Column& column, int row);
     void previewMany(Column& column, const QStringList& paths);
     void resortAll();
+
+    // From the group panel: a folder's column or a file's preview beside it.
+    void openFolder(const QString& folder, GroupPanel& beside, const Rect& cellRect);
+    void showPreview(const QString& file, GroupPanel& beside);
+    // While a dialog of the browser is up, clicks elsewhere close nothing.
+    bool dialogOpen() const { return dialogOpen_; }
+    void setDialogOpen(bool open) { dialogOpen_ = open; }
+    // The open group panel.
+    GroupPanel* group() const { return group_.get(); }
     bool hasColumnsAfter(const Column& column) const;
 
     const std::vector<std::unique_ptr<Column>>& columns() const { return columns_; }
@@ -63,6 +79,9 @@ public:
     Clock& clock() { return s_.clock; }
     Defaults& defaults() { return s_.defaults; }
     Tags& tags() { return s_.tags; }
+    GroupStore& groups() { return s_.groups; }
+    Workspace& workspace() { return s_.workspace; }
+    Desktop& desktop() { return s_.desktop; }
     FileActionsPort& fileActions() { return *s_.fileActions; }
     PreviewPort& preview() { return *s_.preview; }
     RowIcons& icons() { return *icons_; }
@@ -73,9 +92,10 @@ protected:
 private:
     void closeColumns(int level);
     void retire(std::unique_ptr<Column> column);
-    // Sizes the column for its screen and puts it beside its parent, or beside the dock
-    // when it has none.
-    void place(Column& column, const Column* parent, std::optional<Rect> rowRect);
+    // Sizes the column for its screen and puts it beside its parent's frame level with the
+    // row, or beside the dock when it has none.
+    void place(Column& column, std::optional<Rect> parent, std::optional<Rect> rowRect);
+    void groupsChanged();
     // Beside a column or the group panel; narrows the preview where there is no room.
     Point previewOrigin(const Rect& beside);
     void installMonitors();
@@ -92,4 +112,6 @@ private:
     bool monitors_ = false;
     bool dialogOpen_ = false;
     Column* previewColumn_ = nullptr;
+    std::unique_ptr<GroupPanel> group_;
+    int groupsObserver_ = 0;
 };

@@ -217,6 +217,10 @@ TEST_F(AppDelegateTest, CommandsChangeTheStoreAndSettings) {
     ASSERT_TRUE(id);
     ASSERT_TRUE(groups.group(*id));
     EXPECT_EQ(groups.group(*id)->name, "New Group");
+    // Its panel opens with the name ready to type once the dock shows the tile.
+    EXPECT_FALSE(browser->calls.contains("toggleGroup " + *id + " rename"));
+    clock.advance(0.3);
+    EXPECT_TRUE(browser->calls.contains("toggleGroup " + *id + " rename"));
 
     action(menu, "Auto-hide (show at the right edge)")->trigger();
     EXPECT_FALSE(Settings(defaults).autoHide());

@@ -4,9 +4,11 @@
 #include "FakeFileActions.h"
 #include "FakePreview.h"
 #include "ManualClock.h"
+#include "RecordingWorkspace.h"
 #include "browser/Column.h"
 #include "browser/KeyTable.h"
 #include "browser/Sorting.h"
+#include "groups/GroupStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -43,8 +45,8 @@ protected:
         auto p = std::make_unique<FakePreview>();
         preview = p.get();
         browser = std::make_unique<BrowserPanel>(
-            dock, BrowserPanel::Services{clock, defaults, desktop, tags, std::move(actions),
-                                         std::move(p)});
+            dock, BrowserPanel::Services{clock, defaults, desktop, tags, groups, workspace, notes,
+                                         std::move(actions), std::move(p)});
     }
 
     void write(const QString& rel, int bytes) {
@@ -77,6 +79,8 @@ protected:
     ManualClock clock;
     FakeDesktop desktop;
     Tags tags{defaults, notes, [] {}};
+    GroupStore groups{defaults, notes};
+    RecordingWorkspace workspace;
     FakeBrowserDock dock;
     FakeFileActions* fileActions = nullptr;
     FakePreview* preview = nullptr;
