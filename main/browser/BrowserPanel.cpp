@@ -27,6 +27,7 @@ BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
 }
 
 BrowserPanel::~BrowserPanel() {
+    cancelWork(pressWatch_);
     s_.notes.remove(groupsObserver_);
     removeMonitors();
 }
@@ -260,6 +261,7 @@ void BrowserPanel::previewMany(Column& column, const QStringList& paths) {
 }
 
 void BrowserPanel::closeAll() {
+    cancelWork(pressWatch_);
     if (group_) {
         group_->close();
         // It may be closing from its own key handler.
@@ -327,7 +329,22 @@ void BrowserPanel::pointerPressed(Point p) {
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->frameGeometry().contains(at))
             return;
-    closeAll();
+    if (group_)
+        closeUnlessDragging();
+    else
+        closeAll();
+}
+
+void BrowserPanel::closeUnlessDragging() {
+    const long count = s_.desktop.dragChangeCount();
+    cancelWork(pressWatch_);
+    pressWatch_ = s_.clock.every(buttonWatchInterval, 0, [this, count] {
+        if (s_.desktop.leftButtonHeld())
+            return;
+        cancelWork(pressWatch_);
+        if (s_.desktop.dragChangeCount() == count || !s_.desktop.dragHasFiles())
+            closeAll();
+    });
 }
 
 bool BrowserPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/BrowserPort.h"
+#include "platform/Work.h"
 
 #include <QObject>
 #include <memory>
@@ -38,6 +39,9 @@ public:
         std::unique_ptr<FileActionsPort> fileActions;
         std::unique_ptr<PreviewPort> preview;
     };
+    // How often a press elsewhere is checked for its release while a group is open.
+    static constexpr double buttonWatchInterval = 0.05;
+
     BrowserPanel(BrowserPort::Dock& dock, Services services);
     ~BrowserPanel() override;
 
@@ -96,6 +100,9 @@ private:
     // row, or beside the dock when it has none.
     void place(Column& column, std::optional<Rect> parent, std::optional<Rect> rowRect);
     void groupsChanged();
+    // Closes everything once the button of a press elsewhere is up, unless the press began
+    // dragging files (on their way to the open group).
+    void closeUnlessDragging();
     // Beside a column or the group panel; narrows the preview where there is no room.
     Point previewOrigin(const Rect& beside);
     void installMonitors();
@@ -114,4 +121,5 @@ private:
     Column* previewColumn_ = nullptr;
     std::unique_ptr<GroupPanel> group_;
     int groupsObserver_ = 0;
+    WorkRef pressWatch_;
 };

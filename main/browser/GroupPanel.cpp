@@ -148,6 +148,10 @@ void GroupPanel::show(Point origin) {
 }
 
 void GroupPanel::close() {
+    // A name being typed is kept; after that the closed panel hears nothing more.
+    if (titleField_->hasFocus())
+        renamed();
+    disconnect(titleField_, nullptr, this, nullptr);
     cancelWork(dodgeTimer_);
     if (dialog_) {
         // Nothing to add and no way home: the panel goes.

@@ -147,8 +147,9 @@ TEST_F(GroupPanelTest, RenamingCommitsTrimmedTextAndRevertsAnEmptyOne) {
 
 TEST_F(GroupPanelTest, ReloadingWhileTheNameIsEditedKeepsTheTypedText) {
     panel().beginRename();
-    if (!panel().titleField().hasFocus())
-        GTEST_SKIP() << "no keyboard focus on this platform";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel().panel()));
+    ASSERT_TRUE(panel().titleField().hasFocus());
+    EXPECT_EQ(panel().titleField().selectedText(), "Work");
     panel().titleField().setText("Half typ");
     groups.add(id, {path("new.txt")});
     EXPECT_EQ(panel().titleField().text(), "Half typ");
@@ -233,6 +234,33 @@ TEST_F(GroupPanelTest, ThePanelStepsAsideFromTheDialogAndComesHome) {
     dialog->reject();
     finishGlides();
     EXPECT_EQ(panel().panel().frame(), home);
+}
+
+TEST_F(GroupPanelTest, APressElsewhereClosesUnlessItStartsDraggingFilesToTheGroup) {
+    struct Case {
+        const char* what;
+        bool drag;
+        bool withFiles;
+        bool staysOpen;
+    } cases[] = {
+        {"a click", false, false, false},
+        {"a drag of text", true, false, false},
+        {"a drag of files", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!browser->group())
+            browser->toggleGroup(id, tile, false);
+        desktop.pressLeft();
+        browser->pointerPressed(Point{100, 100});
+        if (c.drag)
+            desktop.beginDrag(c.withFiles);
+        clock.advance(BrowserPanel::buttonWatchInterval);
+        EXPECT_NE(browser->group(), nullptr) << "open while the button is held";
+        desktop.releaseLeft();
+        clock.advance(BrowserPanel::buttonWatchInterval);
+        EXPECT_EQ(browser->group() != nullptr, c.staysOpen);
+    }
 }
 
 TEST_F(GroupPanelTest, DeletingTheGroupClosesItsPanel) {
