@@ -82,6 +82,8 @@ void GroupPanel::build() {
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setWidget(grid_);
+    // The cells sit on the panel's plate (setting the widget made it paint a background).
+    grid_->setAutoFillBackground(false);
 
     panel_->onCancel = [this] {
         if (titleField_->hasFocus()) {

@@ -60,7 +60,8 @@ class GroupsTest(SessionTestCase):
             self.s.xdotool("mouseup", 1)
         wait_until(lambda: self.groups().get(GROUP_ID, {}).get("items") == [notes, report], 10,
                    what="the file in the stored group")
-        wait_until(lambda: self.s.geometry(window)[2] == 372, 10, what="the panel to grow")
+        # Two items and "Add" still fit in one row.
+        self.assertEqual(self.s.geometry(window)[2:], (286, 154))
         self.s.screenshot("group-panel-after-drop")
 
     def test_new_group_opens_a_panel_with_its_name_being_edited(self):

@@ -277,6 +277,10 @@ TEST_F(GroupPanelTest, CellsDrawTheirIconNameAndTheDashedAddCell) {
     const QColor centre = add.pixelColor(43, 34);
     EXPECT_GT(centre.alpha(), 0);
     EXPECT_NE(add, item);
+    // The grid lets the panel's dark plate show through: light names stay readable.
+    const QImage whole = panel().panel().grab().toImage();
+    const QPoint empty = panel().grid().mapTo(&panel().panel(), QPoint(43, 90));
+    EXPECT_LT(whole.pixelColor(empty).lightness(), 100);
 }
 
 } // namespace
