@@ -264,7 +264,8 @@ void SettingsWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         refresh();
     // The desktop switched between light and dark.
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    if (event->type() == QEvent::ApplicationPaletteChange ||
+        event->type() == QEvent::PaletteChange)
         applyColours();
     QWidget::changeEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "model/Settings.h"
 #include "platform/PropertyList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,6 +209,50 @@ TEST_F(SettingsWindowTest, AddFolderRunsTheDelegatesCommand) {
         if (b->text() == "Add Folder to Dock\u2026")
             b->click();
     EXPECT_EQ(addFolderClicks, 1);
+}
+
+// The contrast ratio of two colours as accessibility guidelines define it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A faded colour as it shows on the background.
+QColor over(const QColor& c, const QColor& background) {
+    const double a = c.alphaF();
+    return QColor::fromRgbF(float(c.redF() * a + background.redF() * (1 - a)),
+                            float(c.greenF() * a + background.greenF() * (1 - a)),
+                            float(c.blueF() * a + background.blueF() * (1 - a)));
+}
+
+TEST_F(SettingsWindowTest, NotesStayReadableInTheLightAndTheDarkPalette) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(40, 40, 42));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 240));
+    dark.setColor(QPalette::Base, QColor(28, 28, 30));
+    dark.setColor(QPalette::Text, QColor(235, 235, 240));
+    dark.setColor(QPalette::Button, QColor(58, 58, 60));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 240));
+    for (const QPalette& p : {dark, light}) {
+        QApplication::setPalette(p);
+        QApplication::processEvents();
+        const QColor background = window->palette().color(QPalette::Window);
+        EXPECT_EQ(background, p.color(QPalette::Window));
+        for (const char* name : {"indexStatus", "finderNote"}) {
+            const QColor text = find<QLabel>(name).palette().color(QPalette::WindowText);
+            EXPECT_GE(contrast(over(text, background), background), 3.0) << name;
+        }
+        // TENVO_SCREENSHOTS names a folder for pictures of the window to look at.
+        if (const QString dir = qEnvironmentVariable("TENVO_SCREENSHOTS"); !dir.isEmpty())
+            window->grab().save(dir + (p == dark ? "/settings-dark.png" : "/settings-light.png"));
+    }
 }
 
 // The defaults file edited by hand while the window is open.
