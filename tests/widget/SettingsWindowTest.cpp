@@ -1,4 +1,5 @@
 #include "app/SettingsWindow.h"
+#include "Contrast.h"
 #include "DockRig.h"
 #include "ManualQueue.h"
 #include "app/LoginItem.h"
@@ -209,18 +210,6 @@ TEST_F(SettingsWindowTest, AddFolderRunsTheDelegatesCommand) {
         if (b->text() == "Add Folder to Dock\u2026")
             b->click();
     EXPECT_EQ(addFolderClicks, 1);
-}
-
-// The contrast ratio of two colours as accessibility guidelines define it (1 to 21).
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto lin = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A faded colour as it shows on the background.
