@@ -6,6 +6,7 @@
 #include "browser/FileActionsPort.h"
 #include "browser/GroupCell.h"
 #include "browser/GroupGrid.h"
+#include "browser/PresentItemsFilter.h"
 #include "groups/GroupGeometry.h"
 #include "model/Paths.h"
 #include "platform/Clock.h"
@@ -230,6 +231,7 @@ void GroupPanel::addItems() {
     before_.clear();
     if (g)
         before_ = QSet<QString>(g->items.begin(), g->items.end());
+    dialog_->setProxyModel(new PresentItemsFilter(before_, dialog_));
     browser_.setDialogOpen(true);
     browser_.dock().setMenuOpen(true);
     connect(dialog_, &QDialog::finished, this,

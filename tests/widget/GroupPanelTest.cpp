@@ -17,9 +17,11 @@
 #include "preview/FloatingPanel.h"
 #include "tags/Tags.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -202,6 +204,18 @@ TEST_F(GroupPanelTest, TheDialogAddsNewItemsWhichFlashForTwoAndAHalfSeconds) {
     EXPECT_EQ(dialog->directory().absolutePath(), "/usr/share/applications");
     EXPECT_EQ(dialog->windowTitle(), "Choose apps, folders or files to add to \u201cWork\u201d.");
     EXPECT_FALSE(dialog->isModal());
+    // What the group holds cannot be chosen again, except a folder, to look inside.
+    dialog->setDirectory(tmp.path());
+    QAbstractProxyModel* view = dialog->proxyModel();
+    ASSERT_NE(view, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(view->sourceModel());
+    ASSERT_NE(files, nullptr);
+    const auto enabled = [&](const QString& p) {
+        return view->flags(view->mapFromSource(files->index(p))).testFlag(Qt::ItemIsEnabled);
+    };
+    EXPECT_FALSE(enabled(path("notes.txt")));
+    EXPECT_TRUE(enabled(path("Projects")));
+    EXPECT_TRUE(enabled(path("new.txt")));
     EXPECT_TRUE(browser->dialogOpen());
     EXPECT_TRUE(dock.menuOpen);
     dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path("new.txt"));
