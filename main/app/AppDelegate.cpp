@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/AddItemsDialog.h"
 #include "app/LoginItem.h"
+#include "browser/AddItemsDialog.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <cstdio>
 

@@ -3,6 +3,7 @@
 #include "actions/FileActions.h"
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
+#include "app/SettingsWindow.h"
 #include "browser/BrowserPanel.h"
 #include "dock/DockParts.h"
 #include "groups/GroupStore.h"
@@ -68,6 +69,8 @@ struct Application::Parts {
     // Made on first use.
     std::unique_ptr<QuickLookWindow> viewer;
     std::unique_ptr<AppDelegate> delegate;
+    // Made on first use; goes before the delegate, whose dock it works on.
+    std::unique_ptr<SettingsWindow> settings;
 };
 
 Application::Application() = default;
@@ -118,11 +121,12 @@ void Application::start() {
                                  p.fileActions},
         DockParts::factory(p.defaults, p.clock), [&p](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
-                dock, BrowserPanel::Services{p.clock, p.defaults, p.desktop, p.tags, p.searchIndex,
-                                             p.iconQueue, p.fileActions,
-                                             std::make_unique<PreviewPanel>(PreviewPanel::Services{
-                                                 p.defaults, p.workspace, p.tags, p.thumbnailer,
-                                                 p.pdfQueue, p.previewQueue, p.fileActions})});
+                dock,
+                BrowserPanel::Services{p.clock, p.defaults, p.desktop, p.tags, p.searchIndex,
+                                       p.iconQueue, p.groups, p.workspace, p.notes, p.fileActions,
+                                       std::make_unique<PreviewPanel>(PreviewPanel::Services{
+                                           p.defaults, p.workspace, p.tags, p.thumbnailer,
+                                           p.pdfQueue, p.previewQueue, p.fileActions})});
         });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->login}, std::move(dock));
@@ -130,6 +134,14 @@ void Application::start() {
     bus_.onReopen = [&d] { d.applicationShouldHandleReopen(); };
     bus_.onShow = [&d] { d.showDock(); };
     bus_.onSettings = [&d] { d.showSettings(); };
+    d.showSettingsWindow = [p = p_.get(), &d] {
+        if (!p->settings) {
+            p->settings = std::make_unique<SettingsWindow>(SettingsWindow::Services{
+                d.dock(), p->defaults, p->login, p->searchIndex, p->clock, p->notes});
+            p->settings->addFolder = [&d] { d.addFolder(); };
+        }
+        p->settings->present();
+    };
     d.applicationDidFinishLaunching();
     Trace::line("launched");
 }

@@ -3,12 +3,15 @@
 #include "browser/BrowserPlacement.h"
 #include "browser/Column.h"
 #include "browser/FileActionsPort.h"
+#include "browser/GroupPanel.h"
 #include "browser/KeyTable.h"
 #include "browser/PreviewPort.h"
 #include "browser/RowIcons.h"
 #include "browser/SearchResults.h"
+#include "groups/GroupStore.h"
 #include "model/Settings.h"
 #include "platform/Desktop.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ScreenMapping.h"
 #include "platform/Trace.h"
 #include "preview/FloatingPanel.h"
@@ -25,14 +28,18 @@ BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
       })) {
     s_.preview->onClose = [this] { dock_.panelsChanged(); };
     s_.preview->onSharing = [this](bool on) { dialogOpen_ = on; };
+    groupsObserver_ = s_.notes.observe(GroupStore::changed,
+                                       [this](const std::optional<QString>&) { groupsChanged(); });
 }
 
 BrowserPanel::~BrowserPanel() {
+    cancelWork(pressWatch_);
+    s_.notes.remove(groupsObserver_);
     removeMonitors();
 }
 
 bool BrowserPanel::isAnyOpen() const {
-    return !columns_.empty() || s_.preview->isVisible();
+    return !columns_.empty() || s_.preview->isVisible() || group_;
 }
 
 bool BrowserPanel::showPreviews() const {
@@ -53,7 +60,7 @@ void BrowserPanel::toggle(const QString& folder, const Rect& from) {
     anchorPath_ = folder;
     columns_.push_back(std::make_unique<Column>(*this, 0, folder));
     Column& first = *columns_.front();
-    place(first, nullptr, std::nullopt);
+    place(first, std::nullopt, std::nullopt);
     first.show(true);
     installMonitors();
     dock_.panelsChanged();
@@ -81,9 +88,60 @@ void BrowserPanel::togglePreview(const QString& file, const Rect& from) {
     dock_.panelsChanged();
 }
 
-void BrowserPanel::toggleGroup(const QString&, const Rect&, bool) {
-    // The group panel is not in yet: a group tile closes what was open.
+void BrowserPanel::toggleGroup(const QString& id, const Rect& from, bool rename) {
+    if (group_ && group_->id() == id && !rename) {
+        closeAll();
+        return;
+    }
     closeAll();
+    if (!s_.groups.group(id))
+        return;
+    anchor_ = from;
+    anchorPath_ = QStringLiteral("group:") + id;
+    group_ = std::make_unique<GroupPanel>(*this, id);
+    const std::optional<ScreenInfo> screen =
+        BrowserPlacement::screenFor(from, s_.desktop.screens());
+    group_->show(BrowserPlacement::besideDock(
+        group_->panel().frame().size, from, dock_.dockFrame(), dock_.edge(),
+        screen ? std::optional(screen->visibleFrame) : std::nullopt));
+    if (rename)
+        group_->beginRename();
+    installMonitors();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::groupAddItems() {
+    if (group_)
+        group_->addItems();
+}
+
+void BrowserPanel::groupsChanged() {
+    if (!group_)
+        return;
+    if (s_.groups.group(group_->id()))
+        group_->reload();
+    else
+        closeAll();
+}
+
+void BrowserPanel::openFolder(const QString& folder, GroupPanel& beside, const Rect& cellRect) {
+    s_.preview->hide();
+    previewColumn_ = nullptr;
+    closeColumns(-1);
+    columns_.push_back(std::make_unique<Column>(*this, 0, folder));
+    Column& first = *columns_.front();
+    // Its top a point above the cell's.
+    place(first, beside.panel().frame(), Rect(cellRect.minX(), cellRect.maxY() - 40, 1, 1));
+    first.show(true);
+    first.focus();
+    dock_.panelsChanged();
+}
+
+void BrowserPanel::showPreview(const QString& file, GroupPanel& beside) {
+    closeColumns(-1);
+    previewColumn_ = nullptr;
+    s_.preview->show(file, previewOrigin(beside.panel().frame()));
+    dock_.panelsChanged();
 }
 
 bool BrowserPanel::isSearch() const {
@@ -104,7 +162,7 @@ void BrowserPanel::showSearch(const QString& query, const std::vector<SearchItem
         }
         anchor_ = from;
         column.setSearch(query, std::move(rows), total);
-        place(column, nullptr, std::nullopt);
+        place(column, std::nullopt, std::nullopt);
         traceSearch(column);
         dock_.panelsChanged();
         return;
@@ -113,7 +171,7 @@ void BrowserPanel::showSearch(const QString& query, const std::vector<SearchItem
     anchor_ = from;
     columns_.push_back(std::make_unique<Column>(*this, query, std::move(rows), total));
     Column& column = *columns_.front();
-    place(column, nullptr, std::nullopt);
+    place(column, std::nullopt, std::nullopt);
     column.show(false);
     traceSearch(column);
     installMonitors();
@@ -130,8 +188,8 @@ void BrowserPanel::traceSearch(const Column& column) const {
                             first ? first->detail.value_or(QString()) : QString())));
 }
 
-void BrowserPanel::place(Column& column, const Column* parent, std::optional<Rect> rowRect) {
-    const Rect reference = parent ? parent->panel().frame() : anchor_;
+void BrowserPanel::place(Column& column, std::optional<Rect> parent, std::optional<Rect> rowRect) {
+    const Rect reference = parent.value_or(anchor_);
     const std::optional<ScreenInfo> screen =
         BrowserPlacement::screenFor(reference, s_.desktop.screens());
     if (!screen)
@@ -140,8 +198,7 @@ void BrowserPanel::place(Column& column, const Column* parent, std::optional<Rec
     const Size size = column.preferredSize(v);
     const Point origin =
         parent && rowRect
-            ? BrowserPlacement::besideParent(size, parent->panel().frame(), *rowRect, dock_.edge(),
-                                             v)
+            ? BrowserPlacement::besideParent(size, *parent, *rowRect, dock_.edge(), v)
             : BrowserPlacement::besideDock(size, anchor_, dock_.dockFrame(), dock_.edge(), v);
     column.panel().setFrame(Rect(origin.x, origin.y, size.width, size.height));
 }
@@ -178,7 +235,7 @@ void BrowserPanel::expand(Column& column, int row, bool focus) {
     columns_.push_back(
         std::make_unique<Column>(*this, column.level() + 1, column.rows()[size_t(row)].path));
     Column& child = *columns_.back();
-    place(child, &column, column.screenRect(row));
+    place(child, column.panel().frame(), column.screenRect(row));
     child.show(false);
     if (focus)
         child.focusFirst();
@@ -251,6 +308,12 @@ void BrowserPanel::previewMany(Column& column, const QStringList& paths) {
 
 void BrowserPanel::closeAll() {
     icons_->refreshOwn();
+    cancelWork(pressWatch_);
+    if (group_) {
+        group_->close();
+        // It may be closing from its own key handler.
+        group_.release()->deleteLater();
+    }
     s_.preview->hide();
     previewColumn_ = nullptr;
     while (!columns_.empty()) {
@@ -313,7 +376,22 @@ void BrowserPanel::pointerPressed(Point p) {
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->frameGeometry().contains(at))
             return;
-    closeAll();
+    if (group_)
+        closeUnlessDragging();
+    else
+        closeAll();
+}
+
+void BrowserPanel::closeUnlessDragging() {
+    const long count = s_.desktop.dragChangeCount();
+    cancelWork(pressWatch_);
+    pressWatch_ = s_.clock.every(buttonWatchInterval, 0, [this, count] {
+        if (s_.desktop.leftButtonHeld())
+            return;
+        cancelWork(pressWatch_);
+        if (s_.desktop.dragChangeCount() == count || !s_.desktop.dragHasFiles())
+            closeAll();
+    });
 }
 
 bool BrowserPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -337,6 +415,8 @@ bool BrowserPanel::isOurs(const QWidget* window, Point at) const {
     for (const auto& c : columns_)
         if (window == &c->panel())
             return true;
+    if (group_ && window == &group_->panel())
+        return true;
     // Menus, pop-ups and dialogs the program opened.
     const Qt::WindowType type = window->windowType();
     return type == Qt::Popup || type == Qt::Dialog || type == Qt::ToolTip || type == Qt::Sheet;

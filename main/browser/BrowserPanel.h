@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/BrowserPort.h"
+#include "platform/Work.h"
 
 #include <QObject>
 #include <memory>
@@ -12,6 +13,10 @@ class Column;
 class Defaults;
 class Desktop;
 class FileActionsPort;
+class GroupPanel;
+class GroupStore;
+class NotificationCenter;
+class Workspace;
 class PreviewPort;
 class RowIcons;
 class SearchIndex;
@@ -34,10 +39,16 @@ public:
         const SearchIndex& searchIndex;
         // Where folders' custom icons are looked up.
         SerialQueue& iconQueue;
+        GroupStore& groups;
+        Workspace& workspace;
+        NotificationCenter& notes;
         // Shared with the dock; outlives the browser.
         FileActionsPort& fileActions;
         std::unique_ptr<PreviewPort> preview;
     };
+    // How often a press elsewhere is checked for its release while a group is open.
+    static constexpr double buttonWatchInterval = 0.05;
+
     BrowserPanel(BrowserPort::Dock& dock, Services services);
     ~BrowserPanel() override;
 
@@ -49,7 +60,7 @@ public:
     void toggle(const QString& folder, const Rect& from) override;
     void togglePreview(const QString& file, const Rect& from) override;
     void toggleGroup(const QString& id, const Rect& from, bool rename) override;
-    void groupAddItems() override {}
+    void groupAddItems() override;
     void tagsChanged(const std::optional<QString>& path) override;
     void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
                     const Rect& from) override;
@@ -62,6 +73,15 @@ public:
     void previewFile(Column& column, int row);
     void previewMany(Column& column, const QStringList& paths);
     void resortAll();
+
+    // From the group panel: a folder's column or a file's preview beside it.
+    void openFolder(const QString& folder, GroupPanel& beside, const Rect& cellRect);
+    void showPreview(const QString& file, GroupPanel& beside);
+    // While a dialog of the browser is up, clicks elsewhere close nothing.
+    bool dialogOpen() const { return dialogOpen_; }
+    void setDialogOpen(bool open) { dialogOpen_ = open; }
+    // The open group panel.
+    GroupPanel* group() const { return group_.get(); }
     bool hasColumnsAfter(const Column& column) const;
 
     const std::vector<std::unique_ptr<Column>>& columns() const { return columns_; }
@@ -72,6 +92,9 @@ public:
     Tags& tags() { return s_.tags; }
     const SearchIndex& searchIndex() const { return s_.searchIndex; }
     FileActionsPort& fileActions() { return s_.fileActions; }
+    GroupStore& groups() { return s_.groups; }
+    Workspace& workspace() { return s_.workspace; }
+    Desktop& desktop() { return s_.desktop; }
     PreviewPort& preview() { return *s_.preview; }
     RowIcons& icons() { return *icons_; }
 
@@ -81,9 +104,13 @@ protected:
 private:
     void closeColumns(int level);
     void retire(std::unique_ptr<Column> column);
-    // Sizes the column for its screen and puts it beside its parent, or beside the dock
-    // when it has none.
-    void place(Column& column, const Column* parent, std::optional<Rect> rowRect);
+    // Sizes the column for its screen and puts it beside its parent's frame level with the
+    // row, or beside the dock when it has none.
+    void place(Column& column, std::optional<Rect> parent, std::optional<Rect> rowRect);
+    void groupsChanged();
+    // Closes everything once the button of a press elsewhere is up, unless the press began
+    // dragging files (on their way to the open group).
+    void closeUnlessDragging();
     // Beside a column or the group panel; narrows the preview where there is no room.
     Point previewOrigin(const Rect& beside);
     void installMonitors();
@@ -102,4 +129,7 @@ private:
     bool monitors_ = false;
     bool dialogOpen_ = false;
     Column* previewColumn_ = nullptr;
+    std::unique_ptr<GroupPanel> group_;
+    int groupsObserver_ = 0;
+    WorkRef pressWatch_;
 };

@@ -86,7 +86,7 @@ DockController::DockController(const Services& s, PartsFactory makeParts,
 
 DockController::~DockController() {
     // Nothing scheduled or hooked may reach the controller once it is gone.
-    for (WorkRef* work : {&pollTimer_, &searchWork_, &indexWork_})
+    for (WorkRef* work : {&pollTimer_, &searchWork_, &indexWork_, &renameWork_})
         cancelWork(*work);
     for (int token : observers_)
         notes_.remove(token);
@@ -327,7 +327,12 @@ void DockController::newGroup() {
     const QString id = groups_.create(QStringLiteral("New Group"), {});
     store_.append({"group:" + id});
     reveal();
-    // Renaming in the group's panel arrives with the group panel.
+    // Once the dock shows the new tile, its panel opens with the name ready to type.
+    cancelWork(renameWork_);
+    renameWork_ = clock_.after(0.3, [this, id] {
+        renameWork_.reset();
+        browser_->toggleGroup(id, panel_->frame(), true);
+    });
 }
 
 void DockController::storesChanged() {

@@ -244,6 +244,7 @@ private:
     WorkRef pollTimer_;
     WorkRef searchWork_;
     WorkRef indexWork_;
+    WorkRef renameWork_;
     std::vector<int> observers_;
     int editing_ = 0;
     bool editChanged_ = false;

@@ -1,4 +1,4 @@
-#include "app/AddItemsDialog.h"
+#include "browser/AddItemsDialog.h"
 
 #include <QDir>
 #include <QLineEdit>

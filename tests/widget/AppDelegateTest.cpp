@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "Contrast.h"
 #include "DockRig.h"
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
@@ -15,18 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The contrast ratio of two colours as accessibility guidelines define it (1 to 21).
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto lin = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The share of the image's pixels that stand out from `background` by at least `ratio`.
 double shareStandingOut(const QImage& image, const QColor& background, double ratio) {
@@ -217,6 +206,10 @@ TEST_F(AppDelegateTest, CommandsChangeTheStoreAndSettings) {
     ASSERT_TRUE(id);
     ASSERT_TRUE(groups.group(*id));
     EXPECT_EQ(groups.group(*id)->name, "New Group");
+    // Its panel opens with the name ready to type once the dock shows the tile.
+    EXPECT_FALSE(browser->calls.contains("toggleGroup " + *id + " rename"));
+    clock.advance(0.3);
+    EXPECT_TRUE(browser->calls.contains("toggleGroup " + *id + " rename"));
 
     action(menu, "Auto-hide (show at the right edge)")->trigger();
     EXPECT_FALSE(Settings(defaults).autoHide());

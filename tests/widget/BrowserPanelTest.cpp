@@ -5,9 +5,11 @@
 #include "FakePreview.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
+#include "RecordingWorkspace.h"
 #include "browser/Column.h"
 #include "browser/KeyTable.h"
 #include "browser/Sorting.h"
+#include "groups/GroupStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -47,7 +49,7 @@ protected:
         preview = p.get();
         browser = std::make_unique<BrowserPanel>(
             dock, BrowserPanel::Services{clock, defaults, desktop, tags, searchIndex, iconQueue,
-                                         fileActions, std::move(p)});
+                                         groups, workspace, notes, fileActions, std::move(p)});
     }
 
     void write(const QString& rel, int bytes) {
@@ -101,6 +103,8 @@ protected:
     ManualQueue searchQueue;
     ManualQueue iconQueue;
     SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};
+    GroupStore groups{defaults, notes};
+    RecordingWorkspace workspace;
     FakeBrowserDock dock;
     FakeFileActions fileActions;
     FakePreview* preview = nullptr;

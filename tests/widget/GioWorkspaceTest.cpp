@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -58,6 +59,23 @@ TEST_F(GioWorkspaceTest, TheDefaultApplicationComesFirstAndEachOnce) {
     for (const auto& app : apps)
         ids << app.id;
     EXPECT_EQ(ids.removeDuplicates(), 0);
+}
+
+TEST_F(GioWorkspaceTest, ADesktopEntryIsAnApplicationWithItsOwnNameAndIcon) {
+    // An icon given by its file, so that no icon theme is needed.
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    const QString png = tmp.filePath("editor.png");
+    ASSERT_TRUE(square.save(png));
+    const QString entry = file("editor.desktop", "[Desktop Entry]\nType=Application\n"
+                                                 "Name=Text Editor\nExec=true\nIcon=" +
+                                                     png.toUtf8() + "\n");
+    EXPECT_EQ(workspace.displayName(entry), "Text Editor");
+    const QImage icon = workspace.icon(entry, true).pixmap(16, 16).toImage();
+    EXPECT_EQ(icon.pixelColor(8, 8), QColor(Qt::red));
+    // Not an entry: its file name.
+    const QString broken = file("broken.desktop", "not an entry");
+    EXPECT_EQ(workspace.displayName(broken), "broken.desktop");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "preview/PreviewPanel.h"
 #include "tags/Tags.h"
 
+#include "groups/GroupStore.h"
 #include "search/SearchIndex.h"
 
 #include <QLabel>
@@ -51,8 +52,9 @@ TEST(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAfter
     PreviewPanel& preview = *owned;
     ManualQueue indexQueue, searchQueue, iconQueue;
     SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};
-    BrowserPanel browser(
-        dock, {clock, defaults, desktop, tags, searchIndex, iconQueue, actions, std::move(owned)});
+    GroupStore groups{defaults, notes};
+    BrowserPanel browser(dock, {clock, defaults, desktop, tags, searchIndex, iconQueue, groups,
+                                workspace, notes, actions, std::move(owned)});
     browser.toggle(tmp.path(), Rect(1350, 500, 80, 60));
     Column& c = *browser.columns().front();
     const auto click = [&](int row, Qt::KeyboardModifiers mods) {

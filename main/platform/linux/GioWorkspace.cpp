@@ -59,6 +59,14 @@ Workspace::App appOf(GAppInfo* app) {
             QString::fromUtf8(g_app_info_get_display_name(app)), iconOf(app)};
 }
 
+// A desktop entry is an application: its own icon and name, and opening it launches it.
+AppInfoRef entryApp(const QString& path) {
+    if (!path.endsWith(QStringLiteral(".desktop")))
+        return nullptr;
+    return AppInfoRef(
+        G_APP_INFO(g_desktop_app_info_new_from_filename(LocalPath::bytes(path).constData())));
+}
+
 QString parentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash > 0 ? path.left(slash) : QStringLiteral("/");
@@ -81,6 +89,10 @@ GioWorkspace::GioWorkspace(Clock& clock) : clock_(clock), calls_(std::make_uniqu
 GioWorkspace::~GioWorkspace() = default;
 
 void GioWorkspace::open(const QString& pathOrUrl) {
+    if (const AppInfoRef app = entryApp(pathOrUrl)) {
+        g_app_info_launch(app.get(), nullptr, nullptr, nullptr);
+        return;
+    }
     const QByteArray uri = uriFor(pathOrUrl);
     if (!uri.isEmpty())
         g_app_info_launch_default_for_uri_async(uri.constData(), nullptr, nullptr, nullptr,
@@ -188,10 +200,17 @@ void GioWorkspace::run(const QString& program, const QStringList& arguments) {
 }
 
 QIcon GioWorkspace::icon(const QString& path, bool available) const {
+    if (const AppInfoRef app = available ? entryApp(path) : nullptr) {
+        const QIcon own = iconOf(app.get());
+        if (!own.isNull())
+            return own;
+    }
     return FileIcons::icon(path, available);
 }
 
 QString GioWorkspace::displayName(const QString& path) const {
+    if (const AppInfoRef app = entryApp(path))
+        return QString::fromUtf8(g_app_info_get_display_name(app.get()));
     const GText name(g_filename_display_basename(LocalPath::bytes(path).constData()));
     return QString::fromUtf8(name.get());
 }

@@ -7,7 +7,9 @@
 class AddItemsDialog : public QFileDialog {
     Q_OBJECT
 public:
+    // The dock's own: "Add to Dock", starting at home.
     AddItemsDialog();
+    AddItemsDialog(const QString& acceptLabel, const QString& title, const QString& folder);
     // Runs the dialog; the chosen paths, empty when cancelled.
     static QStringList choose();
     void accept() override;

@@ -1,4 +1,4 @@
-#include "app/AddItemsDialog.h"
+#include "browser/AddItemsDialog.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -6,13 +6,19 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-AddItemsDialog::AddItemsDialog() {
+AddItemsDialog::AddItemsDialog()
+    : AddItemsDialog(QStringLiteral("Add to Dock"),
+                     QStringLiteral("Choose folders or files to keep in Tenvo Dock."),
+                     QDir::homePath()) {}
+
+AddItemsDialog::AddItemsDialog(const QString& acceptLabel, const QString& title,
+                               const QString& folder) {
     // The built-in dialog's item views can be told to select folders and files alike.
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
-    setLabelText(QFileDialog::Accept, QStringLiteral("Add to Dock"));
-    setWindowTitle(QStringLiteral("Choose folders or files to keep in Tenvo Dock."));
-    setDirectory(QDir::homePath());
+    setLabelText(QFileDialog::Accept, acceptLabel);
+    setWindowTitle(title);
+    setDirectory(folder);
     for (auto* view : findChildren<QAbstractItemView*>())
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }

@@ -1,0 +1,352 @@
+#include "app/SettingsWindow.h"
+
+#include "app/LoginItem.h"
+#include "app/SettingsValues.h"
+#include "dock/DockController.h"
+#include "model/FinderWatcher.h"
+#include "model/Settings.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Trace.h"
+#include "search/SearchIndex.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+
+namespace {
+
+constexpr int noteWidth = 330;
+
+QFont smallFont(const QWidget& w) {
+    QFont f = w.font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    return f;
+}
+
+bool darkPalette(const QPalette& p) {
+    return p.color(QPalette::Window).lightness() < p.color(QPalette::WindowText).lightness();
+}
+
+void setTextColour(QLabel& label, const QColor& color) {
+    QPalette p = label.palette();
+    p.setColor(QPalette::WindowText, color);
+    label.setPalette(p);
+}
+
+QLabel* smallLabel(QWidget* parent, bool wrap) {
+    auto* label = new QLabel(parent);
+    label->setFont(smallFont(*parent));
+    if (wrap) {
+        label->setWordWrap(true);
+        label->setFixedWidth(noteWidth);
+    }
+    return label;
+}
+
+const QString finderNoteText = QStringLiteral(
+    "Tenvo Dock may not read Finder's windows, so open folders get no dot. Allow it by using a "
+    "file manager that publishes its open windows on the session bus "
+    "(org.freedesktop.FileManager1).");
+
+} // namespace
+
+SettingsWindow::SettingsWindow(Services services) : QWidget(nullptr, Qt::Window), s_(services) {
+    setWindowTitle(QStringLiteral("Tenvo Dock Settings"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    build();
+    // Any change of the defaults, a hand edit of the file included, shows at once.
+    observer_ = s_.notes.observe(Defaults::didChange, [this](const std::optional<QString>&) {
+        if (isVisible())
+            s_.clock.post([w = QPointer<SettingsWindow>(this)] {
+                if (w)
+                    w->refresh();
+            });
+    });
+}
+
+SettingsWindow::~SettingsWindow() {
+    s_.notes.remove(observer_);
+}
+
+void SettingsWindow::build() {
+    autoHide_ = new QCheckBox(QStringLiteral("Hide the dock until the pointer reaches the edge"));
+    openFolders_ = new QCheckBox(QStringLiteral("Show folders open in Finder (below a line)"));
+    login_ = new QCheckBox(QStringLiteral("Start Tenvo Dock at login"));
+    previews_ = new QCheckBox(QStringLiteral("Show a file's preview when you click it"));
+    search_ = new QCheckBox(QStringLiteral("Search box at the start of the dock"));
+    for (QCheckBox* box : {autoHide_, openFolders_, login_, previews_, search_})
+        connect(box, &QCheckBox::clicked, this, [this, box] { toggled(box); });
+    autoHide_->setObjectName(QStringLiteral("autoHide"));
+    openFolders_->setObjectName(QStringLiteral("openFolders"));
+    login_->setObjectName(QStringLiteral("login"));
+    previews_->setObjectName(QStringLiteral("previews"));
+    search_->setObjectName(QStringLiteral("search"));
+
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(20, 20, 20, 20);
+    grid_->setHorizontalSpacing(14);
+    grid_->setVerticalSpacing(10);
+    grid_->setSizeConstraint(QLayout::SetFixedSize);
+
+    addHeader(QStringLiteral("Dock"));
+    position_ = new QComboBox;
+    position_->setObjectName(QStringLiteral("position"));
+    for (DockEdge e : DockEdges::allCases)
+        position_->addItem(DockEdges::title(e));
+    connect(position_, &QComboBox::activated, this, &SettingsWindow::positionChosen);
+    addRow(QStringLiteral("Position on screen:"), position_);
+    addNote(QStringLiteral(
+        "Or drag the grip bar at the end of the dock to any edge of either screen."));
+    addSlider(QStringLiteral("size"));
+    addRow(QStringLiteral("Auto-hide:"), autoHide_);
+    addRow(QStringLiteral("Open folders:"), openFolders_);
+    addRow(QStringLiteral("Previews:"), previews_);
+    addNote(QStringLiteral("Click a folder in the dock to see what is inside; click a file for its "
+                           "preview (\u25c0 \u25b6 turn pages); double-click opens. Finder opens "
+                           "only from \u201cOpen in Finder\u201d."));
+    addRow(QStringLiteral("Search:"), search_);
+    {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        indexStatus_ = smallLabel(this, false);
+        notes_.push_back(indexStatus_);
+        indexStatus_->setObjectName(QStringLiteral("indexStatus"));
+        auto* rebuild = new QPushButton(QStringLiteral("Rebuild Now"));
+        rebuild->setFont(smallFont(*this));
+        connect(rebuild, &QPushButton::clicked, this, &SettingsWindow::rebuildIndex);
+        h->addWidget(indexStatus_);
+        h->addWidget(rebuild);
+        h->addStretch();
+        addRow(QString(), row);
+    }
+    addHeader(QStringLiteral("Timing"));
+    addSlider(QStringLiteral("revealDelay"));
+    addNote(QStringLiteral(
+        "How long the pointer rests on an outer screen edge before the dock comes in."));
+    addSlider(QStringLiteral("seamDelay"));
+    addNote(QStringLiteral(
+        "The same where one screen continues into the other (the iMac's right edge)."));
+    addSlider(QStringLiteral("hideDelay"));
+    addNote(QStringLiteral("How long after the pointer leaves the dock before it slides away. "
+                           "Longer = less jumpy."));
+    addHeader(QStringLiteral("General"));
+    addRow(QStringLiteral("Login:"), login_);
+    {
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
+        auto* add = new QPushButton(QStringLiteral("Add Folder to Dock\u2026"));
+        auto* reset = new QPushButton(QStringLiteral("Reset to Defaults"));
+        reset->setObjectName(QStringLiteral("reset"));
+        connect(add, &QPushButton::clicked, this, [this] {
+            if (addFolder)
+                addFolder();
+        });
+        connect(reset, &QPushButton::clicked, this, &SettingsWindow::resetClicked);
+        h->addWidget(add);
+        h->addWidget(reset);
+        h->addStretch();
+        addRow(QString(), row);
+    }
+    finderNote_ = smallLabel(this, true);
+    finderNote_->setObjectName(QStringLiteral("finderNote"));
+    addRow(QString(), finderNote_);
+    addNote(QStringLiteral("Tenvo Dock ") + QStringLiteral(TENVO_VERSION) +
+                QStringLiteral(" \u00b7 Kept folders are not affected by Reset. Drag folders or "
+                               "files onto the dock to keep them; drag one out to remove it. "
+                               "Right-click a tile to add a separator."),
+            8);
+    applyColours();
+}
+
+void SettingsWindow::applyColours() {
+    const QPalette p = QGuiApplication::palette();
+    // The text colour faded: a secondary label on light and dark windows alike.
+    QColor faded = p.color(QPalette::WindowText);
+    faded.setAlphaF(0.6f);
+    for (QLabel* note : notes_)
+        setTextColour(*note, faded);
+    setTextColour(*finderNote_, darkPalette(p) ? QColor(255, 159, 10) : QColor(201, 52, 0));
+}
+
+void SettingsWindow::addHeader(const QString& text) {
+    auto* label = new QLabel(text);
+    QFont f = label->font();
+    f.setWeight(QFont::DemiBold);
+    label->setFont(f);
+    const int row = grid_->rowCount() == 1 && !grid_->itemAtPosition(0, 0) ? 0 : grid_->rowCount();
+    if (row > 0)
+        label->setContentsMargins(0, 10, 0, 0);
+    grid_->addWidget(label, row, 0, 1, 2, Qt::AlignLeft);
+}
+
+void SettingsWindow::addRow(const QString& label, QWidget* control) {
+    const int row = grid_->rowCount();
+    if (!label.isEmpty())
+        grid_->addWidget(new QLabel(label), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid_->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void SettingsWindow::addNote(const QString& text, int topPadding) {
+    QLabel* note = smallLabel(this, true);
+    notes_.push_back(note);
+    note->setText(text);
+    note->setContentsMargins(0, topPadding, 0, 0);
+    addRow(QString(), note);
+}
+
+void SettingsWindow::addSlider(const QString& key) {
+    const SettingsValues::Slider& spec = *SettingsValues::slider(key);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(key);
+    slider->setFixedWidth(sliderWidth);
+    slider->setRange(int(std::lround(spec.minimum * sliderScale)),
+                     int(std::lround(spec.maximum * sliderScale)));
+    auto* value = new QLabel;
+    value->setObjectName(key + QStringLiteral("Value"));
+    value->setFixedWidth(64);
+    h->addWidget(slider);
+    h->addWidget(value);
+    addRow(spec.label, row);
+    sliders_.push_back({slider, value, key});
+    const SliderRow record = sliders_.back();
+    connect(slider, &QSlider::valueChanged, this, [this, record] { sliderMoved(record); });
+}
+
+void SettingsWindow::present() {
+    refresh();
+    if (!isVisible()) {
+        adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+    if (Trace::enabled()) {
+        // Where the size slider lies in the window, for scripts that drag it.
+        const QRect r(sliders_.front().slider->mapTo(this, QPoint(0, 0)),
+                      sliders_.front().slider->size());
+        Trace::line(QStringLiteral("settings window: size slider %1,%2 %3x%4")
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(r.width())
+                        .arg(r.height())
+                        .toUtf8()
+                        .constData());
+    }
+}
+
+void SettingsWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refresh();
+    // The desktop switched between light and dark.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        applyColours();
+    QWidget::changeEvent(event);
+}
+
+void SettingsWindow::refresh() {
+    const Settings settings(s_.defaults);
+    position_->setCurrentIndex(position_->findText(DockEdges::title(s_.dock.edge())));
+    autoHide_->setChecked(settings.autoHide());
+    openFolders_->setChecked(settings.showOpenFolders());
+    previews_->setChecked(settings.showPreviews());
+    search_->setChecked(settings.showSearch());
+    login_->setChecked(s_.login.enabled());
+    indexStatus_->setText(
+        SettingsValues::indexStatus({s_.index.isBuilding(), s_.index.builtAt(), s_.index.count()}));
+    for (const SliderRow& row : sliders_) {
+        const double v = s_.defaults.doubleForKey(row.key);
+        const int position = int(std::lround(v * sliderScale));
+        if (row.slider->value() != position) {
+            // Shows the stored value without storing it again.
+            const QSignalBlocker quiet(row.slider);
+            row.slider->setValue(position);
+        }
+        row.value->setText(SettingsValues::valueText(*SettingsValues::slider(row.key), v));
+    }
+    const bool denied = s_.dock.fileManagerPermissionDenied();
+    finderNote_->setText(denied ? finderNoteText : QString());
+    finderNote_->setVisible(denied);
+}
+
+void SettingsWindow::positionChosen(int index) {
+    const QString title = position_->itemText(index);
+    for (DockEdge e : DockEdges::allCases)
+        if (DockEdges::title(e) == title) {
+            s_.dock.setEdge(e);
+            return;
+        }
+}
+
+void SettingsWindow::toggled(QCheckBox* box) {
+    const bool on = box->isChecked();
+    Settings settings(s_.defaults);
+    if (box == autoHide_) {
+        settings.setAutoHide(on);
+        s_.dock.applyAutoHide();
+    } else if (box == openFolders_) {
+        settings.setShowOpenFolders(on);
+        s_.dock.reload(true);
+    } else if (box == previews_) {
+        settings.setShowPreviews(on);
+    } else if (box == search_) {
+        settings.setShowSearch(on);
+        s_.dock.settingsChanged();
+    } else if (box == login_) {
+        s_.login.set(on);
+        // What the system actually did.
+        login_->setChecked(s_.login.enabled());
+    }
+}
+
+void SettingsWindow::sliderMoved(const SliderRow& row) {
+    const SettingsValues::Slider& spec = *SettingsValues::slider(row.key);
+    const double v = SettingsValues::rounded(spec, double(row.slider->value()) / sliderScale);
+    s_.defaults.set(row.key, v);
+    row.value->setText(SettingsValues::valueText(spec, v));
+    // The delays are read whenever they are needed; the size changes the dock at once.
+    if (row.key == QLatin1String("size")) {
+        s_.dock.settingsChanged();
+        s_.dock.reveal();
+    }
+}
+
+void SettingsWindow::rebuildIndex() {
+    s_.index.rebuild(s_.dock.searchRoots());
+    refresh();
+    s_.clock.after(1, [w = QPointer<SettingsWindow>(this)] {
+        if (w)
+            w->refresh();
+    });
+}
+
+void SettingsWindow::resetClicked() {
+    Settings(s_.defaults).resetToDefaults();
+    s_.dock.settingsChanged();
+    refresh();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class Clock;
+class Defaults;
+class DockController;
+class LoginItem;
+class NotificationCenter;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QSlider;
+class SearchIndex;
+
+// "Tenvo Dock Settings": every setting of the dock on one page, each change applied at once.
+// It shows what the defaults hold, also right after they were edited by hand.
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        DockController& dock;
+        Defaults& defaults;
+        LoginItem& login;
+        SearchIndex& index;
+        Clock& clock;
+        NotificationCenter& notes;
+    };
+    // Sliders store positions in these parts of their unit.
+    static constexpr int sliderScale = 1000;
+    static constexpr int sliderWidth = 230;
+
+    explicit SettingsWindow(Services services);
+    ~SettingsWindow() override;
+
+    // Refreshes, centres the window when it was not on screen and brings it to the front.
+    void present();
+    void refresh();
+
+    // Run by "Add Folder to Dock…".
+    std::function<void()> addFolder;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct SliderRow {
+        QSlider* slider;
+        QLabel* value;
+        QString key;
+    };
+    void build();
+    // Notes in the faded text colour, the file-manager note in orange, for the palette of
+    // the moment.
+    void applyColours();
+    void addHeader(const QString& text);
+    void addRow(const QString& label, QWidget* control);
+    void addNote(const QString& text, int topPadding = 0);
+    void addSlider(const QString& key);
+    void positionChosen(int index);
+    void toggled(QCheckBox* box);
+    void sliderMoved(const SliderRow& row);
+    void rebuildIndex();
+    void resetClicked();
+
+    Services s_;
+    QGridLayout* grid_ = nullptr;
+    QComboBox* position_ = nullptr;
+    QCheckBox* autoHide_ = nullptr;
+    QCheckBox* openFolders_ = nullptr;
+    QCheckBox* login_ = nullptr;
+    QCheckBox* previews_ = nullptr;
+    QCheckBox* search_ = nullptr;
+    QLabel* indexStatus_ = nullptr;
+    QLabel* finderNote_ = nullptr;
+    std::vector<SliderRow> sliders_;
+    std::vector<QLabel*> notes_;
+    int observer_ = 0;
+};

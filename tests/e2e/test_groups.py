@@ -1,0 +1,82 @@
+"""Groups: a group tile opens its panel beside the dock, files dropped on it join the group,
+and "New Group" opens a new group's panel with its name ready to type."""
+
+import json
+import os
+
+from harness import TILE_LEN, TILE_START, SessionTestCase, wait_until
+
+GROUP_ID = "0F8E4C2A-1B3D-4E5F-8A9B-0C1D2E3F4A5B"
+
+
+class GroupsTest(SessionTestCase):
+    def groups(self):
+        data = self.s.defaults().get("groups")
+        return json.loads(data) if data else {}
+
+    def launch_with_group(self, items):
+        (docs,) = self.s.mkdirs("Documents")
+        groups = {GROUP_ID: {"name": "Work", "items": items}}
+        self.s.write_defaults({
+            "didFirstLaunch": True, "autoHide": False,
+            "keptFolders": [{"path": docs}, {"path": "group:" + GROUP_ID}],
+            "groups": json.dumps(groups).encode()})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        return proc, self.s.settled(self.s.dock_window())
+
+    def open_group(self, frame):
+        x, y, w, _ = frame
+        self.s.xdotool("mousemove", "--sync", x + w // 2, y + TILE_START + TILE_LEN + 37)
+        self.s.xdotool("click", "1")
+        window = wait_until(lambda: self.s.windows("^Tenvo Group: Work$"), 10,
+                            what="the group panel")[0]
+        return window, self.s.settled(window)
+
+    def test_a_group_tile_opens_its_panel_and_a_dropped_file_joins(self):
+        notes = os.path.join(self.s.home, "notes.txt")
+        report = os.path.join(self.s.home, "report.pdf")
+        for f in (notes, report):
+            open(f, "w").close()
+        _, dock = self.launch_with_group([notes])
+        window, (px, py, pw, ph) = self.open_group(dock)
+        # Beside the dock on the right edge: one item and "Add" in three columns.
+        self.assertEqual((pw, ph), (286, 154))
+        self.assertLessEqual(px + pw, dock[0])
+        self.assertGreater(py + ph, dock[1])
+        self.s.screenshot("group-panel")
+
+        self.s.start_drag_source((100, 300, 120, 120), report)
+        self.s.xdotool("mousemove", "--sync", 150, 350)
+        self.s.xdotool("mousedown", 1)
+        try:
+            tx, ty = px + pw // 2, py + ph // 2 + 20
+            for i in range(1, 8):
+                self.s.xdotool("mousemove", "--sync", 150 + (tx - 150) * i // 7,
+                               350 + (ty - 350) * i // 7)
+            self.s.xdotool("mousemove", "--sync", tx + 1, ty)
+            self.s.screenshot("group-panel-drop-over")
+        finally:
+            self.s.xdotool("mouseup", 1)
+        wait_until(lambda: self.groups().get(GROUP_ID, {}).get("items") == [notes, report], 10,
+                   what="the file in the stored group")
+        # Two items and "Add" still fit in one row.
+        self.assertEqual(self.s.geometry(window)[2:], (286, 154))
+        self.s.screenshot("group-panel-after-drop")
+
+    def test_new_group_opens_a_panel_with_its_name_being_edited(self):
+        (docs,) = self.s.mkdirs("Documents")
+        proc, _ = self.s.launch_kept([docs])
+        self.s.open_dock_menu()
+        self.s.xdotool("key", "Down", "Down", "Down", "Down", "Down", "Return")  # New Group
+        window = wait_until(lambda: self.s.windows("^Tenvo Group: New Group$"), 10,
+                            what="the new group's panel")[0]
+        self.s.settled(window)
+        self.s.screenshot("group-new-renaming")
+        self.s.xdotool("type", "--delay", "30", "Reading")
+        self.s.xdotool("key", "Return")
+        wait_until(lambda: [g["name"] for g in self.groups().values()] == ["Reading"], 10,
+                   what="the typed name stored")
+        wait_until(lambda: self.s.windows("^Tenvo Group: Reading$"), 10,
+                   what="the panel titled with the new name")
+        self.assertIsNone(proc.poll())

@@ -1,0 +1,290 @@
+#include "app/SettingsWindow.h"
+#include "Contrast.h"
+#include "DockRig.h"
+#include "ManualQueue.h"
+#include "app/LoginItem.h"
+#include "model/Settings.h"
+#include "platform/PropertyList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a cell of the window shows, in words: a label's text, a check box's title, a pop-up's
+// items, a slider by its key, a row of several by its parts.
+QString describe(const QWidget* w) {
+    if (!w)
+        return {};
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->objectName().endsWith("Value") ? "[value]" : label->text();
+    if (auto* box = qobject_cast<const QCheckBox*>(w))
+        return "[x] " + box->text();
+    if (auto* button = qobject_cast<const QPushButton*>(w))
+        return "[" + button->text() + "]";
+    if (auto* slider = qobject_cast<const QSlider*>(w))
+        return "slider " + slider->objectName();
+    if (auto* popup = qobject_cast<const QComboBox*>(w)) {
+        QStringList items;
+        for (int i = 0; i < popup->count(); ++i)
+            items << popup->itemText(i);
+        return "(" + items.join(", ") + ")";
+    }
+    QStringList parts;
+    for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        parts << describe(child);
+    return parts.join(" + ");
+}
+
+class SettingsWindowTest : public testing::Test, protected DockRig {
+protected:
+    void SetUp() override {
+        desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
+        dock = makeController(300);
+        dock->start();
+        window = std::make_unique<SettingsWindow>(
+            SettingsWindow::Services{*dock, defaults, login, searchIndex, clock, notes});
+        window->addFolder = [this] { ++addFolderClicks; };
+        window->present();
+    }
+
+    template <typename T> T& find(const QString& name) const {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return *w;
+    }
+    QSlider& slider(const QString& key) const { return find<QSlider>(key); }
+    QString value(const QString& key) const { return find<QLabel>(key + "Value").text(); }
+
+    // Each row of the grid as "first column | second column".
+    QStringList rows() const {
+        auto* grid = static_cast<QGridLayout*>(window->layout());
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 2; ++c) {
+                QLayoutItem* item = grid->itemAtPosition(r, c);
+                cells << (item ? describe(item->widget()) : QString());
+            }
+            // A header spans both columns.
+            if (cells[0] == cells[1])
+                cells[1].clear();
+            out << cells.join(" | ");
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    LoginItem login{defaults, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
+    std::unique_ptr<DockController> dock;
+    std::unique_ptr<SettingsWindow> window;
+    int addFolderClicks = 0;
+};
+
+TEST_F(SettingsWindowTest, EveryRowInOrderWithItsTexts) {
+    EXPECT_EQ(window->windowTitle(), "Tenvo Dock Settings");
+    const QString version = QStringLiteral(TENVO_VERSION);
+    ASSERT_FALSE(version.isEmpty());
+    const QStringList expected = {
+        "Dock | ",
+        "Position on screen: | (Left, Bottom, Right, Top)",
+        " | Or drag the grip bar at the end of the dock to any edge of either screen.",
+        "Size: | slider size + [value]",
+        "Auto-hide: | [x] Hide the dock until the pointer reaches the edge",
+        "Open folders: | [x] Show folders open in Finder (below a line)",
+        "Previews: | [x] Show a file's preview when you click it",
+        " | Click a folder in the dock to see what is inside; click a file for its preview "
+        "(\u25c0 \u25b6 turn pages); double-click opens. Finder opens only from \u201cOpen in "
+        "Finder\u201d.",
+        "Search: | [x] Search box at the start of the dock",
+        " | Not listed yet + [Rebuild Now]",
+        "Timing | ",
+        "Show after: | slider revealDelay + [value]",
+        " | How long the pointer rests on an outer screen edge before the dock comes in.",
+        "Between screens: | slider seamDelay + [value]",
+        " | The same where one screen continues into the other (the iMac's right edge).",
+        "Hide after: | slider hideDelay + [value]",
+        " | How long after the pointer leaves the dock before it slides away. Longer = less "
+        "jumpy.",
+        "General | ",
+        "Login: | [x] Start Tenvo Dock at login",
+        " | [Add Folder to Dock\u2026] + [Reset to Defaults]",
+        " | ",
+        " | Tenvo Dock " + version +
+            " \u00b7 Kept folders are not affected by Reset. Drag folders or files onto the "
+            "dock to keep them; drag one out to remove it. Right-click a tile to add a "
+            "separator.",
+    };
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(slider("size").width(), SettingsWindow::sliderWidth);
+    // Shown as stored: the registered defaults.
+    EXPECT_EQ(value("size"), "100%");
+    EXPECT_EQ(value("revealDelay"), "0.15 s");
+    EXPECT_EQ(value("seamDelay"), "0.12 s");
+    EXPECT_EQ(value("hideDelay"), "0.8 s");
+    EXPECT_EQ(find<QComboBox>("position").currentText(), "Right");
+    EXPECT_TRUE(find<QCheckBox>("autoHide").isChecked());
+    EXPECT_FALSE(find<QLabel>("finderNote").isVisible());
+}
+
+TEST_F(SettingsWindowTest, MovingASliderStoresItsStepAndShowsItsFormat) {
+    slider("size").setValue(1120);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey("size"), 1.1);
+    EXPECT_EQ(value("size"), "110%");
+    EXPECT_EQ(dock->thickness(), 101) << "the dock takes the new size at once";
+    slider("hideDelay").setValue(234);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey("hideDelay"), 0.23);
+    EXPECT_EQ(value("hideDelay"), "0.2 s");
+}
+
+TEST_F(SettingsWindowTest, CheckBoxesAndThePositionApplyAtOnce) {
+    find<QCheckBox>("autoHide").click();
+    EXPECT_FALSE(Settings(defaults).autoHide());
+    EXPECT_TRUE(dock->isShown()) << "without auto-hide the dock stays in";
+    find<QCheckBox>("previews").click();
+    EXPECT_FALSE(Settings(defaults).showPreviews());
+    find<QCheckBox>("login").click();
+    EXPECT_TRUE(login.enabled());
+    EXPECT_TRUE(QFile::exists(dir.filePath("autostart/tenvo.desktop")));
+    EXPECT_TRUE(find<QCheckBox>("login").isChecked());
+    auto& position = find<QComboBox>("position");
+    position.setCurrentIndex(0);
+    Q_EMIT position.activated(0);
+    EXPECT_EQ(dock->edge(), DockEdge::left);
+}
+
+TEST_F(SettingsWindowTest, ResetRestoresTheSettingsButNotTheKeptFoldersOrTheLogin) {
+    store.append({dir.path()});
+    login.set(true);
+    slider("size").setValue(1300);
+    slider("revealDelay").setValue(500);
+    slider("seamDelay").setValue(900);
+    slider("hideDelay").setValue(2000);
+    for (const char* box : {"autoHide", "openFolders", "previews", "search"})
+        find<QCheckBox>(box).click();
+    dock->setEdge(DockEdge::top);
+
+    find<QPushButton>("reset").click();
+    EXPECT_EQ(slider("size").value(), 1000);
+    EXPECT_EQ(slider("revealDelay").value(), 150);
+    EXPECT_EQ(slider("seamDelay").value(), 120);
+    EXPECT_EQ(slider("hideDelay").value(), 800);
+    EXPECT_EQ(value("size"), "100%");
+    for (const char* box : {"autoHide", "openFolders", "previews", "search"})
+        EXPECT_TRUE(find<QCheckBox>(box).isChecked()) << box;
+    EXPECT_EQ(dock->edge(), DockEdge::right);
+    EXPECT_EQ(find<QComboBox>("position").currentText(), "Right");
+    EXPECT_EQ(store.paths(), QStringList{dir.path()});
+    EXPECT_TRUE(find<QCheckBox>("login").isChecked());
+    EXPECT_TRUE(login.enabled());
+}
+
+TEST_F(SettingsWindowTest, TheIndexLineFollowsARebuild) {
+    QPushButton* rebuild = nullptr;
+    for (auto* b : window->findChildren<QPushButton*>())
+        if (b->text() == "Rebuild Now")
+            rebuild = b;
+    ASSERT_NE(rebuild, nullptr);
+    store.append({dir.path()});
+    rebuild->click();
+    EXPECT_EQ(find<QLabel>("indexStatus").text(), "Listing your folders\u2026");
+    indexQueue.drain();
+    clock.advance(1);
+    EXPECT_TRUE(find<QLabel>("indexStatus").text().contains(" folders and files \u00b7 updated "))
+        << find<QLabel>("indexStatus").text().toStdString();
+}
+
+TEST_F(SettingsWindowTest, AddFolderRunsTheDelegatesCommand) {
+    for (auto* b : window->findChildren<QPushButton*>())
+        if (b->text() == "Add Folder to Dock\u2026")
+            b->click();
+    EXPECT_EQ(addFolderClicks, 1);
+}
+
+// A faded colour as it shows on the background.
+QColor over(const QColor& c, const QColor& background) {
+    const double a = c.alphaF();
+    return QColor::fromRgbF(float(c.redF() * a + background.redF() * (1 - a)),
+                            float(c.greenF() * a + background.greenF() * (1 - a)),
+                            float(c.blueF() * a + background.blueF() * (1 - a)));
+}
+
+TEST_F(SettingsWindowTest, NotesStayReadableInTheLightAndTheDarkPalette) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(40, 40, 42));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 240));
+    dark.setColor(QPalette::Base, QColor(28, 28, 30));
+    dark.setColor(QPalette::Text, QColor(235, 235, 240));
+    dark.setColor(QPalette::Button, QColor(58, 58, 60));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 240));
+    for (const QPalette& p : {dark, light}) {
+        QApplication::setPalette(p);
+        QApplication::processEvents();
+        const QColor background = window->palette().color(QPalette::Window);
+        EXPECT_EQ(background, p.color(QPalette::Window));
+        for (const char* name : {"indexStatus", "finderNote"}) {
+            const QColor text = find<QLabel>(name).palette().color(QPalette::WindowText);
+            EXPECT_GE(contrast(over(text, background), background), 3.0) << name;
+        }
+        // TENVO_SCREENSHOTS names a folder for pictures of the window to look at.
+        if (const QString dir = qEnvironmentVariable("TENVO_SCREENSHOTS"); !dir.isEmpty())
+            window->grab().save(dir + (p == dark ? "/settings-dark.png" : "/settings-light.png"));
+    }
+}
+
+// The defaults file edited by hand while the window is open.
+TEST(SettingsWindowFileTest, AHandEditShowsAtOnce) {
+    DockRig rig;
+    rig.desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
+    auto dock = rig.makeController(300);
+    dock->start();
+    QTemporaryDir dir;
+    ManualQueue disk;
+    const QString file = dir.filePath("defaults.plist");
+    Defaults onDisk(file, &rig.notes, disk);
+    Settings(onDisk).registerDefaults();
+    onDisk.set("size", 1.0);
+    disk.drain();
+    LoginItem login{onDisk, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
+    SettingsWindow window(
+        SettingsWindow::Services{*dock, onDisk, login, rig.searchIndex, rig.clock, rig.notes});
+    window.present();
+    auto* size = window.findChild<QSlider*>("size");
+    auto* sizeValue = window.findChild<QLabel*>("sizeValue");
+    auto* autoHide = window.findChild<QCheckBox*>("autoHide");
+    ASSERT_TRUE(size && sizeValue && autoHide);
+
+    {
+        QFile f(file + ".new");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(PropertyList::toXml(QVariantMap{{"size", 1.5}, {"autoHide", false}}));
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(file + ".new", file));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            disk.drain();
+            rig.clock.runDue();
+            return sizeValue->text() == "150%";
+        },
+        5000));
+    // Beyond the slider's end: it rests at its maximum and the file keeps the hand's value.
+    EXPECT_EQ(size->value(), size->maximum());
+    EXPECT_FALSE(autoHide->isChecked());
+    disk.drain();
+    EXPECT_DOUBLE_EQ(onDisk.doubleForKey("size"), 1.5);
+}
+
+} // namespace
