@@ -83,7 +83,9 @@ class FileMenusTest(SessionTestCase):
         self.launch_with([path])
         menu = self.right_click(self.tile_point(0))
         self.s.screenshot("file-menu-tile")
-        self.choose(menu, ["Down", "Down", "Down"])  # Open, Show in Enclosing Folder, Copy Path
+        # From the end: Remove from Dock, Add Separator After, New Group With This, Tags, Share,
+        # Copy Path (counting from the top would depend on Open With being there).
+        self.choose(menu, ["Up"] * 6)
         clip = wait_until(lambda: self.s.run(["xclip", "-o", "-selection", "clipboard"],
                                              check=False).stdout, 10, what="the clipboard")
         self.assertEqual(clip, path)
@@ -147,7 +149,8 @@ class FileMenusTest(SessionTestCase):
 
         path = self.make_file("report 1 #2.pdf", "%PDF-1.4\n")
         self.launch_with([path])
-        self.choose(self.right_click(self.tile_point(0)), ["Down", "Down"])
+        # Seven from the end, as above.
+        self.choose(self.right_click(self.tile_point(0)), ["Up"] * 7)
         ready, _, _ = select.select([fake.stdout], [], [], 10)
         self.assertTrue(ready, "no call reached the file manager")
         self.assertEqual(fake.stdout.readline().strip(), "ShowItems file://" + quote(path))

@@ -126,12 +126,17 @@ class PreviewTest(SessionTestCase):
         self.assertGreater(dev, 0.05, "the cells are drawn")
 
     def test_the_viewer_opens_full_screen_and_right_goes_to_the_next_file(self):
+        def shown():
+            return set(self.s.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                   "tenvo-dock"], check=False).stdout.split())
+        before = shown()
         self.click_row(0, button="3")
-        # The row's menu: Open, then Quick Look (full screen).
-        wait_until(lambda: len(self.s.run(["xdotool", "search", "--onlyvisible", "--classname",
-                                           "tenvo-dock"], check=False).stdout.split()) > 2,
-                   10, what="the row's menu")
-        self.s.xdotool("key", "Down", "Down", "Return")
+        # The row's menu ends Quick Look (full screen), Show in Enclosing Folder, Copy Path,
+        # Share, Tags, Keep in Dock; Open With is there only where an application opens PDFs.
+        menu = wait_until(lambda: sorted(shown() - before), 10, what="the row's menu")[0]
+        self.s.settled(menu)
+        self.s.screenshot("preview-row-menu")
+        self.s.xdotool("key", *["Up"] * 6, "Return")
         window = wait_until(lambda: self.s.windows("^Tenvo Quick Look$"), 10,
                             what="the viewer")[0]
         self.trace("viewer: a report.pdf (1 of 3)")
