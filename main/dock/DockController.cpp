@@ -331,7 +331,8 @@ void DockController::newGroup() {
     cancelWork(renameWork_);
     renameWork_ = clock_.after(0.3, [this, id] {
         renameWork_.reset();
-        browser_->toggleGroup(id, panel_->frame(), true);
+        const QString entry = QStringLiteral("group:") + id;
+        browser_->toggleGroup(id, view_->tileRect(entry).value_or(panel_->frame()), true);
     });
 }
 

@@ -80,6 +80,8 @@ public:
         virtual void focusSearchField() = 0;
         // The search field in global coordinates; empty while it has no window.
         virtual Rect searchFieldRect() const = 0;
+        // The tile of the entry in global coordinates, absent while it is not laid out.
+        virtual std::optional<Rect> tileRect(const QString& entry) const = 0;
     };
 
     struct Parts {

@@ -34,6 +34,10 @@ public:
         return Coordinates::fromQt(global, ScreenMapping::primaryBottom(ScreenMapping::current()));
     }
 
+    std::optional<Rect> tileRect(const QString& entry) const override {
+        return view_.screenRect(entry);
+    }
+
 private:
     // "entries: PATH [open front]; ..." so that tests and users can see what the dock shows.
     static void trace(const std::vector<DockEntry>& entries) {

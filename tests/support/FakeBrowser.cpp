@@ -14,7 +14,8 @@ void FakeBrowser::togglePreview(const QString& file, const Rect&) {
     calls << "togglePreview " + file;
 }
 
-void FakeBrowser::toggleGroup(const QString& id, const Rect&, bool rename) {
+void FakeBrowser::toggleGroup(const QString& id, const Rect& from, bool rename) {
+    groupFrom = from;
     calls << "toggleGroup " + id + (rename ? " rename" : "");
 }
 

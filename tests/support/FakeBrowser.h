@@ -11,6 +11,8 @@ public:
     QStringList calls;
     std::vector<SearchItem> shownItems;
     Rect shownFrom;
+    // Where the last group panel was opened from.
+    Rect groupFrom;
 
     bool isAnyOpen() const override { return anyOpen; }
     bool isSearch() const override { return search; }

@@ -3,6 +3,8 @@
 #include "dock/DockController.h"
 #include "model/DockEntry.h"
 
+#include <map>
+
 // The dock's content as a fixed-length strip that records what it was told.
 class FakeDockView : public DockController::View {
 public:
@@ -22,6 +24,10 @@ public:
     void setSearchText(const QString& text) override { searchText_ = text; }
     void focusSearchField() override { ++searchFocusCount_; }
     Rect searchFieldRect() const override { return searchFieldRect_; }
+    std::optional<Rect> tileRect(const QString& entry) const override {
+        const auto it = tileRects_.find(entry);
+        return it == tileRects_.end() ? std::nullopt : std::optional<Rect>(it->second);
+    }
 
     // The length the content wants, as when tiles come or go.
     void setLength(double length) { length_ = length; }
@@ -33,6 +39,7 @@ public:
     int edgeChanges() const { return edgeChanges_; }
     int searchFocusCount() const { return searchFocusCount_; }
     void setSearchFieldRect(const Rect& r) { searchFieldRect_ = r; }
+    void setTileRect(const QString& entry, const Rect& r) { tileRects_[entry] = r; }
 
 private:
     double length_;
@@ -44,4 +51,5 @@ private:
     int edgeChanges_ = 0;
     int searchFocusCount_ = 0;
     Rect searchFieldRect_;
+    std::map<QString, Rect> tileRects_;
 };

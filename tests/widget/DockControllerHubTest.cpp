@@ -406,6 +406,27 @@ TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {
     EXPECT_FALSE(fileActions.willLeave) << "no hook outlives the controller";
 }
 
+TEST_F(DockControllerHubTest, ANewGroupOpensItsPanelRenamingBesideItsTile) {
+    const std::optional<Rect> tile = Rect(1350, 300, 80, 74);
+    for (const std::optional<Rect>& laidOut : {tile, std::optional<Rect>()}) {
+        SCOPED_TRACE(laidOut.has_value());
+        controller.reset();
+        start();
+        desktop.placePointer(awayOnA);
+        controller->newGroup();
+        const std::optional<QString> id = GroupStore::id(store.paths().last());
+        ASSERT_TRUE(id);
+        if (laidOut)
+            view->setTileRect("group:" + *id, *laidOut);
+        clock.advance(0.29);
+        EXPECT_FALSE(browser->calls.contains("toggleGroup " + *id + " rename"));
+        clock.advance(0.01);
+        EXPECT_TRUE(browser->calls.contains("toggleGroup " + *id + " rename"));
+        // Without its tile the panel opens beside the dock.
+        EXPECT_EQ(browser->groupFrom, laidOut.value_or(panel->frame()));
+    }
+}
+
 TEST_F(DockControllerHubTest, TheViewsRequestsReachTheBrowserAndTheFileActions) {
     start();
     DockViewHost& host = controller->viewHost();
