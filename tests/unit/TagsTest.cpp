@@ -7,7 +7,6 @@
 #include "tags/TagDots.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -351,8 +350,7 @@ protected:
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return p.readAllStandardOutput();
     }
-    const QString script =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../fixtures/tags_interop.py";
+    const QString script = QStringLiteral(FIXTURES_DIR "/tags_interop.py");
 };
 
 TEST_F(TagsInterop, PythonReadsWhatWeWrite) {
