@@ -115,7 +115,9 @@ class FileMenusTest(SessionTestCase):
         self.launch_with([kept, gone])
         # Open on a present file reaches its application: the way is there.
         self.choose(self.right_click(self.tile_point(0)), ["Down"])  # Open
-        wait_until(lambda: os.path.exists(self.out), 10, what="the application to open it")
+        # The recorder may have made the file but not written it yet.
+        wait_until(lambda: os.path.exists(self.out) and open(self.out).read(), 10,
+                   what="the application to open it")
         with open(self.out) as f:
             self.assertEqual(f.read(), kept + "\n")
 
@@ -156,15 +158,6 @@ class FileMenusTest(SessionTestCase):
         self.assertEqual(fake.stdout.readline().strip(), "ShowItems file://" + quote(path))
 
     def test_close_asks_the_window_manager_to_close_the_folders_window(self):
-        # The window manager with the system's own folders (its theme and settings).
-        wm_env = {k: v for k, v in self.s.env.items()
-                  if k not in ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS")}
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.s.procs.append(wm)
-        wait_until(lambda: "window id" in self.s.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 10,
-            what="the window manager")
         (docs,) = self.s.mkdirs("Docs")
         state = os.path.join(self.s.root, "state.json")
         with open(state, "w") as f:
@@ -175,8 +168,21 @@ class FileMenusTest(SessionTestCase):
         self.s.procs.append(fake)
         ready, _, _ = select.select([fake.stdout], [], [], 10)
         self.assertTrue(ready and fake.stdout.readline().strip() == "ready")
+        # Mapped before the window manager runs, which then takes it over as it starts: a
+        # window mapped while the manager is still starting may never be shown.
         window = wait_until(lambda: self.s.windows("^/org/fake/window/1$"), 10,
                             what="the file manager's window")
+        # The window manager with the system's own folders (its theme and settings).
+        wm_env = {k: v for k, v in self.s.env.items()
+                  if k not in ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS")}
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.s.procs.append(wm)
+        wait_until(lambda: "window id" in self.s.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 10,
+            what="the window manager")
+        wait_until(lambda: self.s.windows("^/org/fake/window/1$"), 10,
+                   what="the file manager's window, managed")
         self.launch_with([docs])
         self.s.wait_log(self.proc, f"entries: {docs} [open front]")
         menu = self.right_click(self.tile_point(0))
