@@ -52,7 +52,11 @@ class DataSafetyTest(SessionTestCase):
         values = self.s.defaults()
         values["keptFolders"].append({"path": b})
         self.s.write_defaults(values)
-        wait_until(lambda: b in self.entries_line(proc), what="the hand-added Beta in the dock")
+        try:
+            wait_until(lambda: b in self.entries_line(proc), what="the hand-added Beta in the dock")
+        except AssertionError as e:
+            # Seen rarely; what the program said and what the file holds tell which side lost.
+            raise AssertionError(f"{e}\nprogram:\n{self.s.log(proc)}\nfile: {self.s.defaults()}")
         # A change made in the dock afterwards is saved on top of the edit.
         self.s.open_dock_menu()
         self.s.xdotool("key", "Down", "Down", "Down", "Down", "Return")  # Add Separator
