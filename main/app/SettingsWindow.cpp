@@ -212,7 +212,7 @@ void SettingsWindow::addNote(const QString& text, int topPadding) {
 }
 
 void SettingsWindow::addSlider(const QString& key) {
-    const SettingsValues::Slider& spec = *SettingsValues::slider(key);
+    const SettingsValues::Slider& range = *SettingsValues::slider(key);
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
@@ -220,14 +220,14 @@ void SettingsWindow::addSlider(const QString& key) {
     auto* slider = new QSlider(Qt::Horizontal);
     slider->setObjectName(key);
     slider->setFixedWidth(sliderWidth);
-    slider->setRange(int(std::lround(spec.minimum * sliderScale)),
-                     int(std::lround(spec.maximum * sliderScale)));
+    slider->setRange(int(std::lround(range.minimum * sliderScale)),
+                     int(std::lround(range.maximum * sliderScale)));
     auto* value = new QLabel;
     value->setObjectName(key + QStringLiteral("Value"));
     value->setFixedWidth(64);
     h->addWidget(slider);
     h->addWidget(value);
-    addRow(spec.label, row);
+    addRow(range.label, row);
     sliders_.push_back({slider, value, key});
     const SliderRow record = sliders_.back();
     connect(slider, &QSlider::valueChanged, this, [this, record] { sliderMoved(record); });
@@ -325,10 +325,10 @@ void SettingsWindow::toggled(QCheckBox* box) {
 }
 
 void SettingsWindow::sliderMoved(const SliderRow& row) {
-    const SettingsValues::Slider& spec = *SettingsValues::slider(row.key);
-    const double v = SettingsValues::rounded(spec, double(row.slider->value()) / sliderScale);
+    const SettingsValues::Slider& range = *SettingsValues::slider(row.key);
+    const double v = SettingsValues::rounded(range, double(row.slider->value()) / sliderScale);
     s_.defaults.set(row.key, v);
-    row.value->setText(SettingsValues::valueText(spec, v));
+    row.value->setText(SettingsValues::valueText(range, v));
     // The delays are read whenever they are needed; the size changes the dock at once.
     if (row.key == QLatin1String("size")) {
         s_.dock.settingsChanged();
