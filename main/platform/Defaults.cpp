@@ -42,7 +42,7 @@ QVariantMap overlay(const QVariantMap& ours, const QVariantMap& base, const QVar
 Defaults::Defaults(NotificationCenter* notes) : notes_(notes) {}
 
 Defaults::Defaults(const QString& filePath, NotificationCenter* notes, SerialQueue& disk,
-                   std::function<QString(const QString&, const QByteArray&)> writer)
+                   DefaultsFile::Writer writer)
     : notes_(notes), disk_(&disk),
       file_(std::make_shared<DefaultsFile>(filePath, std::move(writer))) {
     DefaultsFile::Load loaded = file_->load();

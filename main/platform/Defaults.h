@@ -30,7 +30,7 @@ public:
     explicit Defaults(NotificationCenter* notes = nullptr);
     // `writer` replaces the atomic file write (tests use failing devices).
     Defaults(const QString& filePath, NotificationCenter* notes, SerialQueue& disk,
-             std::function<QString(const QString&, const QByteArray&)> writer = {});
+             DefaultsFile::Writer writer = {});
     ~Defaults();
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;

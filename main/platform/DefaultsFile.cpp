@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,20 +36,52 @@ std::optional<QVariantMap> parseDictionary(const QByteArray& bytes) {
 DefaultsFile::DefaultsFile(QString path, Writer writer)
     : path_(std::move(path)), writer_(writer ? std::move(writer) : atomicWrite) {}
 
-QString DefaultsFile::atomicWrite(const QString& path, const QByteArray& bytes) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("cannot create the folder %1").arg(QFileInfo(path).absolutePath());
-    // QSaveFile writes a temporary file beside the target, syncs it and renames it over.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size()) {
-        const QString error = f.errorString();
-        f.cancelWriting();
-        return error;
+QString DefaultsFile::atomicWrite(const QString& path, const QByteArray& bytes,
+                                  const std::function<bool()>& mayReplace) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot create the folder %1").arg(folder);
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
+    };
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0
+                            ? old.st_mode & 07777
+                            : S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        done += n;
     }
-    if (!f.commit())
-        return f.errorString();
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    // The sync takes long enough for someone to save the file meanwhile: look again, as late
+    // as possible, so that their edit is not replaced.
+    if (!mayReplace()) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return {};
+    }
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(errno);
+    ::close(fd);
+    // The rename itself is durable once the folder is synced.
+    if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return {};
 }
 
@@ -77,28 +113,43 @@ DefaultsFile::Save DefaultsFile::save(const QVariantMap& values, const QByteArra
     if (closed_ && !last)
         return out;
     closed_ = closed_ || last;
-    const std::optional<QByteArray> disk = readBytes(path_);
-    const QByteArray onDisk = disk.value_or(QByteArray());
-    if (onDisk != expected && onDisk != lastWritten_) {
-        if (auto theirs = parseDictionary(onDisk)) {
-            out.outcome = Save::Outcome::changedOnDisk;
-            out.bytes = onDisk;
-            out.values = *theirs;
+    const QByteArray bytes = PropertyList::toXml(values);
+    // A second pass only follows an edit that landed during the write; it then finds it.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::optional<QByteArray> disk = readBytes(path_);
+        const QByteArray onDisk = disk.value_or(QByteArray());
+        if (onDisk != expected && onDisk != lastWritten_) {
+            if (auto theirs = parseDictionary(onDisk)) {
+                out.outcome = Save::Outcome::changedOnDisk;
+                out.bytes = onDisk;
+                out.values = *theirs;
+                return out;
+            }
+            // Someone left a file we cannot read: keep it for them instead of writing over it.
+            if (disk) {
+                out.problem = setAside(QStringLiteral("it is not a property list of settings"));
+                if ((disk = readBytes(path_)))
+                    return out;
+            }
+        }
+        bool unchanged = true;
+        const auto mayReplace = [&] {
+            unchanged = readBytes(path_) == disk;
+            return unchanged;
+        };
+        if (const QString error = writer_(path_, bytes, mayReplace); !error.isEmpty()) {
+            out.problem = error;
             return out;
         }
-        // Someone left a file we cannot read: keep it for them instead of writing over it.
-        if (disk)
-            out.problem = setAside(QStringLiteral("it is not a property list of settings"));
-    }
-    const QByteArray bytes = PropertyList::toXml(values);
-    if (const QString error = writer_(path_, bytes); !error.isEmpty()) {
-        out.problem = error;
+        if (!unchanged)
+            continue;
+        lastWritten_ = bytes;
+        out.outcome = Save::Outcome::saved;
+        out.bytes = bytes;
+        out.values = values;
         return out;
     }
-    lastWritten_ = bytes;
-    out.outcome = Save::Outcome::saved;
-    out.bytes = bytes;
-    out.values = values;
+    out.problem = QStringLiteral("the file kept changing while it was being saved");
     return out;
 }
 

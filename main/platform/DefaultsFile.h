@@ -12,8 +12,10 @@
 // from any thread; calls are serialised.
 class DefaultsFile {
 public:
-    // Writes `bytes` to `path` atomically; returns the reason on failure, empty on success.
-    using Writer = std::function<QString(const QString& path, const QByteArray& bytes)>;
+    // Writes `bytes` to `path` atomically, replacing the file only if `mayReplace()` still
+    // holds just before the rename; returns the reason on failure, empty otherwise.
+    using Writer = std::function<QString(const QString& path, const QByteArray& bytes,
+                                         const std::function<bool()>& mayReplace)>;
 
     // A file that could not be read is renamed to "<name>.broken-<time>"; the newest
     // `keptBroken` such copies are kept.
@@ -40,7 +42,8 @@ public:
     explicit DefaultsFile(QString path, Writer writer = {});
 
     const QString& path() const { return path_; }
-    static QString atomicWrite(const QString& path, const QByteArray& bytes);
+    static QString atomicWrite(const QString& path, const QByteArray& bytes,
+                               const std::function<bool()>& mayReplace);
 
     Load load();
     // Writes `values` unless the file holds something other than `expected` or our own

@@ -195,9 +195,10 @@ TEST_F(DefaultsFileTest, OnlyTheThreeNewestBrokenCopiesAreKept) {
 TEST_F(DefaultsFileTest, FailedSavesAreReportedOncePerRunOfFailuresAndRetried) {
     bool full = true;
     int writes = 0;
-    auto d = open([&](const QString& p, const QByteArray& bytes) {
+    auto d = open([&](const QString& p, const QByteArray& bytes, const auto& mayReplace) {
         ++writes;
-        return full ? QString("No space left on device") : DefaultsFile::atomicWrite(p, bytes);
+        return full ? QString("No space left on device")
+                    : DefaultsFile::atomicWrite(p, bytes, mayReplace);
     });
     d->set("a", 1);
     disk.drain();
@@ -271,6 +272,29 @@ TEST_F(DefaultsFileTest, ASaveNeverWritesOverANewerEdit) {
         << "the edit is kept and our change is on top of it";
     EXPECT_EQ(d->arrayForKey("keptFolders"), (QVariantList{"/a", "/b"}));
     EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(DefaultsFileTest, AnEditThatLandsWhileTheSaveIsWritingIsKept) {
+    bool editNow = false;
+    auto d = open([&](const QString& p, const QByteArray& bytes, const auto& mayReplace) {
+        // The edit arrives after the save looked at the file, before it replaces it.
+        if (std::exchange(editNow, false))
+            editFile({{"keptFolders", QVariantList{"/a", "/b"}}, {"size", 1.0}});
+        return DefaultsFile::atomicWrite(p, bytes, mayReplace);
+    });
+    d->set("keptFolders", QVariantList{"/a"});
+    d->set("size", 1.0);
+    disk.drain();
+
+    editNow = true;
+    d->set("size", 1.2);
+    disk.drain();
+    EXPECT_EQ(fileValues(), (QVariantMap{{"keptFolders", QVariantList{"/a", "/b"}}, {"size", 1.2}}))
+        << "the edit is kept and our change is on top of it";
+    EXPECT_EQ(d->arrayForKey("keptFolders"), (QVariantList{"/a", "/b"}));
+    EXPECT_EQ(QDir(dir.filePath("cfg")).entryList(QDir::Files), QStringList{"defaults.plist"})
+        << "no temporary file left behind";
+    EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(DefaultsFileTest, WhereBothChangedTheSameKeyTheEditWins) {
