@@ -37,7 +37,7 @@ DefaultsFile::DefaultsFile(QString path, Writer writer)
     : path_(std::move(path)), writer_(writer ? std::move(writer) : atomicWrite) {}
 
 QString DefaultsFile::atomicWrite(const QString& path, const QByteArray& bytes,
-                                  const std::function<bool()>& mayReplace) {
+                                  const Check& mayReplace) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot create the folder %1").arg(folder);
@@ -66,15 +66,30 @@ QString DefaultsFile::atomicWrite(const QString& path, const QByteArray& bytes,
     }
     if (::fsync(fd) != 0)
         return fail(errno);
-    // The sync takes long enough for someone to save the file meanwhile: look again, as late
-    // as possible, so that their edit is not replaced.
-    if (!mayReplace()) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return {};
-    }
-    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0)
+    // Swapped in at once, then the file we replaced is looked at: an edit saved during our
+    // write is swapped back rather than lost. Where swapping is not supported, the file is
+    // looked at just before the rename instead.
+    const QByteArray target = QFile::encodeName(path);
+    const auto move = [&](unsigned flags) {
+        return ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), flags) == 0;
+    };
+    if (move(RENAME_EXCHANGE)) {
+        if (!mayReplace(readBytes(QFile::decodeName(temp))))
+            move(RENAME_EXCHANGE);
+    } else if (errno == ENOENT) {
+        // Nothing to lose: ours goes in, unless a file appeared meanwhile.
+        if (!move(RENAME_NOREPLACE)) {
+            if (errno != EEXIST)
+                return fail(errno);
+            mayReplace(readBytes(path));
+        }
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        if (mayReplace(readBytes(path)) && !move(0))
+            return fail(errno);
+    } else {
         return fail(errno);
+    }
+    ::unlink(temp.constData());
     ::close(fd);
     // The rename itself is durable once the folder is synced.
     if (const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
@@ -133,8 +148,8 @@ DefaultsFile::Save DefaultsFile::save(const QVariantMap& values, const QByteArra
             }
         }
         bool unchanged = true;
-        const auto mayReplace = [&] {
-            unchanged = readBytes(path_) == disk;
+        const auto mayReplace = [&](const std::optional<QByteArray>& replaced) {
+            unchanged = replaced == disk;
             return unchanged;
         };
         if (const QString error = writer_(path_, bytes, mayReplace); !error.isEmpty()) {

@@ -12,10 +12,12 @@
 // from any thread; calls are serialised.
 class DefaultsFile {
 public:
-    // Writes `bytes` to `path` atomically, replacing the file only if `mayReplace()` still
-    // holds just before the rename; returns the reason on failure, empty otherwise.
+    // Told what the file held (nothing if there was no file) as it is replaced; false keeps it.
+    using Check = std::function<bool(const std::optional<QByteArray>& replaced)>;
+    // Writes `bytes` to `path` atomically, unless `mayReplace` refuses what was there; returns
+    // the reason on failure, empty otherwise (a refusal is not a failure).
     using Writer = std::function<QString(const QString& path, const QByteArray& bytes,
-                                         const std::function<bool()>& mayReplace)>;
+                                         const Check& mayReplace)>;
 
     // A file that could not be read is renamed to "<name>.broken-<time>"; the newest
     // `keptBroken` such copies are kept.
@@ -43,7 +45,7 @@ public:
 
     const QString& path() const { return path_; }
     static QString atomicWrite(const QString& path, const QByteArray& bytes,
-                               const std::function<bool()>& mayReplace);
+                               const Check& mayReplace);
 
     Load load();
     // Writes `values` unless the file holds something other than `expected` or our own
