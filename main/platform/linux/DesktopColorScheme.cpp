@@ -1,0 +1,62 @@
+#include "platform/linux/DesktopColorScheme.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QGuiApplication>
+
+namespace {
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearance = QStringLiteral("org.freedesktop.appearance");
+const QString colorScheme = QStringLiteral("color-scheme");
+} // namespace
+
+DesktopColorScheme::DesktopColorScheme()
+    : started_(QGuiApplication::palette()),
+      gtkTheme_(ColorScheme::fromGtkTheme(qEnvironmentVariable("GTK_THEME"))) {
+    apply();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+                this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                       QStringLiteral("Read"));
+    read << appearance << colorScheme;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &DesktopColorScheme::portalAnswered);
+}
+
+DesktopColorScheme::~DesktopColorScheme() = default;
+
+bool DesktopColorScheme::dark() const {
+    return ColorScheme::chooseDark(gtkTheme_, portal_, ColorScheme::isDark(started_));
+}
+
+void DesktopColorScheme::portalAnswered(QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    const QDBusPendingReply<QDBusVariant> reply = *call;
+    // No portal, or one without the setting: the other sources decide.
+    if (reply.isError())
+        return;
+    portal_ = ColorScheme::fromPortal(QVariant::fromValue(reply.value()));
+    apply();
+}
+
+void DesktopColorScheme::settingChanged(const QString& group, const QString& key,
+                                        const QDBusVariant& value) {
+    if (group != appearance || key != colorScheme)
+        return;
+    portal_ = ColorScheme::fromPortal(QVariant::fromValue(value));
+    apply();
+}
+
+void DesktopColorScheme::apply() {
+    const QPalette wanted = ColorScheme::palette(dark(), started_);
+    if (wanted != QGuiApplication::palette())
+        QGuiApplication::setPalette(wanted);
+}

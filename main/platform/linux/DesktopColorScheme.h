@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ColorScheme.h"
+
+#include <QObject>
+#include <QPalette>
+
+class QDBusPendingCallWatcher;
+class QDBusVariant;
+
+// Keeps the application's palette light or dark as the desktop prefers: GTK_THEME, else the
+// desktop portal's color-scheme (read without waiting, and followed when it changes), else
+// the palette Qt started with.
+class DesktopColorScheme : public QObject {
+    Q_OBJECT
+public:
+    DesktopColorScheme();
+    ~DesktopColorScheme() override;
+
+    bool dark() const;
+
+private Q_SLOTS:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    void portalAnswered(QDBusPendingCallWatcher* call);
+    void apply();
+
+    const QPalette started_;
+    const ColorScheme::Preference gtkTheme_;
+    ColorScheme::Preference portal_ = ColorScheme::Preference::none;
+};
