@@ -1,10 +1,11 @@
 #include "platform/linux/DesktopColorScheme.h"
 
+#include "platform/Trace.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QGuiApplication>
 
 namespace {
@@ -22,8 +23,9 @@ DesktopColorScheme::DesktopColorScheme()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-                this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // From any sender: naming the service would make Qt wait for its owner.
+    bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                SLOT(settingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
     read << appearance << colorScheme;
@@ -47,16 +49,17 @@ void DesktopColorScheme::portalAnswered(QDBusPendingCallWatcher* call) {
     apply();
 }
 
-void DesktopColorScheme::settingChanged(const QString& group, const QString& key,
-                                        const QDBusVariant& value) {
-    if (group != appearance || key != colorScheme)
+void DesktopColorScheme::settingChanged(const QDBusMessage& message) {
+    const QList<QVariant> args = message.arguments();
+    if (args.size() != 3 || args[0].toString() != appearance || args[1].toString() != colorScheme)
         return;
-    portal_ = ColorScheme::fromPortal(QVariant::fromValue(value));
+    portal_ = ColorScheme::fromPortal(args[2]);
     apply();
 }
 
 void DesktopColorScheme::apply() {
     const QPalette wanted = ColorScheme::palette(dark(), started_);
+    Trace::line(dark() ? "palette: dark" : "palette: light");
     if (wanted != QGuiApplication::palette())
         QGuiApplication::setPalette(wanted);
 }

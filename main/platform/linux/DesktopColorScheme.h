@@ -6,7 +6,7 @@
 #include <QPalette>
 
 class QDBusPendingCallWatcher;
-class QDBusVariant;
+class QDBusMessage;
 
 // Keeps the application's palette light or dark as the desktop prefers: GTK_THEME, else the
 // desktop portal's color-scheme (read without waiting, and followed when it changes), else
@@ -20,7 +20,8 @@ public:
     bool dark() const;
 
 private Q_SLOTS:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // Takes the whole message: a slot typed with QDBusVariant fails to connect at start-up.
+    void settingChanged(const QDBusMessage& message);
 
 private:
     void portalAnswered(QDBusPendingCallWatcher* call);
