@@ -35,7 +35,7 @@
 
 struct Application::Parts {
     // Sets the light or dark palette before any window is made.
-    DesktopColorScheme colours;
+    DesktopColorScheme colours{QDBusConnection::sessionBus(), qEnvironmentVariable("GTK_THEME")};
     NotificationCenter notes;
     QtClock clock;
     GioWorkspace workspace{clock};

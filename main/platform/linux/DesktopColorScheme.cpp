@@ -2,7 +2,6 @@
 
 #include "platform/Trace.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,11 +15,9 @@ const QString appearance = QStringLiteral("org.freedesktop.appearance");
 const QString colorScheme = QStringLiteral("color-scheme");
 } // namespace
 
-DesktopColorScheme::DesktopColorScheme()
-    : started_(QGuiApplication::palette()),
-      gtkTheme_(ColorScheme::fromGtkTheme(qEnvironmentVariable("GTK_THEME"))) {
+DesktopColorScheme::DesktopColorScheme(QDBusConnection bus, const QString& gtkTheme)
+    : started_(QGuiApplication::palette()), gtkTheme_(ColorScheme::fromGtkTheme(gtkTheme)) {
     apply();
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     // From any sender: naming the service would make Qt wait for its owner.

@@ -2,6 +2,7 @@
 
 #include "platform/ColorScheme.h"
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QPalette>
 
@@ -14,7 +15,8 @@ class QDBusMessage;
 class DesktopColorScheme : public QObject {
     Q_OBJECT
 public:
-    DesktopColorScheme();
+    // `gtkTheme`: the value of GTK_THEME.
+    DesktopColorScheme(QDBusConnection bus, const QString& gtkTheme);
     ~DesktopColorScheme() override;
 
     bool dark() const;
