@@ -144,9 +144,8 @@ void Column::build() {
             [this] { browser_.fileActions().open(folder_); });
     status_ = new QLabel(p);
     status_->setFont(small);
-    QPalette dim = status_->palette();
-    dim.setColor(QPalette::WindowText, dim.color(QPalette::PlaceholderText));
-    status_->setPalette(dim);
+    // Secondary text, from the palette of the moment.
+    status_->setForegroundRole(QPalette::PlaceholderText);
 
     table_ = new KeyTable(*this, p);
     table_->setModel(model_.get());

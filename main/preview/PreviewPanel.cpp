@@ -73,10 +73,8 @@ PreviewPanel::PreviewPanel(Services services)
     dragIcon_->setToolTip(dragTip);
     name_ = label(p, 13, QFont::DemiBold);
     info_ = label(p, 11, QFont::Normal);
-    // A grey that reads as secondary on the light plate and the dark one alike.
-    QPalette dim = info_->palette();
-    dim.setColor(QPalette::WindowText, QColor(134, 134, 140));
-    info_->setPalette(dim);
+    // Secondary text, from the palette of the moment.
+    info_->setForegroundRole(QPalette::PlaceholderText);
 
     view_ = new PreviewView({s_.pdfQueue, s_.decodeQueue, s_.workspace}, p);
     view_->onPages = [this] { pagesChanged(); };
