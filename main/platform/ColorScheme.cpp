@@ -1,6 +1,5 @@
 #include "platform/ColorScheme.h"
 
-#include <QDBusArgument>
 #include <QDBusVariant>
 #include <QPalette>
 #include <QString>
@@ -55,10 +54,8 @@ Preference fromGtkTheme(const QString& value) {
 Preference fromPortal(const QVariant& value) {
     QVariant v = value;
     // Read answers a variant in a variant; the signal and ReadOne one level less.
-    while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>())
+    while (v.userType() == qMetaTypeId<QDBusVariant>())
         v = v.value<QDBusVariant>().variant();
-    if (v.userType() == qMetaTypeId<QDBusArgument>())
-        return Preference::none;
     bool ok = false;
     const uint scheme = v.toUInt(&ok);
     if (!ok)
