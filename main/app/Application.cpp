@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
 #include "platform/linux/DBusFileManager.h"
+#include "platform/linux/DesktopColorScheme.h"
 #include "platform/linux/FileIcons.h"
 #include "platform/linux/FileThumbnailer.h"
 #include "platform/linux/GioWorkspace.h"
@@ -33,6 +34,8 @@
 #include <cstdio>
 
 struct Application::Parts {
+    // Sets the light or dark palette before any window is made.
+    DesktopColorScheme colours{QDBusConnection::sessionBus(), qEnvironmentVariable("GTK_THEME")};
     NotificationCenter notes;
     QtClock clock;
     GioWorkspace workspace{clock};

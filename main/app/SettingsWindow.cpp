@@ -6,6 +6,7 @@
 #include "model/FinderWatcher.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
+#include "platform/ColorScheme.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
@@ -33,10 +34,6 @@ QFont smallFont(const QWidget& w) {
     QFont f = w.font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     return f;
-}
-
-bool darkPalette(const QPalette& p) {
-    return p.color(QPalette::Window).lightness() < p.color(QPalette::WindowText).lightness();
 }
 
 void setTextColour(QLabel& label, const QColor& color) {
@@ -182,7 +179,7 @@ void SettingsWindow::applyColours() {
     faded.setAlphaF(0.6f);
     for (QLabel* note : notes_)
         setTextColour(*note, faded);
-    setTextColour(*finderNote_, darkPalette(p) ? QColor(255, 159, 10) : QColor(201, 52, 0));
+    setTextColour(*finderNote_, ColorScheme::isDark(p) ? QColor(255, 159, 10) : QColor(201, 52, 0));
 }
 
 void SettingsWindow::addHeader(const QString& text) {

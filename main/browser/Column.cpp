@@ -144,9 +144,8 @@ void Column::build() {
             [this] { browser_.fileActions().open(folder_); });
     status_ = new QLabel(p);
     status_->setFont(small);
-    QPalette dim = status_->palette();
-    dim.setColor(QPalette::WindowText, dim.color(QPalette::PlaceholderText));
-    status_->setPalette(dim);
+    // Secondary text, from the palette of the moment.
+    status_->setForegroundRole(QPalette::PlaceholderText);
 
     table_ = new KeyTable(*this, p);
     table_->setModel(model_.get());
@@ -160,11 +159,11 @@ void Column::build() {
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->viewport()->setAutoFillBackground(false);
-    // A thin scroller on the plate, without arrows.
+    // A thin grey scroller on the plate, light or dark, without arrows.
     table_->setStyleSheet(QStringLiteral(
         "QListView { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 70); border-radius: 3px;"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 134, 120); border-radius: 3px;"
         " min-height: 24px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));

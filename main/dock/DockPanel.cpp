@@ -176,7 +176,7 @@ bool DockPanel::event(QEvent* event) {
 
 void DockPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PanelWindow::paintPlate(painter, rect(), cornerRadius, translucent_);
+    PanelWindow::paintPlate(painter, rect(), cornerRadius, translucent_, palette());
 }
 
 void DockPanel::resizeEvent(QResizeEvent* event) {

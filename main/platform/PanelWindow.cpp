@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QRegion>
 
 #include <X11/Xatom.h>
@@ -34,10 +35,14 @@ bool compositorRuns() {
     return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;
 }
 
-void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent) {
+void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent,
+                const QPalette& palette) {
+    QColor colour = palette.color(translucent ? QPalette::Base : QPalette::Window);
+    if (translucent)
+        colour.setAlpha(215);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(translucent ? QColor(28, 28, 30, 215) : QColor(44, 44, 46));
+    painter.setBrush(colour);
     painter.drawPath(roundedPath(rect, radius));
 }
 

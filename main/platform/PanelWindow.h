@@ -3,6 +3,7 @@
 #include <qwindowdefs.h>
 
 class QPainter;
+class QPalette;
 class QRectF;
 class QRect;
 class QRegion;
@@ -13,8 +14,10 @@ class QRegion;
 namespace PanelWindow {
 // A compositing manager runs (it owns _NET_WM_CM_S<screen>); false without X11.
 bool compositorRuns();
-// Fills `rect` with the panel's plate; rounded corners of `radius`.
-void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent);
+// Fills `rect` with the panel's plate in the colours of `palette`: its base colour see-through
+// when `translucent`, else its window colour; rounded corners of `radius`.
+void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent,
+                const QPalette& palette);
 // The plate's shape, for a window mask where nothing can be see-through.
 QRegion roundedMask(const QRect& rect, double radius);
 // Sticky and skipped by taskbars and pagers. A window manager drops these when the window

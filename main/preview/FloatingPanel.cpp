@@ -21,13 +21,6 @@ FloatingPanel::FloatingPanel(Size size)
     // Chooses a visual with alpha; must precede the window's creation.
     setAttribute(Qt::WA_TranslucentBackground, translucent_);
     resize(int(size.width), int(size.height));
-    // Light text on the dark plate, whatever the desktop's colours.
-    QPalette p = palette();
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, QColor(235, 235, 240));
-    p.setColor(QPalette::PlaceholderText, QColor(152, 152, 157));
-    setPalette(p);
 }
 
 FloatingPanel::~FloatingPanel() = default;
@@ -87,7 +80,7 @@ void FloatingPanel::keyPressEvent(QKeyEvent* event) {
 
 void FloatingPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PanelWindow::paintPlate(painter, rect(), cornerRadius, translucent_);
+    PanelWindow::paintPlate(painter, rect(), cornerRadius, translucent_, palette());
 }
 
 void FloatingPanel::resizeEvent(QResizeEvent* event) {

@@ -10,7 +10,8 @@ class QKeyEvent;
 // Every panel that opens beside the dock (browser columns, group panel, preview): a frameless
 // tool window above normal windows on every desktop, out of taskbars and pagers, shown without
 // taking the keyboard unless made key. A rounded plate, see-through with a compositor and
-// masked without one. Keys reach the owner through `onKey`; Escape through `onCancel`.
+// masked without one, light or dark with the application's palette, as is all on it. Keys reach the
+// owner through `onKey`; Escape through `onCancel`.
 class FloatingPanel : public QWidget {
     Q_OBJECT
 public:

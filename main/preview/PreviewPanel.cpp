@@ -39,11 +39,6 @@ QLabel* label(QWidget* parent, double points, QFont::Weight weight) {
 QPushButton* button(QWidget* parent, const QString& title, const QString& tip = {}) {
     auto* b = new QPushButton(title, parent);
     b->setToolTip(tip);
-    // Dark buttons for the plate's light text.
-    QPalette p = b->palette();
-    p.setColor(QPalette::Button, QColor(72, 72, 78));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 126));
-    b->setPalette(p);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -78,9 +73,8 @@ PreviewPanel::PreviewPanel(Services services)
     dragIcon_->setToolTip(dragTip);
     name_ = label(p, 13, QFont::DemiBold);
     info_ = label(p, 11, QFont::Normal);
-    QPalette dim = info_->palette();
-    dim.setColor(QPalette::WindowText, QColor(170, 170, 176));
-    info_->setPalette(dim);
+    // Secondary text, from the palette of the moment.
+    info_->setForegroundRole(QPalette::PlaceholderText);
 
     view_ = new PreviewView({s_.pdfQueue, s_.decodeQueue, s_.workspace}, p);
     view_->onPages = [this] { pagesChanged(); };

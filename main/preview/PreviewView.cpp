@@ -31,11 +31,6 @@ PreviewView::PreviewView(Services services, QWidget* parent) : QWidget(parent), 
     text_->setFrameShape(QFrame::NoFrame);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // Light text on a dark sheet, as on the panels' plate.
-    QPalette sheet = text_->palette();
-    sheet.setColor(QPalette::Base, QColor(24, 24, 28));
-    sheet.setColor(QPalette::Text, QColor(225, 225, 230));
-    text_->setPalette(sheet);
     text_->hide();
 }
 

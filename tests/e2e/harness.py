@@ -10,6 +10,7 @@ In the program's coordinates (origin bottom left of A, y up) A is (0, 0, 1440, 9
 
 import os
 import plistlib
+import re
 import shutil
 import signal
 import subprocess
@@ -195,14 +196,30 @@ class Session:
             raise AssertionError("tenvo-dock exited early:\n" + self.log(proc))
         self.wait_log(proc, "launched", timeout)
 
-    def launch_kept(self, kept):
+    def launch_kept(self, kept, env=None):
         """Starts the program keeping `kept`, with the dock always shown; the process and the
         dock's settled frame."""
         self.write_defaults({"didFirstLaunch": True, "autoHide": False,
                              "keptFolders": [{"path": p} for p in kept]})
-        proc = self.launch()
+        proc = self.launch(env=env)
         self.wait_ready(proc)
         return proc, self.settled(self.dock_window())
+
+    def start_portal(self, scheme):
+        """Puts the stand-in for the desktop portal on the bus, its color-scheme at `scheme`
+        (0 no preference, 1 dark, 2 light)."""
+        portal = subprocess.Popen([os.path.join(TEST_BIN_DIR, "fake_portal"), str(scheme)],
+                                  env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  text=True)
+        self.procs.append(portal)
+        if portal.stdout.readline().strip() != "ready":
+            raise AssertionError("the fake portal did not start")
+
+    def set_color_scheme(self, scheme):
+        """The desktop switches between light (2) and dark (1): the portal announces it."""
+        self.run(["dbus-send", "--session", "--print-reply",
+                  "--dest=org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                  "com.mervane.edgeshelf.FakePortal.SetColorScheme", f"uint32:{scheme}"])
 
     def send_signal(self, member):
         self.run(["dbus-send", "--session", "--type=signal", "/", f"com.mervane.edgeshelf.{member}"])
@@ -267,11 +284,19 @@ class Session:
 
         return wait_until(still, timeout, interval=0.25, what="the window to settle")
 
-    def screenshot(self, name):
+    def screenshot(self, name, area=None):
+        """The desktop, or the part `area` (x, y, w, h) of it, as `name`.png."""
         os.makedirs(ARTIFACTS, exist_ok=True)
         path = os.path.join(ARTIFACTS, f"{name}.png")
-        self.run(["import", "-window", "root", path])
+        crop = ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"] if area else []
+        self.run(["import", "-window", "root", *crop, path])
         return path
+
+    def pixel(self, x, y):
+        """The colour (r, g, b) of the desktop at a point."""
+        r = self.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                      "txt:-"])
+        return tuple(int(v) for v in re.search(r"\((\d+),(\d+),(\d+)", r.stdout).groups())
 
 
 class SessionTestCase(unittest.TestCase):

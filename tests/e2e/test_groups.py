@@ -44,6 +44,8 @@ class GroupsTest(SessionTestCase):
         self.assertEqual((pw, ph), (286, 154))
         self.assertLessEqual(px + pw, dock[0])
         self.assertGreater(py + ph, dock[1])
+        # Without a desktop preference, the light palette Qt starts with.
+        self.assertGreater(min(self.plate((px, py, pw, ph))), 200)
         self.s.screenshot("group-panel")
 
         self.s.start_drag_source((100, 300, 120, 120), report)
@@ -64,15 +66,35 @@ class GroupsTest(SessionTestCase):
         self.assertEqual(self.s.geometry(window)[2:], (286, 154))
         self.s.screenshot("group-panel-after-drop")
 
+    def plate(self, frame):
+        """The colour of the panel's plate, left of its title."""
+        x, y, _, _ = frame
+        return self.s.pixel(x + 20, y + 16)
+
+    def test_the_panel_is_light_or_dark_as_the_desktop_prefers_and_follows_a_switch(self):
+        notes = os.path.join(self.s.home, "notes.txt")
+        open(notes, "w").close()
+        self.s.start_portal(1)
+        _, dock = self.launch_with_group([notes])
+        _, frame = self.open_group(dock)
+        self.assertLess(max(self.plate(frame)), 80)
+        self.s.screenshot("group-panel-dark", frame)
+        self.s.set_color_scheme(2)
+        wait_until(lambda: min(self.plate(frame)) > 200, 10, what="the panel turned light")
+        self.s.screenshot("group-panel-light", frame)
+
     def test_new_group_opens_a_panel_with_its_name_being_edited(self):
         (docs,) = self.s.mkdirs("Documents")
-        proc, _ = self.s.launch_kept([docs])
+        # A dark GTK theme chosen for this program alone.
+        proc, _ = self.s.launch_kept([docs], env={"GTK_THEME": "Adwaita:dark"})
         self.s.open_dock_menu()
         self.s.xdotool("key", "Down", "Down", "Down", "Down", "Down", "Return")  # New Group
         window = wait_until(lambda: self.s.windows("^Tenvo Group: New Group$"), 10,
                             what="the new group's panel")[0]
-        self.s.settled(window)
+        frame = self.s.settled(window)
+        self.assertLess(max(self.plate(frame)), 80)
         self.s.screenshot("group-new-renaming")
+        self.s.screenshot("group-new-renaming-dark", frame)
         self.s.xdotool("type", "--delay", "30", "Reading")
         self.s.xdotool("key", "Return")
         wait_until(lambda: [g["name"] for g in self.groups().values()] == ["Reading"], 10,

@@ -1,4 +1,5 @@
-"""The settings window: the `settings` signal opens it; its size slider resizes the dock."""
+"""The settings window: the `settings` signal opens it; its size slider resizes the dock; it
+is light or dark as the desktop prefers."""
 
 import re
 
@@ -41,3 +42,15 @@ class SettingsTest(SessionTestCase):
                    what="the dock at its new thickness")
         self.s.settled(dock)
         self.s.screenshot("settings-size-moved")
+
+    def test_the_window_is_light_or_dark_as_the_desktop_prefers_and_follows_a_switch(self):
+        (docs,) = self.s.mkdirs("Documents")
+        self.s.start_portal(2)
+        proc, _ = self.s.launch_kept([docs])
+        _, frame, _ = self.open_settings(proc)
+        ground = lambda: self.s.pixel(frame[0] + 6, frame[1] + frame[3] - 6)
+        self.assertGreater(min(ground()), 200)
+        self.s.screenshot("settings-window-light", frame)
+        self.s.set_color_scheme(1)
+        wait_until(lambda: max(ground()) < 80, 10, what="the window turned dark")
+        self.s.screenshot("settings-window-dark", frame)

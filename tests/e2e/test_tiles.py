@@ -51,11 +51,6 @@ class TilesTest(SessionTestCase):
         self.s.settled(self.s.dock_window())
         self.s.screenshot("tiles-dragged-out")
 
-    def pixel(self, x, y):
-        r = self.s.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
-                        "txt:-"])
-        return tuple(int(v) for v in re.search(r"\((\d+),(\d+),(\d+)", r.stdout).groups())
-
     def drag_picture(self):
         """The frame of the window that shows the dragged tile's picture: the program's own
         small square window."""
@@ -76,8 +71,8 @@ class TilesTest(SessionTestCase):
             x, y, w, h = wait_until(self.drag_picture, 10, what="the drag picture")
             self.s.screenshot("tiles-dragging")
             # Without a compositor: the desktop (black) shows around the icon, not a square.
-            seen["corner"] = self.pixel(x, y)
-            seen["middle"] = self.pixel(x + w // 2, y + h // 2)
+            seen["corner"] = self.s.pixel(x, y)
+            seen["middle"] = self.s.pixel(x + w // 2, y + h // 2)
 
         self.drag(self.tile_point(0), (700, 500), during=look)
         self.assertEqual(seen["corner"], (0, 0, 0))

@@ -378,12 +378,15 @@ TEST_F(BrowserPanelTest, SearchRowsAreDrawnTallerWithTheirLocation) {
         for (int y = first.center().y() + 2; y < first.bottom() - 1; ++y)
             inked += image.pixelColor(x, y) != blank;
     EXPECT_GT(inked, 10);
-    // The name is drawn light on the dark plate.
-    int light = 0;
+    // The name is drawn in the plate's text colour, light or dark with the palette.
+    const QColor text = c.panel().palette().color(QPalette::Text);
+    int named = 0;
     for (int x = 44; x < 100; ++x)
-        for (int y = first.top() + 2; y < first.center().y(); ++y)
-            light += image.pixelColor(x, y).lightness() > 160;
-    EXPECT_GT(light, 5);
+        for (int y = first.top() + 2; y < first.center().y(); ++y) {
+            const QColor p = image.pixelColor(x, y);
+            named += p.alpha() > 200 && std::abs(p.lightness() - text.lightness()) < 40;
+        }
+    EXPECT_GT(named, 5);
 }
 
 TEST_F(BrowserPanelTest, SortingSearchResultsAndBackToRelevanceRestoresTheRanking) {

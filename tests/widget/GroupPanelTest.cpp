@@ -1,4 +1,5 @@
 #include "browser/GroupPanel.h"
+#include "Contrast.h"
 #include "FakeBrowserDock.h"
 #include "FakeDesktop.h"
 #include "FakeFileActions.h"
@@ -13,6 +14,7 @@
 #include "browser/GroupGrid.h"
 #include "groups/GroupStore.h"
 #include "model/Settings.h"
+#include "platform/ColorScheme.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "preview/FloatingPanel.h"
@@ -295,10 +297,42 @@ TEST_F(GroupPanelTest, CellsDrawTheirIconNameAndTheDashedAddCell) {
     const QColor centre = add.pixelColor(43, 34);
     EXPECT_GT(centre.alpha(), 0);
     EXPECT_NE(add, item);
-    // The grid lets the panel's dark plate show through: light names stay readable.
-    const QImage whole = panel().panel().grab().toImage();
-    const QPoint empty = panel().grid().mapTo(&panel().panel(), QPoint(43, 90));
-    EXPECT_LT(whole.pixelColor(empty).lightness(), 100);
+}
+
+// The strongest contrast of any pixel in `area` against `plate`: that of the text's solid
+// strokes.
+double strongest(const QImage& image, const QRect& area, const QColor& plate) {
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), plate));
+    return best;
+}
+
+TEST_F(GroupPanelTest, TitleAndNamesAreReadableOnTheLightAndTheDarkPlate) {
+    const QPalette started = QApplication::palette();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(ColorScheme::palette(dark, started));
+        QApplication::processEvents();
+        FloatingPanel& plate = panel().panel();
+        const QImage whole = plate.grab().toImage();
+        // The grid lets the plate show through, and the plate is of the palette's kind.
+        const QColor background = whole.pixelColor(panel().grid().mapTo(&plate, QPoint(43, 90)));
+        EXPECT_EQ(background.lightness() < 128, dark);
+        const QLineEdit& title = panel().titleField();
+        EXPECT_GE(
+            strongest(whole, QRect(title.mapTo(&plate, QPoint(0, 0)), title.size()), background),
+            7.0);
+        // The name under a cell's icon.
+        const GroupCell& c = cell(1);
+        const QRect name(c.mapTo(&plate, QPoint(4, c.height() - 24)), QSize(c.width() - 8, 20));
+        EXPECT_GE(strongest(whole, name, background), 7.0);
+        // TENVO_SCREENSHOTS names a folder for pictures of the panel to look at.
+        if (const QString dir = qEnvironmentVariable("TENVO_SCREENSHOTS"); !dir.isEmpty())
+            whole.save(dir + (dark ? "/group-dark.png" : "/group-light.png"));
+    }
+    QApplication::setPalette(started);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ManualQueue.h"
 #include "app/LoginItem.h"
 #include "model/Settings.h"
+#include "platform/ColorScheme.h"
 #include "platform/PropertyList.h"
 
 #include <QApplication>
@@ -220,16 +221,11 @@ QColor over(const QColor& c, const QColor& background) {
                             float(c.blueF() * a + background.blueF() * (1 - a)));
 }
 
-TEST_F(SettingsWindowTest, NotesStayReadableInTheLightAndTheDarkPalette) {
-    const QPalette light = QApplication::palette();
-    QPalette dark = light;
-    dark.setColor(QPalette::Window, QColor(40, 40, 42));
-    dark.setColor(QPalette::WindowText, QColor(235, 235, 240));
-    dark.setColor(QPalette::Base, QColor(28, 28, 30));
-    dark.setColor(QPalette::Text, QColor(235, 235, 240));
-    dark.setColor(QPalette::Button, QColor(58, 58, 60));
-    dark.setColor(QPalette::ButtonText, QColor(235, 235, 240));
-    for (const QPalette& p : {dark, light}) {
+TEST_F(SettingsWindowTest, FollowsTheLightAndTheDarkPaletteWithReadableTexts) {
+    const QPalette started = QApplication::palette();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QPalette p = ColorScheme::palette(dark, started);
         QApplication::setPalette(p);
         QApplication::processEvents();
         const QColor background = window->palette().color(QPalette::Window);
@@ -238,10 +234,21 @@ TEST_F(SettingsWindowTest, NotesStayReadableInTheLightAndTheDarkPalette) {
             const QColor text = find<QLabel>(name).palette().color(QPalette::WindowText);
             EXPECT_GE(contrast(over(text, background), background), 3.0) << name;
         }
+        // Drawn so: the window's ground, and a check box's text in the palette's text colour.
+        const QImage image = window->grab().toImage();
+        EXPECT_EQ(image.pixelColor(4, 4), background);
+        QCheckBox& box = find<QCheckBox>("autoHide");
+        const QImage boxImage = box.grab().toImage();
+        double strongest = 1;
+        for (int y = 0; y < boxImage.height(); ++y)
+            for (int x = boxImage.width() / 3; x < boxImage.width(); ++x)
+                strongest = std::max(strongest, contrast(boxImage.pixelColor(x, y), background));
+        EXPECT_GE(strongest, 7.0);
         // TENVO_SCREENSHOTS names a folder for pictures of the window to look at.
         if (const QString dir = qEnvironmentVariable("TENVO_SCREENSHOTS"); !dir.isEmpty())
-            window->grab().save(dir + (p == dark ? "/settings-dark.png" : "/settings-light.png"));
+            image.save(dir + (dark ? "/settings-dark.png" : "/settings-light.png"));
     }
+    QApplication::setPalette(started);
 }
 
 // The defaults file edited by hand while the window is open.
