@@ -122,14 +122,14 @@ void Application::start() {
         DockController::Services{p.defaults, p.clock, p.desktop, p.notes, p.store, p.groups,
                                  p.finder, p.tags, p.tagQueue, p.searchIndex, p.workspace,
                                  p.fileActions},
-        DockParts::factory(p.defaults, p.clock), [&p](BrowserPort::Dock& dock) {
+        DockParts::factory(p.defaults, p.clock, p.desktop), [&p](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
-                dock,
-                BrowserPanel::Services{p.clock, p.defaults, p.desktop, p.tags, p.searchIndex,
-                                       p.iconQueue, p.groups, p.workspace, p.notes, p.fileActions,
-                                       std::make_unique<PreviewPanel>(PreviewPanel::Services{
-                                           p.defaults, p.workspace, p.tags, p.thumbnailer,
-                                           p.pdfQueue, p.previewQueue, p.fileActions})});
+                dock, BrowserPanel::Services{
+                          p.clock, p.defaults, p.desktop, p.tags, p.searchIndex, p.iconQueue,
+                          p.groups, p.workspace, p.notes, p.fileActions,
+                          std::make_unique<PreviewPanel>(PreviewPanel::Services{
+                              p.defaults, p.desktop, p.workspace, p.tags, p.thumbnailer, p.pdfQueue,
+                              p.previewQueue, p.fileActions})});
         });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->login}, std::move(dock));

@@ -1,7 +1,8 @@
 #include "browser/AddItemsDialog.h"
 
+#include "platform/LocalPath.h"
+
 #include <QAbstractItemView>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,7 +10,7 @@
 AddItemsDialog::AddItemsDialog()
     : AddItemsDialog(QStringLiteral("Add to Dock"),
                      QStringLiteral("Choose folders or files to keep in Tenvo Dock."),
-                     QDir::homePath()) {}
+                     LocalPath::home()) {}
 
 AddItemsDialog::AddItemsDialog(const QString& acceptLabel, const QString& title,
                                const QString& folder) {
@@ -32,7 +33,7 @@ void AddItemsDialog::accept() {
     if (typed.startsWith(QLatin1Char('/')))
         files = {typed};
     else if (typed == QStringLiteral("~") || typed.startsWith(QStringLiteral("~/")))
-        files = {QDir::homePath() + typed.mid(1)};
+        files = {LocalPath::home() + typed.mid(1)};
     else
         files = selectedFiles();
     if (files.isEmpty())

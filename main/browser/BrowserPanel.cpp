@@ -11,13 +11,12 @@
 #include "groups/GroupStore.h"
 #include "model/Settings.h"
 #include "platform/Desktop.h"
+#include "platform/LocalPath.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ScreenMapping.h"
 #include "platform/Trace.h"
 #include "preview/FloatingPanel.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -152,7 +151,7 @@ bool BrowserPanel::isSearch() const {
 // and move it for its new height. The keyboard stays in the search field.
 void BrowserPanel::showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
                               const Rect& from) {
-    std::vector<BrowserRow> rows = SearchResults::rows(items, dock_.keptPaths(), QDir::homePath());
+    std::vector<BrowserRow> rows = SearchResults::rows(items, dock_.keptPaths(), LocalPath::home());
     if (isSearch()) {
         Column& column = *columns_.front();
         closeColumns(0);
@@ -371,8 +370,7 @@ void BrowserPanel::removeMonitors() {
 void BrowserPanel::pointerPressed(Point p) {
     if (!monitors_ || dialogOpen_ || QApplication::activeModalWidget())
         return;
-    const double bottom = ScreenMapping::primaryBottom(ScreenMapping::current());
-    const QPoint at = Coordinates::toQt(p, bottom).toPoint();
+    const QPoint at = Coordinates::toQt(p, s_.desktop.primaryBottom()).toPoint();
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->frameGeometry().contains(at))
             return;
@@ -398,8 +396,8 @@ bool BrowserPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const QWidget* window = static_cast<QWidget*>(watched)->window();
-        const double bottom = ScreenMapping::primaryBottom(ScreenMapping::current());
-        if (!isOurs(window, Coordinates::fromQt(press->globalPosition(), bottom)))
+        const Point at = Coordinates::fromQt(press->globalPosition(), s_.desktop.primaryBottom());
+        if (!isOurs(window, at))
             closeAll();
     }
     return QObject::eventFilter(watched, event);

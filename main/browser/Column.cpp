@@ -49,7 +49,7 @@ QToolButton* flatButton(QWidget* parent, const QString& tooltip) {
 
 Column::Column(BrowserPanel& browser, int level, const QString& folder, bool search)
     : browser_(browser), level_(level), folder_(folder), isSearch_(search),
-      panel_(std::make_unique<FloatingPanel>(Size{width, 300})),
+      panel_(std::make_unique<FloatingPanel>(browser.desktop(), Size{width, 300})),
       model_(std::make_unique<ColumnModel>([&browser](const QString& path) {
           return Tags::readFile(path, browser.tags().learned());
       })) {

@@ -3,8 +3,9 @@
 #include "browser/GroupPanel.h"
 #include "groups/GroupGeometry.h"
 #include "model/Paths.h"
-#include "platform/ScreenMapping.h"
+#include "platform/Desktop.h"
 #include "platform/Workspace.h"
+#include "preview/FloatingPanel.h"
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 
@@ -55,8 +56,7 @@ Rect GroupCell::screenRect() const {
     if (!window() || !window()->isVisible())
         return {};
     const QRect global(mapToGlobal(QPoint(0, 0)), size());
-    return Coordinates::fromQt(QRectF(global),
-                               ScreenMapping::primaryBottom(ScreenMapping::current()));
+    return Coordinates::fromQt(QRectF(global), owner_.panel().desktop().primaryBottom());
 }
 
 QRectF GroupCell::iconRect() const {

@@ -11,7 +11,6 @@
 #include "model/Paths.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
-#include "platform/ScreenMapping.h"
 #include "platform/Workspace.h"
 #include "preview/FloatingPanel.h"
 
@@ -27,10 +26,6 @@ namespace {
 // The applications' folder: where an app to add is most likely found.
 const QString applicationsFolder = QStringLiteral("/usr/share/applications");
 
-double primaryBottom() {
-    return ScreenMapping::primaryBottom(ScreenMapping::current());
-}
-
 // Glides a shown panel to the origin; a hidden one just goes there.
 void glide(FloatingPanel& panel, Point origin, double seconds) {
     const Rect f = panel.frame();
@@ -41,7 +36,7 @@ void glide(FloatingPanel& panel, Point origin, double seconds) {
     }
     auto* move = new QPropertyAnimation(&panel, "geometry", &panel);
     move->setDuration(int(seconds * 1000));
-    move->setEndValue(Coordinates::toQt(to, primaryBottom()).toRect());
+    move->setEndValue(Coordinates::toQt(to, panel.desktop().primaryBottom()).toRect());
     move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -49,7 +44,7 @@ void glide(FloatingPanel& panel, Point origin, double seconds) {
 
 GroupPanel::GroupPanel(BrowserPanel& browser, QString id)
     : browser_(browser), id_(std::move(id)),
-      panel_(std::make_unique<FloatingPanel>(Size{380, 260})) {
+      panel_(std::make_unique<FloatingPanel>(browser.desktop(), Size{380, 260})) {
     build();
     reload();
 }
@@ -250,7 +245,8 @@ void GroupPanel::dodge() {
         return;
     }
     // The frame the window system drew around the dialog.
-    const Rect d = Coordinates::fromQt(QRectF(dialog_->frameGeometry()), primaryBottom());
+    const Rect d =
+        Coordinates::fromQt(QRectF(dialog_->frameGeometry()), browser_.desktop().primaryBottom());
     const Rect f = panel_->frame();
     if (d.width() <= minDialogWidth || !d.intersects(f))
         return;

@@ -437,7 +437,7 @@ void DockController::setMenuOpen(bool on) {
 
 HoverLabel& DockController::hoverLabel() {
     if (!hoverLabel_)
-        hoverLabel_ = std::make_unique<HoverLabel>();
+        hoverLabel_ = std::make_unique<HoverLabel>(desktop_);
     return *hoverLabel_;
 }
 

@@ -5,16 +5,15 @@
 #include "model/FolderStore.h"
 #include "model/Paths.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/LocalPath.h"
-#include "platform/ScreenMapping.h"
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 
 #include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDir>
 #include <QDrag>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -45,7 +44,7 @@ QString baseName(const QString& path) {
 
 // The path with the home folder written as "~".
 QString abbreviated(const QString& path) {
-    const QString home = QDir::homePath();
+    const QString home = LocalPath::home();
     if (path == home)
         return QStringLiteral("~");
     if (path.startsWith(home + QLatin1Char('/')))
@@ -182,7 +181,7 @@ std::optional<Rect> DockItemView::screenRect() const {
     if (!window()->windowHandle())
         return std::nullopt;
     return Coordinates::fromQt(QRectF(mapToGlobal(QPoint(0, 0)), size()),
-                               ScreenMapping::primaryBottom(ScreenMapping::current()));
+                               dockView_.desktop().primaryBottom());
 }
 
 QString DockItemView::detail() const {
@@ -448,9 +447,7 @@ void DockItemView::startDrag() {
     downPos_.reset();
     unsetCursor();
     dockView_.tileDragEnded(
-        this,
-        Coordinates::fromQt(QPointF(QCursor::pos()),
-                            ScreenMapping::primaryBottom(ScreenMapping::current())),
+        this, Coordinates::fromQt(QPointF(QCursor::pos()), dockView_.desktop().primaryBottom()),
         operation);
 }
 

@@ -1,7 +1,7 @@
 #include "dock/DockPanel.h"
 
+#include "platform/Desktop.h"
 #include "platform/PanelWindow.h"
-#include "platform/ScreenMapping.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -43,16 +43,12 @@ Rect interpolate(const Rect& a, const Rect& b, double t) {
             mix(a.height(), b.height())};
 }
 
-double primaryBottom() {
-    return ScreenMapping::primaryBottom(ScreenMapping::current());
-}
-
 } // namespace
 
-DockPanel::DockPanel()
+DockPanel::DockPanel(const Desktop& desktop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
-      translucent_(PanelWindow::compositorRuns()) {
+      desktop_(desktop), translucent_(PanelWindow::compositorRuns()) {
     setWindowTitle(QStringLiteral("Tenvo Dock"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Chooses a visual with alpha; must precede the window's creation.
@@ -74,7 +70,7 @@ void DockPanel::setContent(QWidget* content) {
 }
 
 Rect DockPanel::frame() const {
-    return Coordinates::fromQt(QRectF(geometry()), primaryBottom());
+    return Coordinates::fromQt(QRectF(geometry()), desktop_.primaryBottom());
 }
 
 void DockPanel::setFrame(const Rect& frame) {
@@ -85,7 +81,7 @@ void DockPanel::setFrame(const Rect& frame) {
 }
 
 void DockPanel::applyFrame(const Rect& frame) {
-    const QRect geometry = Coordinates::toQt(frame, primaryBottom()).toRect();
+    const QRect geometry = Coordinates::toQt(frame, desktop_.primaryBottom()).toRect();
     setGeometry(geometry);
     // A hidden window gets its resize event only when shown; the content is laid out before
     // that, so it takes the new size at once.

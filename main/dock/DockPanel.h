@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class Desktop;
 class QVariantAnimation;
 
 // The dock's top-level window: a frameless dock-type window on every virtual desktop, kept
@@ -17,7 +18,7 @@ class DockPanel : public QWidget, public DockController::Panel {
 public:
     static constexpr double cornerRadius = 18;
 
-    DockPanel();
+    explicit DockPanel(const Desktop& desktop);
     ~DockPanel() override;
 
     // The content (the dock view) fills the panel and resizes with it; the panel owns it.
@@ -54,6 +55,7 @@ private:
     void setWindowType();
     void finishAnimation();
 
+    const Desktop& desktop_;
     const bool translucent_;
     QWidget* content_ = nullptr;
     QVariantAnimation* animation_ = nullptr;

@@ -3,7 +3,7 @@
 #include "dock/DockPanel.h"
 #include "dock/DockView.h"
 #include "model/DockEntry.h"
-#include "platform/ScreenMapping.h"
+#include "platform/Desktop.h"
 #include "platform/Trace.h"
 
 #include <QLineEdit>
@@ -31,7 +31,7 @@ public:
         if (!field->window()->windowHandle())
             return Rect();
         const QRectF global(field->mapToGlobal(QPointF(0, 0)), QSizeF(field->size()));
-        return Coordinates::fromQt(global, ScreenMapping::primaryBottom(ScreenMapping::current()));
+        return Coordinates::fromQt(global, view_.desktop().primaryBottom());
     }
 
     std::optional<Rect> tileRect(const QString& entry) const override {
@@ -87,11 +87,11 @@ QPalette hudPalette() {
 } // namespace
 
 namespace DockParts {
-DockController::PartsFactory factory(Defaults& defaults, Clock& clock) {
-    return [&defaults, &clock](DockController& controller) {
-        auto panel = std::make_unique<DockPanel>();
+DockController::PartsFactory factory(Defaults& defaults, Clock& clock, const Desktop& desktop) {
+    return [&defaults, &clock, &desktop](DockController& controller) {
+        auto panel = std::make_unique<DockPanel>(desktop);
         panel->setPalette(hudPalette());
-        auto* view = new DockView(controller.viewHost(), defaults, clock, panel.get());
+        auto* view = new DockView(controller.viewHost(), defaults, clock, desktop, panel.get());
         panel->setContent(view);
         auto* adapter = new ViewAdapter(*view);
         return DockController::Parts{std::move(panel), adapter};

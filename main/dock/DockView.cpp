@@ -40,9 +40,10 @@ void place(QWidget* widget, const std::optional<QRectF>& frame) {
 }
 } // namespace
 
-DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, QWidget* parent)
+DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock,
+                   const Desktop& desktop, QWidget* parent)
     : QWidget(parent), controller_(controller), defaults_(defaults), clock_(clock),
-      divider_(new QFrame(this)),
+      desktop_(desktop), divider_(new QFrame(this)),
       hint_(new QLabel(QStringLiteral("Drag folders or files here"), this)),
       searchField_(new QLineEdit(this)), grip_(new GripView(*this)) {
     resize(int(DockPlacement::thickness(Settings(defaults_).size())), 120);

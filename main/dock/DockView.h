@@ -13,6 +13,7 @@
 
 class Clock;
 class Defaults;
+class Desktop;
 class DockItemView;
 class DockViewHost;
 class GripView;
@@ -33,12 +34,15 @@ public:
     static inline const QString itemFormat = QStringLiteral("com.mervane.edgeshelf.item");
     static constexpr double gripLen = DockLayout::gripLen;
 
-    DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, QWidget* parent = nullptr);
+    DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, const Desktop& desktop,
+             QWidget* parent = nullptr);
     ~DockView() override;
 
     DockViewHost& controller() const { return controller_; }
     // The main queue, for work that must wait until the dock has been rebuilt.
     Clock& clock() const { return clock_; }
+    // Where the widgets' positions are converted to global coordinates.
+    const Desktop& desktop() const { return desktop_; }
     const std::vector<DockEntry>& entries() const { return layout_.entries; }
     double scale() const { return layout_.scale; }
     std::optional<int> gapIndex() const { return layout_.gapIndex; }
@@ -96,6 +100,7 @@ private:
     DockViewHost& controller_;
     Defaults& defaults_;
     Clock& clock_;
+    const Desktop& desktop_;
     DockLayout layout_;
     std::map<QString, DockItemView*> tiles_;
     QFrame* divider_;

@@ -2,7 +2,7 @@
 
 #include "dock/DockView.h"
 #include "dock/DockViewHost.h"
-#include "platform/ScreenMapping.h"
+#include "platform/Desktop.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -59,8 +59,8 @@ void GripView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     host().hoverLabelHide(nullptr);
-    host().trackMove(Coordinates::fromQt(event->globalPosition(),
-                                         ScreenMapping::primaryBottom(ScreenMapping::current())));
+    host().trackMove(
+        Coordinates::fromQt(event->globalPosition(), dockView_.desktop().primaryBottom()));
     update();
 }
 

@@ -1,14 +1,13 @@
 #include "dock/HoverLabel.h"
 
+#include "browser/BrowserPlacement.h"
 #include "platform/DarkSurface.h"
+#include "platform/Desktop.h"
 #include "platform/Fonts.h"
-#include "platform/ScreenMapping.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -25,9 +24,10 @@ QFont detailFont() {
 
 } // namespace
 
-HoverLabel::HoverLabel()
+HoverLabel::HoverLabel(const Desktop& desktop)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
+      desktop_(desktop) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QStringLiteral("Tenvo Dock Label"));
@@ -77,13 +77,12 @@ void HoverLabel::show(const QString& name, const QString& detail, const QWidget*
     owner_ = owner;
     name_ = name;
     detail_ = detail;
-    const auto screens = ScreenMapping::current();
-    const double bottom = ScreenMapping::primaryBottom(screens);
+    const double bottom = desktop_.primaryBottom();
     const QRectF global(owner->mapToGlobal(iconRect.topLeft()), iconRect.size());
     const Rect r = Coordinates::fromQt(global, bottom);
     std::optional<Rect> visible;
-    if (const QScreen* s = owner->window()->windowHandle()->screen())
-        visible = Coordinates::fromQt(QRectF(s->availableGeometry()), bottom);
+    if (const auto screen = BrowserPlacement::screenFor(dockFrame, desktop_.screens()))
+        visible = screen->visibleFrame;
     const Rect frame = placement(edge, r, dockFrame, sizeFor(name, detail), visible);
     setGeometry(Coordinates::toQt(frame, bottom).toRect());
     if (!DarkSurface::compositing())

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+class Desktop;
+
 // The floating two-line label (name and detail) beside a hovered tile or the grip, on the
 // side away from the screen edge. It never takes the pointer or the keyboard.
 class HoverLabel : public QWidget {
@@ -16,9 +18,10 @@ public:
     static constexpr double padX = 12;
     static constexpr double padY = 7;
 
-    HoverLabel();
+    explicit HoverLabel(const Desktop& desktop);
 
-    // `iconRect` is in `owner`'s coordinates; `dockFrame` in global coordinates.
+    // `iconRect` is in `owner`'s coordinates; `dockFrame` in global coordinates. The label
+    // stays inside the visible frame of the dock's screen.
     void show(const QString& name, const QString& detail, const QWidget* owner,
               const QRectF& iconRect, const Rect& dockFrame, DockEdge edge);
     // Hides the label when it belongs to `owner`; with no owner, always.
@@ -39,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const Desktop& desktop_;
     const QWidget* owner_ = nullptr;
     QString name_;
     QString detail_;

@@ -32,6 +32,9 @@ public:
 
     // In the window system's order; the first is the primary screen.
     virtual std::vector<ScreenInfo> screens() const = 0;
+    // The primary screen's bottom edge in Qt's top-left coordinates, where global y is 0:
+    // what widgets convert their positions with (Coordinates::fromQt and toQt).
+    virtual double primaryBottom() const = 0;
     virtual Point pointerLocation() const = 0;
     virtual bool leftButtonHeld() const = 0;
     // Grows with every new drag.

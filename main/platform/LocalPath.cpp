@@ -1,5 +1,6 @@
 #include "platform/LocalPath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -84,4 +85,9 @@ std::unique_ptr<QFile> openForReading(const QString& path) {
     }
     return file;
 }
+QString home() {
+    const QString home = fromBytes(qgetenv("HOME"));
+    return home.isEmpty() ? QStringLiteral("/") : QDir::cleanPath(home);
+}
+
 } // namespace LocalPath

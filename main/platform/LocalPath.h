@@ -16,6 +16,8 @@ QString fromBytes(const QByteArray& bytes);
 QByteArray bytes(const QString& path);
 // Whether the path holds bytes that are not UTF-8.
 bool hasForeignBytes(const QString& path);
+// The user's home folder ($HOME, cleaned; the root when unset), read afresh on each call.
+QString home();
 // The file opened for reading by its bytes; absent when it cannot be opened.
 std::unique_ptr<QFile> openForReading(const QString& path);
 } // namespace LocalPath

@@ -1,22 +1,15 @@
 #include "preview/FloatingPanel.h"
 
+#include "browser/BrowserPlacement.h"
+#include "platform/Desktop.h"
 #include "platform/PanelWindow.h"
-#include "platform/ScreenMapping.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 
-namespace {
-double primaryBottom() {
-    return ScreenMapping::primaryBottom(ScreenMapping::current());
-}
-} // namespace
-
-FloatingPanel::FloatingPanel(Size size)
+FloatingPanel::FloatingPanel(const Desktop& desktop, Size size)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      translucent_(PanelWindow::compositorRuns()), minSize_(size) {
+      desktop_(desktop), translucent_(PanelWindow::compositorRuns()), minSize_(size) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Chooses a visual with alpha; must precede the window's creation.
     setAttribute(Qt::WA_TranslucentBackground, translucent_);
@@ -26,11 +19,11 @@ FloatingPanel::FloatingPanel(Size size)
 FloatingPanel::~FloatingPanel() = default;
 
 Rect FloatingPanel::frame() const {
-    return Coordinates::fromQt(QRectF(geometry()), primaryBottom());
+    return Coordinates::fromQt(QRectF(geometry()), desktop_.primaryBottom());
 }
 
 void FloatingPanel::setFrame(const Rect& frame) {
-    setGeometry(Coordinates::toQt(frame, primaryBottom()).toRect());
+    setGeometry(Coordinates::toQt(frame, desktop_.primaryBottom()).toRect());
 }
 
 void FloatingPanel::setFrameOrigin(Point origin) {
@@ -44,10 +37,10 @@ void FloatingPanel::setContentSize(Size size) {
 }
 
 std::optional<Rect> FloatingPanel::screenVisibleFrame() const {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const std::optional<ScreenInfo> s = BrowserPlacement::screenFor(frame(), desktop_.screens());
     if (!s)
         return std::nullopt;
-    return Coordinates::fromQt(QRectF(s->availableGeometry()), primaryBottom());
+    return s->visibleFrame;
 }
 
 void FloatingPanel::orderFrontRegardless() {

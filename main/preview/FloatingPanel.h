@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class Desktop;
 class QKeyEvent;
 
 // Every panel that opens beside the dock (browser columns, group panel, preview): a frameless
@@ -17,9 +18,11 @@ class FloatingPanel : public QWidget {
 public:
     static constexpr double cornerRadius = 14;
 
-    explicit FloatingPanel(Size size);
+    FloatingPanel(const Desktop& desktop, Size size);
     ~FloatingPanel() override;
 
+    // What the panel and its parts convert their positions with.
+    const Desktop& desktop() const { return desktop_; }
     // In global coordinates.
     Rect frame() const;
     void setFrame(const Rect& frame);
@@ -28,7 +31,8 @@ public:
     // The smallest size a resize grip leaves.
     Size minSize() const { return minSize_; }
     void setMinSize(Size size) { minSize_ = size; }
-    // The visible frame of the panel's screen; absent without screens.
+    // The visible frame of the first screen the panel meets, else of the first screen;
+    // absent without screens.
     std::optional<Rect> screenVisibleFrame() const;
 
     // Brings the panel to the front without taking the keyboard.
@@ -47,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    const Desktop& desktop_;
     const bool translucent_;
     Size minSize_;
 };

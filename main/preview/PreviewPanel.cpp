@@ -48,7 +48,7 @@ const QString dragTip = QStringLiteral("Drag into any app, or onto the dock");
 } // namespace
 
 PreviewPanel::PreviewPanel(Services services)
-    : s_(services), panel_(std::make_unique<FloatingPanel>(PreviewSize::design)) {
+    : s_(services), panel_(std::make_unique<FloatingPanel>(services.desktop, PreviewSize::design)) {
     FloatingPanel* p = panel_.get();
     p->setWindowTitle(QStringLiteral("Tenvo Preview"));
 

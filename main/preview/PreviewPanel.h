@@ -9,6 +9,7 @@
 
 class FileActionsPort;
 class Defaults;
+class Desktop;
 class FileDragView;
 class FloatingPanel;
 class PreviewGrid;
@@ -32,6 +33,7 @@ class PreviewPanel : public QObject, public PreviewPort {
 public:
     struct Services {
         Defaults& defaults;
+        const Desktop& desktop;
         Workspace& workspace;
         Tags& tags;
         Thumbnailer& thumbnails;

@@ -1,6 +1,6 @@
 #include "preview/ResizeGrip.h"
 
-#include "platform/ScreenMapping.h"
+#include "platform/Desktop.h"
 #include "preview/FloatingPanel.h"
 #include "preview/GripResize.h"
 
@@ -8,17 +8,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-Point pointer() {
-    return Coordinates::fromQt(QCursor::pos(),
-                               ScreenMapping::primaryBottom(ScreenMapping::current()));
-}
-} // namespace
-
 ResizeGrip::ResizeGrip(FloatingPanel* panel, bool left)
     : QWidget(panel), panel_(panel), left_(left) {
     setToolTip(QStringLiteral("Drag to resize"));
     setCursor(left ? Qt::SizeBDiagCursor : Qt::SizeFDiagCursor);
+}
+
+Point ResizeGrip::pointer() const {
+    return Coordinates::fromQt(QCursor::pos(), panel_->desktop().primaryBottom());
 }
 
 void ResizeGrip::mousePressEvent(QMouseEvent*) {

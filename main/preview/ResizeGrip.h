@@ -25,6 +25,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The pointer in global coordinates; only while the panel is there.
+    Point pointer() const;
+
     struct Start {
         Point mouse;
         Rect frame;

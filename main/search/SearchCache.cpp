@@ -1,5 +1,6 @@
 #include "search/SearchCache.h"
 
+#include "platform/LocalPath.h"
 #include "search/IndexSnapshot.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ bool writeAll(int fd, std::string_view data) {
 QString SearchCache::defaultPath() {
     QString base = qEnvironmentVariable("XDG_CACHE_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.cache");
+        base = LocalPath::home() + QStringLiteral("/.cache");
     return base + QStringLiteral("/com.mervane.edgeshelf/search-list.txt");
 }
 

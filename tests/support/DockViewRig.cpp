@@ -8,6 +8,7 @@
 
 DockViewRig::DockViewRig() {
     Settings(defaults).registerDefaults();
+    desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
     host.view = &view;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeDesktop.h"
 #include "FakeDockViewHost.h"
 #include "ManualClock.h"
 
@@ -9,7 +10,8 @@
 
 #include <QTemporaryDir>
 
-// A real dock view over a recording host, with the settings registered.
+// A real dock view over a recording host, with the settings registered, on a desktop of one
+// 1440 × 900 screen.
 struct DockViewRig {
     DockViewRig();
 
@@ -22,5 +24,6 @@ struct DockViewRig {
     Defaults defaults;
     ManualClock clock;
     FakeDockViewHost host{defaults, clock};
-    DockView view{host, defaults, clock};
+    FakeDesktop desktop;
+    DockView view{host, defaults, clock, desktop};
 };

@@ -1,9 +1,18 @@
 #include "FakeDesktop.h"
 
+#include <algorithm>
+
 void FakeDesktop::setScreenFrames(const std::vector<Rect>& frames) {
     screens_.clear();
     for (const Rect& f : frames)
         screens_.push_back({QStringLiteral("S%1").arg(screens_.size()), f, f});
+}
+
+double FakeDesktop::primaryBottom() const {
+    double top = 0;
+    for (const ScreenInfo& s : screens_)
+        top = std::max(top, s.frame.maxY());
+    return top;
 }
 
 Point FakeDesktop::pointerLocation() const {

@@ -7,6 +7,8 @@
 class FakeDesktop : public Desktop {
 public:
     std::vector<ScreenInfo> screens() const override { return screens_; }
+    // Qt's space begins at the top of the highest screen, as the window system's root does.
+    double primaryBottom() const override;
     Point pointerLocation() const override;
     bool leftButtonHeld() const override;
     long dragChangeCount() const override { return dragCount_; }

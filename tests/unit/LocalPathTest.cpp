@@ -1,6 +1,7 @@
 #include "platform/LocalPath.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
+#include "ScopedEnv.h"
 #include "model/FolderStore.h"
 #include "model/Paths.h"
 #include "platform/Bookmark.h"
@@ -104,6 +105,27 @@ TEST(LocalPathTest, DisplayedTextIsOneLine) {
                                             "b")),
               QString::fromUtf8("a\xef\xbf\xbd"
                                 "b"));
+}
+
+// The home folder is written in the same form as the paths under it, so that "~" stands for
+// it in them.
+TEST(LocalPathTest, HomeIsTheHomeVariableInThePathsOwnForm) {
+    struct Case {
+        const char* what;
+        QByteArray value;
+        QString expected;
+    } cases[] = {
+        {"plain", "/home/u", "/home/u"},
+        {"trailing slash", "/home/u/", "/home/u"},
+        {"dots", "/home/./u/../v", "/home/v"},
+        {"foreign bytes", "/home/" + latin1Name, LocalPath::fromBytes("/home/" + latin1Name)},
+        {"empty", "", "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnv home("HOME", c.value);
+        EXPECT_EQ(LocalPath::home(), c.expected);
+    }
 }
 
 } // namespace

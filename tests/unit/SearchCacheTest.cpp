@@ -1,4 +1,5 @@
 #include "search/SearchCache.h"
+#include "ScopedEnv.h"
 #include "search/IndexSnapshot.h"
 
 #include <QDir>
@@ -81,15 +82,17 @@ TEST(SearchCacheTest, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"search-list.txt"});
 }
 
-TEST(SearchCacheTest, DefaultPathFollowsXdgCacheHome) {
-    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", "/tmp/xdg");
-    EXPECT_EQ(SearchCache::defaultPath(), "/tmp/xdg/com.mervane.edgeshelf/search-list.txt");
-    qunsetenv("XDG_CACHE_HOME");
-    EXPECT_EQ(SearchCache::defaultPath(),
-              QDir::homePath() + "/.cache/com.mervane.edgeshelf/search-list.txt");
-    if (!saved.isNull())
-        qputenv("XDG_CACHE_HOME", saved);
+TEST(SearchCacheTest, DefaultPathFollowsXdgCacheHomeElseTheHomeFolder) {
+    const ScopedEnv home("HOME", "/tmp/h");
+    {
+        const ScopedEnv cache("XDG_CACHE_HOME", "/tmp/xdg");
+        EXPECT_EQ(SearchCache::defaultPath(), "/tmp/xdg/com.mervane.edgeshelf/search-list.txt");
+    }
+    for (const char* unusable : {"", "relative/cache"}) {
+        const ScopedEnv cache("XDG_CACHE_HOME", unusable);
+        EXPECT_EQ(SearchCache::defaultPath(), "/tmp/h/.cache/com.mervane.edgeshelf/search-list.txt")
+            << unusable;
+    }
 }
 
 } // namespace

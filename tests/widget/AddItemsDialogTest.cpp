@@ -1,4 +1,5 @@
 #include "browser/AddItemsDialog.h"
+#include "ScopedEnv.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -39,6 +40,16 @@ TEST_F(AddItemsDialogTest, ReturnAfterAFullPathTypedInTheNameFieldTakesThatFolde
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.chosen(), QStringList{folder() + "/Old"});
+}
+
+TEST_F(AddItemsDialogTest, ATildeTypedInTheNameFieldIsTheHomeFolder) {
+    const ScopedEnv home("HOME", tmp.path().toUtf8());
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText("~/Projects");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosen(), QStringList{folder()});
 }
 
 } // namespace

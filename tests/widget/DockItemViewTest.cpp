@@ -1,5 +1,6 @@
 #include "dock/DockItemView.h"
 #include "DockViewRig.h"
+#include "ScopedEnv.h"
 #include "dock/DockView.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
@@ -266,8 +267,7 @@ TEST_F(DockItemViewTest, NameFontNeverGoesBelowEightAndAHalfPoints) {
 }
 
 TEST_F(DockItemViewTest, HoverLabelTexts) {
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", tmp.path().toUtf8());
+    const ScopedEnv home("HOME", tmp.path().toUtf8());
     const QString doc = file("Docs/Report.final.pdf");
     host.groups["one"] = {"One", {"/x/Report.pdf"}};
     host.groups["three"] = {"Three", {"/x/a", "/y/b.tar.gz", "/z/.c"}};
@@ -316,7 +316,6 @@ TEST_F(DockItemViewTest, HoverLabelTexts) {
         leave(tile);
         EXPECT_EQ(host.hoverHidden.back(), tile);
     }
-    qputenv("HOME", oldHome);
 }
 
 TEST_F(DockItemViewTest, HoverLabelWaitsForAShownDockWithoutMenuOrDrag) {
@@ -360,6 +359,23 @@ TEST_F(DockItemViewTest, HoveredTileMovesItsLabelAlong) {
     leave(tile);
     tile->move(tile->pos() + QPoint(0, 30));
     EXPECT_EQ(host.labels.size(), 2u);
+}
+
+// The tile's place follows the desktop's screens, as they change, not Qt's.
+TEST_F(DockItemViewTest, TheTilesPlaceIsInTheDesktopsGlobalSpace) {
+    DockItemView* tile = show(entry(file("a")));
+    const QRect qt(tile->mapToGlobal(QPoint(0, 0)), tile->size());
+    const struct {
+        std::vector<Rect> screens;
+        double qtTop; // the highest screen's top edge, where Qt's space begins
+    } cases[] = {{{Rect(0, 0, 1440, 900)}, 900},
+                 {{Rect(0, 0, 1440, 900), Rect(1440, 300, 1920, 1080)}, 1380}};
+    for (const auto& c : cases) {
+        desktop.setScreenFrames(c.screens);
+        EXPECT_EQ(tile->screenRect(),
+                  Rect(qt.x(), c.qtTop - qt.y() - qt.height(), qt.width(), qt.height()))
+            << c.qtTop;
+    }
 }
 
 TEST_F(DockItemViewTest, AfterTheLayoutChangesTheLabelFollowsTheHoveredTileOrGoes) {

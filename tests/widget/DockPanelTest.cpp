@@ -1,4 +1,5 @@
 #include "dock/DockPanel.h"
+#include "FakeDesktop.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,13 +10,18 @@ namespace {
 
 using Easing = DockController::Easing;
 
-double primaryBottom() {
-    const QRect g = QGuiApplication::primaryScreen()->geometry();
-    return g.y() + g.height();
-}
+// Two screens unlike the offscreen one: the primary and a taller one reaching above it, whose
+// top is the top of Qt's space.
+struct DockPanelTest : testing::Test {
+    DockPanelTest() {
+        desktop.setScreenFrames({Rect(0, 0, 1440, 900), Rect(1440, 300, 1920, 1080)});
+    }
 
-TEST(DockPanel, IsAFramelessDockThatDoesNotTakeTheKeyboard) {
-    DockPanel panel;
+    FakeDesktop desktop;
+    DockPanel panel{desktop};
+};
+
+TEST_F(DockPanelTest, IsAFramelessDockThatDoesNotTakeTheKeyboard) {
     EXPECT_EQ(panel.windowTitle(), "Tenvo Dock");
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -24,17 +30,17 @@ TEST(DockPanel, IsAFramelessDockThatDoesNotTakeTheKeyboard) {
     EXPECT_FALSE(panel.isVisible());
 }
 
-TEST(DockPanel, FramesAreGlobalAndFlipped) {
-    DockPanel panel;
+TEST_F(DockPanelTest, FramesAreGlobalAndFlipped) {
     const Rect frame(10, 20, 36, 120);
     panel.setFrame(frame);
     EXPECT_EQ(panel.frame(), frame);
-    // Bottom-left origin, y up: the top edge in Qt is the primary bottom minus maxY.
-    EXPECT_EQ(panel.geometry(), QRect(10, int(primaryBottom()) - 140, 36, 120));
+    // Bottom-left origin, y up: the top edge in Qt is the primary bottom (1380 in Qt, the
+    // desktop's and not the offscreen screen's) minus maxY.
+    ASSERT_NE(QGuiApplication::primaryScreen()->geometry().bottom() + 1, 1380);
+    EXPECT_EQ(panel.geometry(), QRect(10, 1380 - 140, 36, 120));
 }
 
-TEST(DockPanel, ContentFillsThePanel) {
-    DockPanel panel;
+TEST_F(DockPanelTest, ContentFillsThePanel) {
     auto* content = new QWidget;
     panel.setContent(content);
     EXPECT_EQ(content->parentWidget(), &panel);
@@ -47,8 +53,7 @@ TEST(DockPanel, ContentFillsThePanel) {
     EXPECT_EQ(content->geometry(), QRect(0, 0, 300, 48));
 }
 
-TEST(DockPanel, OrdersFrontAndOut) {
-    DockPanel panel;
+TEST_F(DockPanelTest, OrdersFrontAndOut) {
     panel.setFrame(Rect(0, 0, 48, 300));
     panel.orderFrontRegardless();
     EXPECT_TRUE(panel.isVisible());
@@ -57,8 +62,8 @@ TEST(DockPanel, OrdersFrontAndOut) {
     EXPECT_FALSE(panel.isVisible());
 }
 
-TEST(DockPanel, WithoutACompositorTheCornersAreCutAway) {
-    DockPanel panel; // offscreen: no compositor
+TEST_F(DockPanelTest, WithoutACompositorTheCornersAreCutAway) {
+    // offscreen: no compositor
     ASSERT_FALSE(panel.isTranslucent());
     panel.setFrame(Rect(0, 0, 48, 300));
     panel.orderFrontRegardless();
@@ -70,8 +75,7 @@ TEST(DockPanel, WithoutACompositorTheCornersAreCutAway) {
     EXPECT_TRUE(mask.contains(QPoint(24, 1))) << "only the corners are rounded";
 }
 
-TEST(DockPanel, AnimationWithoutDurationLandsAtOnce) {
-    DockPanel panel;
+TEST_F(DockPanelTest, AnimationWithoutDurationLandsAtOnce) {
     panel.setFrame(Rect(-36, 0, 36, 200));
     panel.setAlpha(0);
     int done = 0;
@@ -81,8 +85,7 @@ TEST(DockPanel, AnimationWithoutDurationLandsAtOnce) {
     EXPECT_EQ(done, 1);
 }
 
-TEST(DockPanel, ARunningAnimationEndsWhenReplacedOrStopped) {
-    DockPanel panel;
+TEST_F(DockPanelTest, ARunningAnimationEndsWhenReplacedOrStopped) {
     panel.setFrame(Rect(0, 0, 36, 200));
     std::vector<std::string> completions;
     panel.animateTo(Rect(-36, 0, 36, 200), 0, 60, Easing::easeIn,

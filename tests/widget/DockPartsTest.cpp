@@ -24,7 +24,7 @@ TEST(DockPartsTest, TheShownDockDrawsItsTilesAndGrip) {
     Settings(rig.defaults).setAutoHide(false);
     rig.desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
     rig.store.append({tmp.filePath("Documents"), tmp.filePath("Projects")});
-    auto controller = rig.makeController(DockParts::factory(rig.defaults, rig.clock));
+    auto controller = rig.makeController(DockParts::factory(rig.defaults, rig.clock, rig.desktop));
     DockController& dock = *controller;
     dock.start();
     rig.clock.advance(1);

@@ -1,13 +1,17 @@
 #include "preview/FloatingPanel.h"
+#include "FakeDesktop.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(FloatingPanel, IsAFramelessToolWindowAboveOthersShownWithoutActivating) {
-    FloatingPanel panel(Size{300, 300});
+    FakeDesktop desktop;
+    FloatingPanel panel(desktop, Size{300, 300});
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(panel.windowType(), Qt::Tool);
@@ -21,7 +25,8 @@ TEST(FloatingPanel, IsAFramelessToolWindowAboveOthersShownWithoutActivating) {
 }
 
 TEST(FloatingPanel, KeysGoToTheOwnerFirstAndEscapeCancels) {
-    FloatingPanel panel(Size{300, 300});
+    FakeDesktop desktop;
+    FloatingPanel panel(desktop, Size{300, 300});
     QStringList heard;
     panel.onKey = [&heard](QKeyEvent* e) {
         heard << QKeySequence(e->key()).toString();
@@ -39,6 +44,23 @@ TEST(FloatingPanel, KeysGoToTheOwnerFirstAndEscapeCancels) {
     panel.onKey = [](QKeyEvent*) { return true; };
     QTest::keyClick(&panel, Qt::Key_Escape);
     EXPECT_EQ(cancels, 1);
+}
+
+TEST(FloatingPanel, PlacedOnTheDesktopsScreensNotQts) {
+    // The primary with a menu bar, and a second screen reaching 480 above it: Qt's space
+    // begins at that screen's top, global 1380.
+    FakeDesktop desktop;
+    desktop.setScreens({{"S0", Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 875)},
+                        {"S1", Rect(1440, 300, 1920, 1080), Rect(1440, 300, 1920, 1040)}});
+    ASSERT_NE(QGuiApplication::primaryScreen()->geometry().bottom() + 1, 1380);
+    FloatingPanel panel(desktop, Size{300, 300});
+    panel.setFrame(Rect(100, 100, 300, 200));
+    EXPECT_EQ(panel.geometry(), QRect(100, 1380 - 300, 300, 200));
+    EXPECT_EQ(panel.frame(), Rect(100, 100, 300, 200));
+    EXPECT_EQ(panel.screenVisibleFrame(), Rect(0, 0, 1440, 875));
+    panel.setFrame(Rect(2000, 800, 300, 200));
+    EXPECT_EQ(panel.geometry(), QRect(2000, 1380 - 1000, 300, 200));
+    EXPECT_EQ(panel.screenVisibleFrame(), Rect(1440, 300, 1920, 1040));
 }
 
 } // namespace

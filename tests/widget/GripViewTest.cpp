@@ -117,9 +117,10 @@ TEST_F(GripViewTest, PressHidesTheLabelAndMovesTheDockRightClickAsksForOptions) 
     QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, QPoint(40, 9));
     EXPECT_EQ(host.hoverHidden, std::vector<const QWidget*>{nullptr});
     ASSERT_EQ(host.moves.size(), 1u);
-    // Global coordinates have y growing upwards from the primary screen's bottom.
+    // Global coordinates have y growing upwards from the bottom of the desktop's primary screen
+    // (not the offscreen one).
     const QPoint global = grip->mapToGlobal(QPoint(40, 9));
-    const double bottom = QGuiApplication::primaryScreen()->geometry().bottom() + 1;
+    const double bottom = 900;
     EXPECT_DOUBLE_EQ(host.moves[0].x, global.x());
     EXPECT_DOUBLE_EQ(host.moves[0].y, bottom - global.y());
     QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, QPoint(40, 9));

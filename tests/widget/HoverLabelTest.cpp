@@ -1,5 +1,8 @@
 #include "dock/HoverLabel.h"
+#include "FakeDesktop.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -49,7 +52,9 @@ TEST(HoverLabelTest, OnlyItsOwnerOrNobodyHidesIt) {
     window.resize(200, 200);
     QWidget tileA(&window), tileB(&window);
     window.show();
-    HoverLabel label;
+    FakeDesktop desktop;
+    desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
+    HoverLabel label(desktop);
     label.show("A", "~/a", &tileA, QRectF(0, 0, 48, 48), Rect(0, 0, 92, 200), DockEdge::left);
     label.show("B", "~/b", &tileB, QRectF(0, 0, 48, 48), Rect(0, 0, 92, 200), DockEdge::left);
     EXPECT_TRUE(label.isVisible());
@@ -66,6 +71,28 @@ TEST(HoverLabelTest, OnlyItsOwnerOrNobodyHidesIt) {
     QWidget orphan; // not in a shown window: ignored
     label.show("X", "", &orphan, QRectF(), Rect(), DockEdge::left);
     EXPECT_FALSE(label.isVisible());
+}
+
+TEST(HoverLabelTest, PlacedOnTheDesktopsScreensNotQts) {
+    // Qt's space begins at the second screen's top, global 1380; the primary's visible frame
+    // stops 25 below its top.
+    FakeDesktop desktop;
+    desktop.setScreens({{"S0", Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 875)},
+                        {"S1", Rect(1440, 300, 1920, 1080), Rect(1440, 300, 1920, 1080)}});
+    ASSERT_NE(QGuiApplication::primaryScreen()->geometry().bottom() + 1, 1380);
+    // A dock on the primary's left edge, global (4, 400, 92, 500), with a tile at its top.
+    QWidget dock;
+    dock.setGeometry(4, 1380 - 900, 92, 500);
+    QWidget tile(&dock);
+    tile.setGeometry(22, 10, 48, 48);
+    dock.show();
+    HoverLabel label(desktop);
+    label.show("Docs", "~/Docs", &tile, QRectF(0, 0, 48, 48), Rect(4, 400, 92, 500),
+               DockEdge::left);
+    ASSERT_TRUE(label.isVisible());
+    // Level with the tile (global 842..890) it would reach above the visible frame: its top
+    // stays 4 below it, global 871.
+    EXPECT_EQ(label.geometry().topLeft(), QPoint(106, 1380 - 871));
 }
 
 } // namespace

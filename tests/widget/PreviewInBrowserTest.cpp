@@ -48,7 +48,7 @@ TEST(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAfter
     ManualQueue pdfQueue, decodeQueue;
     FakeFileActions actions;
     auto owned = std::make_unique<PreviewPanel>(PreviewPanel::Services{
-        defaults, workspace, tags, thumbnails, pdfQueue, decodeQueue, actions});
+        defaults, desktop, workspace, tags, thumbnails, pdfQueue, decodeQueue, actions});
     PreviewPanel& preview = *owned;
     ManualQueue indexQueue, searchQueue, iconQueue;
     SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};

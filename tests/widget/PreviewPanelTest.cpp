@@ -1,4 +1,5 @@
 #include "preview/PreviewPanel.h"
+#include "FakeDesktop.h"
 #include "FakeFileActions.h"
 #include "FakeThumbnailer.h"
 #include "ManualQueue.h"
@@ -53,7 +54,9 @@ protected:
     ManualQueue pdfQueue;
     ManualQueue decodeQueue;
     FakeFileActions fileActions;
-    PreviewPanel panel{{defaults, workspace, tags, thumbnails, pdfQueue, decodeQueue, fileActions}};
+    FakeDesktop desktop;
+    PreviewPanel panel{
+        {defaults, desktop, workspace, tags, thumbnails, pdfQueue, decodeQueue, fileActions}};
 };
 
 TEST_F(PreviewPanelTest, AThreePagePdfShowsPageOneOfThreeAndTurnsPages) {

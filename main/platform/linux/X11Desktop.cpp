@@ -264,6 +264,10 @@ std::vector<ScreenInfo> X11Desktop::screens() const {
     return ScreenMapping::toScreenInfos(qtScreens());
 }
 
+double X11Desktop::primaryBottom() const {
+    return ScreenMapping::primaryBottom(qtScreens());
+}
+
 const std::vector<QtScreen>& X11Desktop::qtScreens() const {
     if (!screens_)
         screens_ = ScreenMapping::current();
@@ -295,7 +299,7 @@ Point X11Desktop::pointerLocation() const {
         if (const auto pointer = x_->queryPointer())
             return ScreenMapping::fromNative(pointer->first, qtScreens());
     }
-    return Coordinates::fromQt(QCursor::pos(), ScreenMapping::primaryBottom(qtScreens()));
+    return Coordinates::fromQt(QCursor::pos(), primaryBottom());
 }
 
 bool X11Desktop::leftButtonHeld() const {

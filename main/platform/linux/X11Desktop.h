@@ -37,6 +37,7 @@ public:
     ~X11Desktop() override;
 
     std::vector<ScreenInfo> screens() const override;
+    double primaryBottom() const override;
     Point pointerLocation() const override;
     bool leftButtonHeld() const override;
     long dragChangeCount() const override;

@@ -52,7 +52,7 @@ void report(const X11Desktop& desktop, const DockPanel& panel, const QString& ev
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     X11Desktop desktop;
-    DockPanel panel;
+    DockPanel panel(desktop);
     const QStringList args = app.arguments();
     if (const qsizetype at = args.indexOf(QStringLiteral("--panel"));
         at > 0 && at + 1 < args.size()) {
