@@ -367,21 +367,20 @@ void BrowserPanel::removeMonitors() {
 
 // Presses anywhere on the desktop. Those inside the program's own windows are the event
 // filter's to judge.
-void BrowserPanel::pointerPressed(Point p) {
+void BrowserPanel::pointerPressed(const PointerEvent& press) {
     if (!monitors_ || dialogOpen_ || QApplication::activeModalWidget())
         return;
-    const QPoint at = Coordinates::toQt(p, s_.desktop.primaryBottom()).toPoint();
+    const QPoint at = Coordinates::toQt(press.point, s_.desktop.primaryBottom()).toPoint();
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->frameGeometry().contains(at))
             return;
     if (group_)
-        closeUnlessDragging();
+        closeUnlessDragging(press.dragCount);
     else
         closeAll();
 }
 
-void BrowserPanel::closeUnlessDragging() {
-    const long count = s_.desktop.dragChangeCount();
+void BrowserPanel::closeUnlessDragging(long count) {
     cancelWork(pressWatch_);
     pressWatch_ = s_.clock.every(buttonWatchInterval, 0, [this, count] {
         if (s_.desktop.leftButtonHeld())

@@ -64,7 +64,7 @@ public:
     void tagsChanged(const std::optional<QString>& path) override;
     void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
                     const Rect& from) override;
-    void pointerPressed(Point p) override;
+    void pointerPressed(const PointerEvent& press) override;
 
     // From the columns.
     void expand(Column& column, int row, bool focus);
@@ -110,7 +110,8 @@ private:
     void groupsChanged();
     // Closes everything once the button of a press elsewhere is up, unless the press began
     // dragging files (on their way to the open group).
-    void closeUnlessDragging();
+    // Closes once the button is up, unless a drag of files began after `dragCount`.
+    void closeUnlessDragging(long dragCount);
     // Beside a column or the group panel; narrows the preview where there is no room.
     Point previewOrigin(const Rect& beside);
     void installMonitors();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+struct PointerEvent;
+
 // The folder browser (columns, preview, group panel, search results) as the dock uses it.
 // The dock owns this port; the browser implements it and reaches the dock through `Dock`.
 class BrowserPort {
@@ -48,6 +50,6 @@ public:
     virtual void tagsChanged(const std::optional<QString>& path) = 0;
     virtual void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
                             const Rect& from) = 0;
-    // A button went down somewhere on the desktop, at `p` in global coordinates.
-    virtual void pointerPressed(Point p) = 0;
+    // A button went down somewhere on the desktop.
+    virtual void pointerPressed(const PointerEvent& press) = 0;
 };

@@ -158,7 +158,7 @@ void DockController::start() {
     finder_.onFileManagerChanged = [this] { updatePoll(); };
     desktop_.onPointer = [this](const PointerEvent& e) {
         if (e.kind == PointerEvent::Kind::leftDown || e.kind == PointerEvent::Kind::rightDown)
-            browser_->pointerPressed(e.point);
+            browser_->pointerPressed(e);
         visibility_->pointerEvent(e);
     };
     desktop_.onScreensChanged = [this] { visibility_->screensChanged(); };

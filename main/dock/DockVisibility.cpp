@@ -33,7 +33,7 @@ void DockVisibility::setShown(bool shown) {
 
 void DockVisibility::pointerEvent(const PointerEvent& e) {
     if (e.kind == PointerEvent::Kind::leftDown) {
-        dragCountAtMouseDown_ = desktop_.dragChangeCount();
+        dragCountAtMouseDown_ = e.dragCount;
         startButtonWatch();
     } else {
         check(e.point, e.leftHeld);

@@ -22,6 +22,9 @@ struct PointerEvent {
     Kind kind = Kind::moved;
     Point point; // global coordinates
     bool leftHeld = false;
+    // The drag pasteboard's change count as of the event: a drag that a press starts counts
+    // after the press, even when the desktop heard of the drag first.
+    long dragCount = 0;
 };
 
 // The desktop as the dock sees it: screens, the pointer, the drag pasteboard, the frontmost

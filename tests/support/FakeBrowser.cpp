@@ -1,5 +1,7 @@
 #include "FakeBrowser.h"
 
+#include "platform/Desktop.h"
+
 void FakeBrowser::closeAll() {
     calls << QStringLiteral("closeAll");
     anyOpen = false;
@@ -32,6 +34,6 @@ void FakeBrowser::showSearch(const QString& query, const std::vector<SearchItem>
     shownFrom = from;
 }
 
-void FakeBrowser::pointerPressed(Point p) {
-    calls << QStringLiteral("pointerPressed %1 %2").arg(p.x).arg(p.y);
+void FakeBrowser::pointerPressed(const PointerEvent& press) {
+    calls << QStringLiteral("pointerPressed %1 %2").arg(press.point.x).arg(press.point.y);
 }

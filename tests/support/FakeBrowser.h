@@ -27,5 +27,5 @@ public:
     // Also keeps the last results shown.
     void showSearch(const QString& query, const std::vector<SearchItem>& items, int total,
                     const Rect& from) override;
-    void pointerPressed(Point p) override;
+    void pointerPressed(const PointerEvent& press) override;
 };

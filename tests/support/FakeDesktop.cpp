@@ -40,6 +40,13 @@ void FakeDesktop::beginDrag(bool withFiles) {
     dragHasFiles_ = withFiles;
 }
 
+void FakeDesktop::pressLeftAfterItsDrag(bool withFiles) {
+    beginDrag(withFiles);
+    buttonHeld_ = true;
+    if (onPointer)
+        onPointer({PointerEvent::Kind::leftDown, pointer_, true, dragCount_ - 1});
+}
+
 void FakeDesktop::changeScreens(std::vector<ScreenInfo> screens) {
     screens_ = std::move(screens);
     if (onScreensChanged)
@@ -58,5 +65,5 @@ void FakeDesktop::changeVolumes() {
 
 void FakeDesktop::fire(PointerEvent::Kind kind) {
     if (onPointer)
-        onPointer({kind, pointer_, buttonHeld_});
+        onPointer({kind, pointer_, buttonHeld_, dragCount_});
 }

@@ -31,6 +31,9 @@ public:
     void pressRight() { fire(PointerEvent::Kind::rightDown); }
     // Starts a new drag: the pasteboard's change count grows.
     void beginDrag(bool withFiles);
+    // A press that starts a drag, delivered after the desktop heard of the drag: the event
+    // carries the count from before the drag.
+    void pressLeftAfterItsDrag(bool withFiles);
 
     // Delivers the change events.
     void changeScreens(std::vector<ScreenInfo> screens);

@@ -58,3 +58,21 @@ TEST(DragPasteboard, AnAnswerWithoutARequestIsIgnored) {
 }
 
 } // namespace
+
+TEST(DragPasteboard, ADragTakenAtOrAfterAPressCountsAfterIt) {
+    DragPasteboard p;
+    p.ownerChanged(1000);
+    p.ownerChanged(5000);
+    const struct {
+        unsigned long press;
+        long count;
+    } cases[] = {
+        {0, 2},          // now
+        {6000, 2},       // a press after the newest drag
+        {4999, 1},       // the press that started it
+        {5000, 1},       // in the same millisecond
+        {0xfffff000, 1}, // before the server's clock wrapped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(p.changeCountAt(c.press), c.count) << c.press;
+}

@@ -310,9 +310,9 @@ TEST_F(BrowserPanelTest, ClicksOutsideTheProgramsPanelsClose) {
     // A press on the column itself is the program's own.
     const Rect f = column(0).panel().frame();
     column(0).panel().show();
-    browser->pointerPressed(Point{f.midX(), f.midY()});
+    browser->pointerPressed({PointerEvent::Kind::leftDown, Point{f.midX(), f.midY()}});
     EXPECT_EQ(browser->columns().size(), 1u);
-    browser->pointerPressed(Point{100, 100});
+    browser->pointerPressed({PointerEvent::Kind::leftDown, Point{100, 100}});
     EXPECT_TRUE(browser->columns().empty());
 }
 

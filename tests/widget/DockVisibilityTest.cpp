@@ -126,6 +126,14 @@ TEST_F(DockVisibilityTest, AFileDragShowsAtOnceAtAnOuterEdgeAndAfterTheSeamDelay
     EXPECT_TRUE(controller->isShown());
     EXPECT_EQ(screenId(), "S1");
 
+    // The press that started the drag may reach us after the drag did.
+    controller->hide();
+    desktop.releaseLeft();
+    desktop.moveTo(awayOnB);
+    desktop.pressLeftAfterItsDrag(true);
+    desktop.moveTo(outerEdgeB);
+    EXPECT_TRUE(controller->isShown());
+
     controller->hide();
     desktop.moveTo(seamA);
     EXPECT_FALSE(controller->isShown());

@@ -257,24 +257,30 @@ TEST_F(GroupPanelTest, ThePanelStepsAsideFromTheDialogAndComesHome) {
 }
 
 TEST_F(GroupPanelTest, APressElsewhereClosesUnlessItStartsDraggingFilesToTheGroup) {
-    struct Case {
+    enum class Drag { none, text, files, filesHeardOfBeforeThePress };
+    const struct Case {
         const char* what;
-        bool drag;
-        bool withFiles;
+        Drag drag;
         bool staysOpen;
     } cases[] = {
-        {"a click", false, false, false},
-        {"a drag of text", true, false, false},
-        {"a drag of files", true, true, true},
+        {"a click", Drag::none, false},
+        {"a drag of text", Drag::text, false},
+        {"a drag of files", Drag::files, true},
+        {"a drag of files heard of before its press", Drag::filesHeardOfBeforeThePress, true},
     };
+    desktop.onPointer = [&](const PointerEvent& e) { browser->pointerPressed(e); };
+    desktop.placePointer(Point{100, 100});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!browser->group())
             browser->toggleGroup(id, tile, false);
-        desktop.pressLeft();
-        browser->pointerPressed(Point{100, 100});
-        if (c.drag)
-            desktop.beginDrag(c.withFiles);
+        if (c.drag == Drag::filesHeardOfBeforeThePress) {
+            desktop.pressLeftAfterItsDrag(true);
+        } else {
+            desktop.pressLeft();
+            if (c.drag != Drag::none)
+                desktop.beginDrag(c.drag == Drag::files);
+        }
         clock.advance(BrowserPanel::buttonWatchInterval);
         EXPECT_NE(browser->group(), nullptr) << "open while the button is held";
         desktop.releaseLeft();

@@ -15,6 +15,8 @@ public:
     void answered(unsigned long requestTime, bool hasFiles);
 
     long changeCount() const { return changeCount_; }
+    // The count as of the server time `time` (0: now).
+    long changeCountAt(unsigned long time) const;
     bool hasFiles() const { return hasFiles_; }
 
     // A text/uri-list holds at least one file URL.
@@ -23,6 +25,7 @@ public:
 private:
     long changeCount_ = 0;
     bool hasFiles_ = false;
+    unsigned long ownerTime_ = 0;
     unsigned long pendingTime_ = 0;
     bool pending_ = false;
 };

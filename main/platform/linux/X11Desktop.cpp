@@ -84,6 +84,7 @@ struct X11Desktop::X11 {
         PointerEvent::Kind kind;
         QPoint root;
         bool leftHeld;
+        unsigned long time;
     };
     std::vector<Recorded> recorded;
 
@@ -156,15 +157,15 @@ struct X11Desktop::X11 {
         case MotionNotify:
             // Of motions that queued up, only the last counts.
             if (!recorded.empty() && recorded.back().kind == PointerEvent::Kind::moved)
-                recorded.back() = {PointerEvent::Kind::moved, root, held};
+                recorded.back() = {PointerEvent::Kind::moved, root, held, pointer.time};
             else
-                recorded.push_back({PointerEvent::Kind::moved, root, held});
+                recorded.push_back({PointerEvent::Kind::moved, root, held, pointer.time});
             break;
         case ButtonPress:
             if (e.u.u.detail == Button1)
-                recorded.push_back({PointerEvent::Kind::leftDown, root, true});
+                recorded.push_back({PointerEvent::Kind::leftDown, root, true, pointer.time});
             else if (e.u.u.detail == Button3)
-                recorded.push_back({PointerEvent::Kind::rightDown, root, held});
+                recorded.push_back({PointerEvent::Kind::rightDown, root, held, pointer.time});
             break;
         default:
             break;
@@ -332,9 +333,9 @@ void X11Desktop::drain() {
             if (!XGetEventData(d, &event.xcookie))
                 continue;
             const int type = event.xcookie.evtype;
-            const int button = type == XI_RawButtonPress
-                                   ? static_cast<const XIRawEvent*>(event.xcookie.data)->detail
-                                   : 0;
+            const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+            const int button = type == XI_RawButtonPress ? raw->detail : 0;
+            const unsigned long time = type == XI_RawButtonPress ? raw->time : 0;
             XFreeEventData(d, &event.xcookie);
             if (button == Button1 || button == Button3) {
                 // Keep the order: a move before the press is announced before it.
@@ -343,7 +344,7 @@ void X11Desktop::drain() {
                 if (const auto pointer = x_->queryPointer())
                     announce(button == Button1 ? PointerEvent::Kind::leftDown
                                                : PointerEvent::Kind::rightDown,
-                             pointer->first, button == Button1 || pointer->second);
+                             pointer->first, button == Button1 || pointer->second, time);
             } else if (type == XI_RawMotion || type == XI_Motion) {
                 moved = true;
             }
@@ -366,7 +367,7 @@ void X11Desktop::drain() {
 void X11Desktop::drainRecord() {
     XRecordProcessReplies(x_->recordData.get());
     for (const X11::Recorded& e : std::exchange(x_->recorded, {}))
-        announce(e.kind, e.root, e.leftHeld);
+        announce(e.kind, e.root, e.leftHeld, e.time);
 }
 
 void X11Desktop::pointerMoved() {
@@ -374,12 +375,12 @@ void X11Desktop::pointerMoved() {
         announce(PointerEvent::Kind::moved, pointer->first, pointer->second);
 }
 
-void X11Desktop::announce(PointerEvent::Kind kind, QPoint root, bool leftHeld) {
+void X11Desktop::announce(PointerEvent::Kind kind, QPoint root, bool leftHeld, unsigned long time) {
     const Point p = ScreenMapping::fromNative(root, qtScreens());
     if (kind == PointerEvent::Kind::moved && std::exchange(lastMotion_, p) == p)
         return;
     if (onPointer)
-        onPointer({kind, p, leftHeld});
+        onPointer({kind, p, leftHeld, drag_.changeCountAt(time)});
 }
 
 void X11Desktop::selectionOwnerChanged(unsigned long owner, unsigned long time) {

@@ -58,8 +58,8 @@ private:
     void drainRecord();
     // Asks the server where the pointer is and announces it as moved.
     void pointerMoved();
-    // `root` in the server's pixels.
-    void announce(PointerEvent::Kind kind, QPoint root, bool leftHeld);
+    // `root` in the server's pixels; `time` the server's time of the event (0: now).
+    void announce(PointerEvent::Kind kind, QPoint root, bool leftHeld, unsigned long time = 0);
     void selectionOwnerChanged(unsigned long owner, unsigned long time);
     void selectionConverted(unsigned long property, unsigned long time);
     void activeWindowChanged();
