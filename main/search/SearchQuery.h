@@ -24,8 +24,12 @@ struct Result {
 // The folded query split at spaces, empty pieces dropped.
 std::vector<std::string> words(const QString& query);
 int rank(std::string_view folded, const std::vector<std::string>& words, std::string_view joined);
+// The vector instructions the list is scanned with; every kind gives the same answers.
+enum class Vectors { sse2, avx2, avx512 };
+// The fastest kind this processor has.
+Vectors bestVectors();
 // `words` must not be empty.
 Result run(const IndexSnapshot& list, const std::vector<std::string>& words, int limit,
-           const NameOrder& order);
+           const NameOrder& order, Vectors vectors = bestVectors());
 
 } // namespace SearchQuery
