@@ -3,6 +3,7 @@
 #include "platform/NameOrder.h"
 #include "search/IndexSnapshot.h"
 #include "search/NameFolding.h"
+#include "search/QueryHelper.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <array>
 #include <immintrin.h>
 #include <memory_resource>
-#include <thread>
 
 namespace {
 
@@ -385,10 +385,10 @@ private:
 template <class Bytes>
 void collectWith(const IndexSnapshot& list, const std::vector<std::string>& words,
                  std::string_view joined, int first, int end, Classes& classes) {
-    auto visit = [&](int first, std::uint64_t ends, std::uint64_t wanted, std::uint64_t rank0,
+    auto visit = [&](int at, std::uint64_t ends, std::uint64_t wanted, std::uint64_t rank0,
                      std::uint64_t rank1) {
         const auto entry = [&](std::uint64_t bit) {
-            return first + __builtin_popcountll(ends & (bit - 1));
+            return at + __builtin_popcountll(ends & (bit - 1));
         };
         if (words.size() > 1) {
             for (; wanted; wanted &= wanted - 1) {
@@ -406,9 +406,9 @@ void collectWith(const IndexSnapshot& list, const std::vector<std::string>& word
                                         wanted & ~(rank0 | rank1)};
         for (std::size_t r = 0; r < std::size(byRank); ++r) {
             if (byRank[r] & folders)
-                classes.add(r * 2, first, ends, byRank[r] & folders);
+                classes.add(r * 2, at, ends, byRank[r] & folders);
             if (byRank[r] & ~folders)
-                classes.add(r * 2 + 1, first, ends, byRank[r] & ~folders);
+                classes.add(r * 2 + 1, at, ends, byRank[r] & ~folders);
         }
     };
     const std::string_view arena = list.arena();
@@ -488,8 +488,8 @@ void orderFront(Classes::Entries& entries, std::size_t take, const IndexSnapshot
 
 // Lists smaller than this are scanned on the calling thread alone.
 constexpr int splitFrom = 65536;
-// Bytes of stack per half for the matches kept (a vector of each class), enough for the
-// fifteen thousand names a half of a word that starts one name in thirty.
+// Bytes of stack per half for the matches kept (a vector of each class): enough for the
+// some fifteen thousand a half holds of a word that begins one name in thirty.
 constexpr std::size_t keptRoom = 256 * 1024;
 // Tops smaller than this are built on the calling thread alone.
 constexpr int buildSplitFrom = 64;
@@ -508,7 +508,7 @@ SearchQuery::Vectors SearchQuery::bestVectors() {
 
 SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
                                      const std::vector<std::string>& words, int limit,
-                                     const NameOrder& order, Vectors vectors) {
+                                     const NameOrder& order, QueryHelper& helper, Vectors vectors) {
     Result result;
     // The arena's entries end with a NUL, which no name holds.
     if (list.entryCount() == 0 || std::any_of(words.begin(), words.end(), [](const std::string& w) {
@@ -516,7 +516,7 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
         }))
         return result;
     const std::string joined = join(words);
-    // A large list is scanned in two halves at once, one on a helper thread; the second
+    // A large list is scanned in two halves at once, one on the helper thread; the second
     // half's matches follow the first's, so crawl order holds.
     const int count = list.entryCount();
     const int half = count >= splitFrom ? count / 2 : count;
@@ -527,12 +527,11 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
     std::pmr::monotonic_buffer_resource firstHalf(firstRoom.data(), firstRoom.size());
     std::pmr::monotonic_buffer_resource laterHalf(laterRoom.data(), laterRoom.size());
     Classes classes(limit, firstHalf), later(limit, laterHalf);
-    std::thread helper;
     if (half < count)
-        helper = std::thread([&] { collect(list, words, joined, half, count, vectors, later); });
+        helper.start([&] { collect(list, words, joined, half, count, vectors, later); });
     collect(list, words, joined, 0, half, vectors, classes);
-    if (helper.joinable())
-        helper.join();
+    if (half < count)
+        helper.wait();
 
     result.total = classes.total + later.total;
     // A class is wholly kept by both halves as long as the classes before it leave room in
@@ -557,9 +556,9 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
     };
     const std::size_t middle = top.size() >= std::size_t(buildSplitFrom) ? top.size() / 2 : 0;
     if (middle > 0)
-        helper = std::thread(build, middle, top.size());
+        helper.start([&] { build(middle, top.size()); });
     build(0, middle > 0 ? middle : top.size());
-    if (helper.joinable())
-        helper.join();
+    if (middle > 0)
+        helper.wait();
     return result;
 }

@@ -1,6 +1,7 @@
 #include "search/SearchQuery.h"
 #include "platform/NameOrder.h"
 #include "search/IndexSnapshot.h"
+#include "search/QueryHelper.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -23,7 +24,8 @@ IndexSnapshot listOf(const QStringList& names) {
 SearchQuery::Result query(const IndexSnapshot& list, const QString& q, int limit = 300,
                           SearchQuery::Vectors vectors = SearchQuery::bestVectors()) {
     const NameOrder order("en");
-    return SearchQuery::run(list, SearchQuery::words(q), limit, order, vectors);
+    QueryHelper helper;
+    return SearchQuery::run(list, SearchQuery::words(q), limit, order, helper, vectors);
 }
 
 // The kinds of vector instructions this processor has, each of which must give the same
