@@ -260,22 +260,27 @@ private:
         }
         if (ranked)
             Bytes::anyOf(p, blocks, " -_.(", seps.data());
+        // The state carried from block to block is worked on in locals: the visits write
+        // to memory, which would otherwise make the compiler reload it all for every block.
+        std::uint64_t startCarry = startCarry_, sepCarry = sepCarry_;
+        int entry = entry_, total = total_;
+        Seek firstSeek = seeks_[0], rank0Seek = rank0Seek_, rank1Seek = rank1Seek_;
         for (std::size_t b = 0; b < blocks; ++b) {
             const std::uint64_t z = nuls[b];
-            const std::uint64_t starts = (z << 1) | startCarry_;
-            startCarry_ = z >> 63;
-            std::uint64_t missing = 0;
-            for (std::size_t w = 0; w < words_.size(); ++w)
+            const std::uint64_t starts = (z << 1) | startCarry;
+            startCarry = z >> 63;
+            std::uint64_t missing = firstSeek.missing(hits_[0][b], z, starts);
+            for (std::size_t w = 1; w < words_.size(); ++w)
                 missing |= seeks_[w].missing(hits_[w][b], z, starts);
             const std::uint64_t matches = z & ~missing;
-            total_ += __builtin_popcountll(matches);
+            total += __builtin_popcountll(matches);
             std::uint64_t rank0 = 0, rank1 = 0;
             if (single)
-                rank0 = z & ~rank0Seek_.missing(hits_[0][b] & starts, z, starts);
+                rank0 = z & ~rank0Seek.missing(hits_[0][b] & starts, z, starts);
             if (ranked) {
-                const std::uint64_t afterSep = (seps[b] << 1) | sepCarry_;
-                sepCarry_ = seps[b] >> 63;
-                rank1 = z & ~rank1Seek_.missing(hits_[0][b] & afterSep, z, starts);
+                const std::uint64_t afterSep = (seps[b] << 1) | sepCarry;
+                sepCarry = seps[b] >> 63;
+                rank1 = z & ~rank1Seek.missing(hits_[0][b] & afterSep, z, starts);
             }
             std::uint64_t wanted = matches;
             if (cutoff == 0)
@@ -285,9 +290,16 @@ private:
             else if (single && cutoff <= 4)
                 wanted = rank0 | rank1;
             if (wanted)
-                visit_(entry_, z, wanted, rank0, rank1);
-            entry_ += __builtin_popcountll(z);
+                visit_(entry, z, wanted, rank0, rank1);
+            entry += __builtin_popcountll(z);
         }
+        startCarry_ = startCarry;
+        sepCarry_ = sepCarry;
+        entry_ = entry;
+        total_ = total;
+        seeks_[0] = firstSeek;
+        rank0Seek_ = rank0Seek;
+        rank1Seek_ = rank1Seek;
     }
 
     const std::vector<std::string>& words_;
