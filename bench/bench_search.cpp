@@ -10,6 +10,7 @@
 #include "platform/NameOrder.h"
 #include "search/IndexCrawl.h"
 #include "search/IndexSnapshot.h"
+#include "search/QueryHelper.h"
 #include "search/SearchCache.h"
 #include "search/SearchQuery.h"
 
@@ -82,10 +83,11 @@ void crawl(benchmark::State& state) {
 
 void query(benchmark::State& state, const IndexSnapshot& list, const char* text) {
     const NameOrder order;
+    QueryHelper helper;
     const std::vector<std::string> words = SearchQuery::words(text);
     const double before = cpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
-        const SearchQuery::Result r = SearchQuery::run(list, words, 300, order);
+        const SearchQuery::Result r = SearchQuery::run(list, words, 300, order, helper);
         state.counters["matches"] = r.total;
         benchmark::DoNotOptimize(r.items.data());
     }

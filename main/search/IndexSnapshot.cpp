@@ -2,10 +2,10 @@
 
 #include "search/NameFolding.h"
 
-#include <QFile>
+#include <QByteArrayView>
+#include <QString>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <sys/mman.h>
 
 namespace {
@@ -96,8 +96,8 @@ std::string_view IndexSnapshot::ownText(int i) const {
         return folded(i);
     const std::uint64_t below = textBits_[at / 64] & ((std::uint64_t(1) << (at % 64)) - 1);
     const std::size_t k = textsBefore_[at / 64] + std::size_t(__builtin_popcountll(below));
-    const char* start = texts_.data() + textOffsets_[k];
-    return std::string_view(start, std::strlen(start));
+    const std::size_t end = k + 1 < textOffsets_.size() ? textOffsets_[k + 1] : texts_.size();
+    return std::string_view(texts_).substr(textOffsets_[k], end - textOffsets_[k] - 1);
 }
 
 std::string_view IndexSnapshot::name(int i) const {
@@ -126,9 +126,9 @@ SearchItem IndexSnapshot::item(int i) const {
     const std::string_view n = name(i);
     const std::string_view f = folded(i);
     const std::string p = path(i);
-    return {QFile::decodeName(QByteArray(p.data(), qsizetype(p.size()))),
-            QFile::decodeName(QByteArray(n.data(), qsizetype(n.size()))),
-            QString::fromUtf8(f.data(), qsizetype(f.size())), isFolder(i)};
+    // As QFile::decodeName, without copying the bytes first.
+    return {QString::fromLocal8Bit(QByteArrayView(p)), QString::fromLocal8Bit(QByteArrayView(n)),
+            QString::fromUtf8(QByteArrayView(f)), isFolder(i)};
 }
 
 std::vector<SearchItem> IndexSnapshot::items() const {

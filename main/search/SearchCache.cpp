@@ -84,7 +84,9 @@ std::string SearchCache::text(const IndexSnapshot& list) {
 }
 
 SearchCache::Loaded SearchCache::load(const QString& file, int maxItems) {
-    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    // Not waiting for a writer when something other than a file (a FIFO) sits at the path:
+    // the index queue would be held up for good.
+    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
     Loaded loaded;

@@ -6,6 +6,7 @@
 #include "search/IndexCrawl.h"
 #include "search/IndexSnapshot.h"
 #include "search/NameFolding.h"
+#include "search/QueryHelper.h"
 #include "search/SearchCache.h"
 #include "search/SearchQuery.h"
 
@@ -13,7 +14,8 @@ SearchIndex::SearchIndex(Clock& clock, SerialQueue& indexQueue, SerialQueue& sea
                          QString cacheFile, int maxItems)
     : clock_(clock), indexQueue_(indexQueue), searchQueue_(searchQueue),
       cacheFile_(std::move(cacheFile)), maxItems_(maxItems),
-      list_(std::make_shared<const IndexSnapshot>()), order_(std::make_shared<NameOrder>()) {
+      list_(std::make_shared<const IndexSnapshot>()), order_(std::make_shared<NameOrder>()),
+      helper_(std::make_shared<QueryHelper>()) {
     load_ =
         indexQueue_.run([this, file = cacheFile_, max = maxItems_]() -> SerialQueue::Continuation {
             const SearchCache::Loaded loaded = SearchCache::load(file, max);
@@ -66,14 +68,15 @@ void SearchIndex::search(const QString& query, int limit, Done done) {
     }
     // An older query still waiting is not matched, and its answer is not delivered.
     cancelWork(search_);
-    search_ = searchQueue_.run([this, words = std::move(words), limit, list = list_, order = order_,
-                                done = std::move(done)]() -> SerialQueue::Continuation {
-        SearchQuery::Result result = SearchQuery::run(*list, words, limit, *order);
-        return [this, done, result = std::move(result)] {
-            search_.reset();
-            done(result.items, result.total);
-        };
-    });
+    search_ =
+        searchQueue_.run([this, words = std::move(words), limit, list = list_, order = order_,
+                          helper = helper_, done = std::move(done)]() -> SerialQueue::Continuation {
+            SearchQuery::Result result = SearchQuery::run(*list, words, limit, *order, *helper);
+            return [this, done, result = std::move(result)] {
+                search_.reset();
+                done(result.items, result.total);
+            };
+        });
 }
 
 bool SearchIndex::isStale() const {

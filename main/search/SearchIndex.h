@@ -13,6 +13,7 @@
 class Clock;
 class IndexSnapshot;
 class NameOrder;
+class QueryHelper;
 class SerialQueue;
 
 // Everything inside the kept folders, by name, for the dock's search field. The list is
@@ -73,6 +74,7 @@ private:
     bool building_ = false;
     // Used on the search queue only.
     std::shared_ptr<const NameOrder> order_;
+    std::shared_ptr<QueryHelper> helper_;
     // The work under way on the queues; cancelled when superseded and when the index goes,
     // so that no continuation reaches an index that is gone.
     WorkRef load_;

@@ -3,6 +3,7 @@
 #include "platform/NameOrder.h"
 #include "search/IndexSnapshot.h"
 #include "search/NameFolding.h"
+#include "search/QueryHelper.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <immintrin.h>
-#include <thread>
+#include <memory_resource>
 
 namespace {
 
@@ -29,13 +30,13 @@ inline bool isWordStart(char c) {
     return c == ' ' || c == '-' || c == '_' || c == '.' || c == '(';
 }
 
-// The AVX2 code is compiled into one function (collectAvx2) whole, so its vectors never cross
-// a call whose ABI would differ.
+// The AVX2 and AVX-512 code is each compiled into one function (collectAvx2, collectAvx512)
+// whole, so its vectors never cross a call whose ABI would differ.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // Byte searches over blocks of 64 bytes, one bit per byte, in lanes of `Lane` bytes: with
-// AVX2, or with SSE2, which every x86-64 processor has.
+// AVX-512, AVX2, or SSE2, which every x86-64 processor has.
 template <class Lane> struct LaneBytes {
     // Sets bit i of out[b] when the bytes at p + 64 * b + i begin with `word` (at most 16
     // bytes). Only where the first and the last byte match are the others compared: most
@@ -113,6 +114,21 @@ struct Avx2Lane {
     }
 };
 
+// 64 bytes at once, compared straight into mask registers.
+struct Avx512Lane {
+    using Vector = __m512i;
+    static constexpr std::size_t size = 64;
+    __attribute__((target("avx512f,avx512bw"))) static Vector all(char c) {
+        return _mm512_set1_epi8(c);
+    }
+    __attribute__((target("avx512f,avx512bw"))) static __mmask64 same(const char* p, Vector v) {
+        return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), v);
+    }
+    static __mmask64 both(__mmask64 a, __mmask64 b) { return a & b; }
+    static __mmask64 either(__mmask64 a, __mmask64 b) { return a | b; }
+    static std::uint64_t mask(__mmask64 m) { return m; }
+};
+
 struct Sse2Lane {
     using Vector = __m128i;
     static constexpr std::size_t size = 16;
@@ -153,8 +169,10 @@ private:
 // The names of entries [first, end) that hold every word, found 64 bytes at a time over the
 // folded arena, whose names each end with a NUL that no word holds. With one word, the rank
 // comes from the bits too: whether a name starts with the word, or holds it after a
-// separator. `visit(entry, rank)` is called for the matches that can still reach the top;
-// rank is -1 when it was not worked out.
+// separator. `visit(entry, ends, wanted, rank0, rank1)` is called for each block with
+// matches that can still reach the top: `wanted` are their NULs, `ends` all the NULs of the
+// block, the first of them ending entry `entry`, and with one word `rank0` and `rank1` the
+// names of rank 0 and (while it matters) 1.
 template <class Bytes, class Visit> class Scan {
 public:
     Scan(const std::vector<std::string>& words, int first, Visit& visit)
@@ -217,6 +235,10 @@ private:
     void blocksAt(const char* p, std::size_t blocks, const std::size_t& cutoff) {
         std::array<std::uint64_t, chunk> nuls, seps;
         Bytes::anyOf(p, blocks, std::string_view("\0", 1), nuls.data());
+        // The next blocks are asked for while these are worked on: waiting for memory is most
+        // of a scan's time otherwise. (A prefetch past the end is harmless.)
+        for (std::size_t b = 0; b < blocks; ++b)
+            __builtin_prefetch(p + (blocks + b) * 64);
         for (std::size_t w = 0; w < words_.size(); ++w)
             findWord(p, blocks, words_[w], hits_[w].data());
         const bool single = words_.size() == 1;
@@ -238,22 +260,27 @@ private:
         }
         if (ranked)
             Bytes::anyOf(p, blocks, " -_.(", seps.data());
+        // The state carried from block to block is worked on in locals: the visits write
+        // to memory, which would otherwise make the compiler reload it all for every block.
+        std::uint64_t startCarry = startCarry_, sepCarry = sepCarry_;
+        int entry = entry_, total = total_;
+        Seek firstSeek = seeks_[0], rank0Seek = rank0Seek_, rank1Seek = rank1Seek_;
         for (std::size_t b = 0; b < blocks; ++b) {
             const std::uint64_t z = nuls[b];
-            const std::uint64_t starts = (z << 1) | startCarry_;
-            startCarry_ = z >> 63;
-            std::uint64_t missing = 0;
-            for (std::size_t w = 0; w < words_.size(); ++w)
+            const std::uint64_t starts = (z << 1) | startCarry;
+            startCarry = z >> 63;
+            std::uint64_t missing = firstSeek.missing(hits_[0][b], z, starts);
+            for (std::size_t w = 1; w < words_.size(); ++w)
                 missing |= seeks_[w].missing(hits_[w][b], z, starts);
             const std::uint64_t matches = z & ~missing;
-            total_ += __builtin_popcountll(matches);
+            total += __builtin_popcountll(matches);
             std::uint64_t rank0 = 0, rank1 = 0;
             if (single)
-                rank0 = z & ~rank0Seek_.missing(hits_[0][b] & starts, z, starts);
+                rank0 = z & ~rank0Seek.missing(hits_[0][b] & starts, z, starts);
             if (ranked) {
-                const std::uint64_t afterSep = (seps[b] << 1) | sepCarry_;
-                sepCarry_ = seps[b] >> 63;
-                rank1 = z & ~rank1Seek_.missing(hits_[0][b] & afterSep, z, starts);
+                const std::uint64_t afterSep = (seps[b] << 1) | sepCarry;
+                sepCarry = seps[b] >> 63;
+                rank1 = z & ~rank1Seek.missing(hits_[0][b] & afterSep, z, starts);
             }
             std::uint64_t wanted = matches;
             if (cutoff == 0)
@@ -262,13 +289,17 @@ private:
                 wanted = rank0;
             else if (single && cutoff <= 4)
                 wanted = rank0 | rank1;
-            for (; wanted; wanted &= wanted - 1) {
-                const std::uint64_t bit = wanted & -wanted;
-                const int entry = entry_ + __builtin_popcountll(z & (bit - 1));
-                visit_(entry, !single ? -1 : rank0 & bit ? 0 : rank1 & bit ? 1 : 2);
-            }
-            entry_ += __builtin_popcountll(z);
+            if (wanted)
+                visit_(entry, z, wanted, rank0, rank1);
+            entry += __builtin_popcountll(z);
         }
+        startCarry_ = startCarry;
+        sepCarry_ = sepCarry;
+        entry_ = entry;
+        total_ = total;
+        seeks_[0] = firstSeek;
+        rank0Seek_ = rank0Seek;
+        rank1Seek_ = rank1Seek;
     }
 
     const std::vector<std::string>& words_;
@@ -315,14 +346,17 @@ namespace {
 // the top `limit` are kept, in crawl order.
 struct Classes {
     static constexpr std::size_t size = 6;
+    using Entries = std::pmr::vector<int>;
     std::array<int, size> counts{};
-    std::array<std::vector<int>, size> kept;
+    std::array<Entries, size> kept;
     // Matches of every class.
     int total = 0;
     // The classes from here on are not kept: the ones before already fill the top.
     std::size_t cutoff = size;
 
-    explicit Classes(int limit) : limit_(limit) {
+    // The kept matches take their room from `room`.
+    Classes(int limit, std::pmr::memory_resource& room)
+        : kept(keptIn(room, std::make_index_sequence<size>())), limit_(limit) {
         if (limit_ <= 0)
             cutoff = 0;
     }
@@ -331,57 +365,107 @@ struct Classes {
         if (c >= cutoff)
             return;
         kept[c].push_back(entry);
+        cut(c);
+    }
+    // The matches of class c in a block, told by their NULs `found` among the block's NULs
+    // `ends`, the first ending entry `first`.
+    void add(std::size_t c, int first, std::uint64_t ends, std::uint64_t found) {
+        counts[c] += __builtin_popcountll(found);
+        if (c >= cutoff)
+            return;
+        for (; found; found &= found - 1)
+            kept[c].push_back(first + __builtin_popcountll(ends & ((found & -found) - 1)));
+        cut(c);
+    }
+
+private:
+    void cut(std::size_t c) {
         int before = 0;
         for (std::size_t i = 0; i <= c; ++i)
             before += counts[i];
         if (before >= limit_)
             cutoff = c + 1;
     }
-
-private:
+    template <std::size_t... I>
+    static std::array<Entries, size> keptIn(std::pmr::memory_resource& room,
+                                            std::index_sequence<I...>) {
+        return {{((void)I, Entries(&room))...}};
+    }
     int limit_;
 };
 
 template <class Bytes>
-Classes collectWith(const IndexSnapshot& list, const std::vector<std::string>& words,
-                    std::string_view joined, int limit, int first, int end) {
-    Classes classes(limit);
-    auto visit = [&](int entry, int rank) {
-        if (rank < 0)
-            rank = SearchQuery::rank(list.folded(entry), words, joined);
-        classes.add(std::size_t(rank * 2 + (list.isFolder(entry) ? 0 : 1)), entry);
+void collectWith(const IndexSnapshot& list, const std::vector<std::string>& words,
+                 std::string_view joined, int first, int end, Classes& classes) {
+    auto visit = [&](int at, std::uint64_t ends, std::uint64_t wanted, std::uint64_t rank0,
+                     std::uint64_t rank1) {
+        const auto entry = [&](std::uint64_t bit) {
+            return at + __builtin_popcountll(ends & (bit - 1));
+        };
+        if (words.size() > 1) {
+            for (; wanted; wanted &= wanted - 1) {
+                const int e = entry(wanted & -wanted);
+                const int rank = SearchQuery::rank(list.folded(e), words, joined);
+                classes.add(std::size_t(rank * 2 + (list.isFolder(e) ? 0 : 1)), e);
+            }
+            return;
+        }
+        std::uint64_t folders = 0;
+        for (std::uint64_t m = wanted; m; m &= m - 1)
+            if (list.isFolder(entry(m & -m)))
+                folders |= m & -m;
+        const std::uint64_t byRank[] = {wanted & rank0, wanted & rank1 & ~rank0,
+                                        wanted & ~(rank0 | rank1)};
+        for (std::size_t r = 0; r < std::size(byRank); ++r) {
+            if (byRank[r] & folders)
+                classes.add(r * 2, at, ends, byRank[r] & folders);
+            if (byRank[r] & ~folders)
+                classes.add(r * 2 + 1, at, ends, byRank[r] & ~folders);
+        }
     };
     const std::string_view arena = list.arena();
     const std::size_t base = list.foldedStart(first);
     const std::size_t stop = end < list.entryCount() ? list.foldedStart(end) : arena.size();
     Scan<Bytes, decltype(visit)> scan(words, first, visit);
     classes.total = scan.run(arena.substr(base, stop - base), classes.cutoff);
-    return classes;
 }
 
-// The same, compiled for processors with AVX2: everything it calls is compiled in with it.
-__attribute__((target("avx2,popcnt,bmi"), flatten)) Classes
+// The same, compiled for processors with AVX2 or AVX-512: everything it calls is compiled in
+// with it.
+__attribute__((target("avx2,popcnt,bmi"), flatten)) void
 collectAvx2(const IndexSnapshot& list, const std::vector<std::string>& words,
-            std::string_view joined, int limit, int first, int end) {
-    return collectWith<LaneBytes<Avx2Lane>>(list, words, joined, limit, first, end);
+            std::string_view joined, int first, int end, Classes& classes) {
+    collectWith<LaneBytes<Avx2Lane>>(list, words, joined, first, end, classes);
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt,bmi"), flatten)) void
+collectAvx512(const IndexSnapshot& list, const std::vector<std::string>& words,
+              std::string_view joined, int first, int end, Classes& classes) {
+    collectWith<LaneBytes<Avx512Lane>>(list, words, joined, first, end, classes);
 }
 
 #pragma GCC diagnostic pop
 
 // The matches among entries [first, end).
-Classes collect(const IndexSnapshot& list, const std::vector<std::string>& words,
-                std::string_view joined, int limit, int first, int end) {
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                             __builtin_cpu_supports("bmi");
-    return avx2 ? collectAvx2(list, words, joined, limit, first, end)
-                : collectWith<LaneBytes<Sse2Lane>>(list, words, joined, limit, first, end);
+void collect(const IndexSnapshot& list, const std::vector<std::string>& words,
+             std::string_view joined, int first, int end, SearchQuery::Vectors v,
+             Classes& classes) {
+    switch (v) {
+    case SearchQuery::Vectors::avx512:
+        return collectAvx512(list, words, joined, first, end, classes);
+    case SearchQuery::Vectors::avx2:
+        return collectAvx2(list, words, joined, first, end, classes);
+    case SearchQuery::Vectors::sse2:
+        break;
+    }
+    collectWith<LaneBytes<Sse2Lane>>(list, words, joined, first, end, classes);
 }
 
 // Puts the first `take` of `entries` in name order, then crawl order, at their front. Each
 // name is looked up once (the entries lie all over the list). Only the names that make it
 // into the first `take` get collation keys: the others are turned away by a comparison with
 // the worst one kept so far.
-void orderFront(std::vector<int>& entries, std::size_t take, const IndexSnapshot& list,
+void orderFront(Classes::Entries& entries, std::size_t take, const IndexSnapshot& list,
                 const NameOrder& order) {
     using Named = std::pair<std::string_view, int>;
     std::vector<Named> named;
@@ -416,14 +500,27 @@ void orderFront(std::vector<int>& entries, std::size_t take, const IndexSnapshot
 
 // Lists smaller than this are scanned on the calling thread alone.
 constexpr int splitFrom = 65536;
+// Bytes of stack per half for the matches kept (a vector of each class): enough for the
+// some fifteen thousand a half holds of a word that begins one name in thirty.
+constexpr std::size_t keptRoom = 256 * 1024;
 // Tops smaller than this are built on the calling thread alone.
 constexpr int buildSplitFrom = 64;
 
 } // namespace
 
+SearchQuery::Vectors SearchQuery::bestVectors() {
+    static const Vectors best = [] {
+        const bool bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+        if (bits && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+            return Vectors::avx512;
+        return bits && __builtin_cpu_supports("avx2") ? Vectors::avx2 : Vectors::sse2;
+    }();
+    return best;
+}
+
 SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
                                      const std::vector<std::string>& words, int limit,
-                                     const NameOrder& order) {
+                                     const NameOrder& order, QueryHelper& helper, Vectors vectors) {
     Result result;
     // The arena's entries end with a NUL, which no name holds.
     if (list.entryCount() == 0 || std::any_of(words.begin(), words.end(), [](const std::string& w) {
@@ -431,31 +528,32 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
         }))
         return result;
     const std::string joined = join(words);
-    // A large list is scanned in two halves at once, one on a helper thread; the second
+    // A large list is scanned in two halves at once, one on the helper thread; the second
     // half's matches follow the first's, so crawl order holds.
     const int count = list.entryCount();
     const int half = count >= splitFrom ? count / 2 : count;
-    Classes later(limit);
-    std::thread helper;
+    // The matches kept go on this thread's stack, not to the heap: freeing them
+    // after each query would hand the memory back to the system, and faulting it in again for
+    // the next one costs more than the matching.
+    std::array<std::byte, keptRoom> firstRoom, laterRoom;
+    std::pmr::monotonic_buffer_resource firstHalf(firstRoom.data(), firstRoom.size());
+    std::pmr::monotonic_buffer_resource laterHalf(laterRoom.data(), laterRoom.size());
+    Classes classes(limit, firstHalf), later(limit, laterHalf);
     if (half < count)
-        helper = std::thread([&] { later = collect(list, words, joined, limit, half, count); });
-    Classes classes = collect(list, words, joined, limit, 0, half);
-    if (helper.joinable()) {
-        helper.join();
-        for (std::size_t i = 0; i < Classes::size; ++i) {
-            classes.kept[i].insert(classes.kept[i].end(), later.kept[i].begin(),
-                                   later.kept[i].end());
-        }
-    }
+        helper.start([&] { collect(list, words, joined, half, count, vectors, later); });
+    collect(list, words, joined, 0, half, vectors, classes);
+    if (half < count)
+        helper.wait();
 
     result.total = classes.total + later.total;
     // A class is wholly kept by both halves as long as the classes before it leave room in
-    // the top, so the room left always fits in what was kept.
+    // the top, so the room left always fits in what was kept. Classes past the top are not
+    // even put together.
     std::size_t room = std::size_t(std::max(limit, 0));
     std::vector<int> top;
-    for (std::vector<int>& c : classes.kept) {
-        if (room == 0)
-            break;
+    for (std::size_t i = 0; i < Classes::size && room > 0; ++i) {
+        Classes::Entries& c = classes.kept[i];
+        c.insert(c.end(), later.kept[i].begin(), later.kept[i].end());
         const std::size_t take = std::min(room, c.size());
         orderFront(c, take, list, order);
         top.insert(top.end(), c.begin(), c.begin() + std::ptrdiff_t(take));
@@ -470,9 +568,9 @@ SearchQuery::Result SearchQuery::run(const IndexSnapshot& list,
     };
     const std::size_t middle = top.size() >= std::size_t(buildSplitFrom) ? top.size() / 2 : 0;
     if (middle > 0)
-        helper = std::thread(build, middle, top.size());
+        helper.start([&] { build(middle, top.size()); });
     build(0, middle > 0 ? middle : top.size());
-    if (helper.joinable())
-        helper.join();
+    if (middle > 0)
+        helper.wait();
     return result;
 }

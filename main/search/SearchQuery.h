@@ -8,6 +8,7 @@
 
 class IndexSnapshot;
 class NameOrder;
+class QueryHelper;
 
 // Matching and ranking a query against the index's list. An entry matches when its folded
 // name contains every word of the folded query; it ranks 0 when the name begins with the
@@ -24,8 +25,12 @@ struct Result {
 // The folded query split at spaces, empty pieces dropped.
 std::vector<std::string> words(const QString& query);
 int rank(std::string_view folded, const std::vector<std::string>& words, std::string_view joined);
-// `words` must not be empty.
+// The vector instructions the list is scanned with; every kind gives the same answers.
+enum class Vectors { sse2, avx2, avx512 };
+// The fastest kind this processor has.
+Vectors bestVectors();
+// `words` must not be empty. Part of the work of a large list runs on `helper`.
 Result run(const IndexSnapshot& list, const std::vector<std::string>& words, int limit,
-           const NameOrder& order);
+           const NameOrder& order, QueryHelper& helper, Vectors vectors = bestVectors());
 
 } // namespace SearchQuery

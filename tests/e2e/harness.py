@@ -8,6 +8,8 @@ In the program's coordinates (origin bottom left of A, y up) A is (0, 0, 1440, 9
 (1440, 0, 1920, 1080).
 """
 
+import contextlib
+import ctypes
 import os
 import plistlib
 import re
@@ -34,6 +36,17 @@ TILE_LEN = 74
 def to_x(x, y):
     """A point in the program's coordinates to X coordinates."""
     return x, PRIMARY_BOTTOM - y
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_libc.ptrace.argtypes = [ctypes.c_long, ctypes.c_long, ctypes.c_void_p, ctypes.c_void_p]
+_libc.ptrace.restype = ctypes.c_long
+PTRACE_DETACH, PTRACE_SEIZE, PTRACE_INTERRUPT = 17, 0x4206, 0x4207
+WAIT_ALL = 0x40000000  # __WALL: wait for a thread of another process too
+
+
+def _ptrace(request, tid):
+    return _libc.ptrace(request, tid, None, None)
 
 
 def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
@@ -195,6 +208,25 @@ class Session:
         if proc.poll() is not None:
             raise AssertionError("tenvo-dock exited early:\n" + self.log(proc))
         self.wait_log(proc, "launched", timeout)
+
+    @contextlib.contextmanager
+    def held_thread(self, proc, name):
+        """Holds the program's thread called `name` (its queue's last name, such as "index")
+        stopped while the block runs, so that the work on that queue waits for the test.
+        The thread is stopped through ptrace, which leaves the other threads running."""
+        task = f"/proc/{proc.pid}/task"
+        tids = [int(t) for t in os.listdir(task)
+                if open(f"{task}/{t}/comm").read().strip() == name]
+        if len(tids) != 1:
+            raise AssertionError(f"no single thread called {name!r} in tenvo-dock: {tids}")
+        tid = tids[0]
+        if _ptrace(PTRACE_SEIZE, tid) != 0 or _ptrace(PTRACE_INTERRUPT, tid) != 0:
+            raise AssertionError(f"cannot stop thread {tid}: {os.strerror(ctypes.get_errno())}")
+        try:
+            os.waitpid(tid, WAIT_ALL)
+            yield tid
+        finally:
+            _ptrace(PTRACE_DETACH, tid)
 
     def launch_kept(self, kept, env=None):
         """Starts the program keeping `kept`, with the dock always shown; the process and the

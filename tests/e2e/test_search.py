@@ -2,6 +2,7 @@
 
 import os
 import re
+import shutil
 
 from harness import SessionTestCase, wait_until
 
@@ -50,18 +51,42 @@ class SearchTest(SessionTestCase):
         self.assertEqual(found[-1], f"report: 3 matches, first {os.path.join(work, 'Reports')}")
         self.s.screenshot("search-typed")
 
-        # The next start has the cache file's list before any crawl: a file removed meanwhile
-        # is still in it, until the crawl two seconds later.
+        # The next start searches the cache file's list at once. The folder changes meanwhile,
+        # so that only the cache still knows "Reports", and the crawl due 2 s after the start
+        # is held until the answer came.
         proc.terminate()
         proc.wait(10)
         cache = os.path.join(self.s.home, ".cache", "com.mervane.edgeshelf", "search-list.txt")
-        self.assertTrue(os.path.exists(cache))
+        saved = os.path.join(self.s.root, "search-list.txt")
+        shutil.copyfile(cache, saved)
+        os.rename(os.path.join(work, "Reports"), os.path.join(work, "Archive"))
         os.remove(os.path.join(work, "preparation.odt"))
-        again = self.s.launch()
-        self.s.wait_ready(again)
+        for _ in range(3):
+            shutil.copyfile(saved, cache)
+            again = self.s.launch()
+            self.s.wait_ready(again)
+            self.s.wait_log(again, "index: 2025 items", 15)
+            with self.s.held_thread(again, "index"):
+                if "index: 2024 items" in self.s.log(again):
+                    # A machine so slow that the crawl finished first: start once more.
+                    again.terminate()
+                    again.wait(10)
+                    continue
+                self.type_in_search_field("report")
+                first = wait_until(lambda: [l for l in self.search_lines(again)
+                                            if l.startswith("report:")], 10,
+                                   what="the answer from the cache")[0]
+                self.assertEqual(first, f"report: 3 matches, first {os.path.join(work, 'Reports')}")
+                self.assertNotIn("index: 2024 items", self.s.log(again))
+                self.search_window()
+                self.s.screenshot("search-from-cache")
+            break
+        else:
+            self.fail("the crawl finished before the cache could be searched, three times")
+        # Let go, the crawl lists the folder as it is now and the answer follows it.
         self.s.wait_log(again, "index: 2024 items", 15)
-        log = self.s.log(again)
-        self.assertLess(log.index("index: 2025 items"), log.index("index: 2024 items"))
+        wait_until(lambda: f"report: 2 matches, first {os.path.join(work, 'report 2024.txt')}"
+                   in self.search_lines(again), 10, what="the answer after the crawl")
 
     def search_window(self):
         window = wait_until(lambda: self.s.windows("^Tenvo Search$"), 10,

@@ -1,6 +1,7 @@
 #include "search/SearchQuery.h"
 #include "platform/NameOrder.h"
 #include "search/IndexSnapshot.h"
+#include "search/QueryHelper.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -20,9 +21,22 @@ IndexSnapshot listOf(const QStringList& names) {
     return list;
 }
 
-SearchQuery::Result query(const IndexSnapshot& list, const QString& q, int limit = 300) {
+SearchQuery::Result query(const IndexSnapshot& list, const QString& q, int limit = 300,
+                          SearchQuery::Vectors vectors = SearchQuery::bestVectors()) {
     const NameOrder order("en");
-    return SearchQuery::run(list, SearchQuery::words(q), limit, order);
+    QueryHelper helper;
+    return SearchQuery::run(list, SearchQuery::words(q), limit, order, helper, vectors);
+}
+
+// The kinds of vector instructions this processor has, each of which must give the same
+// answers.
+std::vector<SearchQuery::Vectors> vectorKinds() {
+    using V = SearchQuery::Vectors;
+    std::vector<V> kinds = {V::sse2};
+    for (const V v : {V::avx2, V::avx512})
+        if (SearchQuery::bestVectors() >= v)
+            kinds.push_back(v);
+    return kinds;
 }
 
 QStringList names(const SearchQuery::Result& r) {
@@ -201,6 +215,7 @@ TEST(SearchQueryTest, AnswersAsLookingAtEveryNameWould) {
         // Large enough to be scanned in two halves.
         {70000, 300, {"report", "a rep", "(rep"}},
         {70000, 1, {"rep"}},
+        {70000, 40, {"re", "port", "rep port", "é"}},
         {70000, 0, {"report"}},
     };
     for (const Case& c : cases) {
@@ -209,9 +224,13 @@ TEST(SearchQueryTest, AnswersAsLookingAtEveryNameWould) {
             int total = 0;
             std::vector<SearchItem> expected = plainAnswer(list, q, &total);
             expected.resize(std::min(expected.size(), std::size_t(c.limit)));
-            const SearchQuery::Result r = query(list, q, c.limit);
-            EXPECT_EQ(r.total, total) << q.toStdString() << " in " << c.entries;
-            EXPECT_TRUE(r.items == expected) << q.toStdString() << " in " << c.entries;
+            for (const SearchQuery::Vectors v : vectorKinds()) {
+                const SearchQuery::Result r = query(list, q, c.limit, v);
+                EXPECT_EQ(r.total, total)
+                    << q.toStdString() << " in " << c.entries << " " << int(v);
+                EXPECT_TRUE(r.items == expected)
+                    << q.toStdString() << " in " << c.entries << " " << int(v);
+            }
         }
     }
 }

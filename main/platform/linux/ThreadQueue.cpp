@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <pthread.h>
 
 ThreadQueue::ThreadQueue(QString label) : label_(std::move(label)), thread_([this] { loop(); }) {}
 
@@ -24,6 +25,9 @@ void ThreadQueue::enqueue(std::shared_ptr<Job> job) {
 }
 
 void ThreadQueue::loop() {
+    // The thread goes by the queue's last name ("index", "search"), so that tools listing
+    // threads tell them apart (at most 15 bytes).
+    pthread_setname_np(pthread_self(), label_.section('.', -1).left(15).toUtf8().constData());
     for (;;) {
         std::shared_ptr<Job> job;
         {
