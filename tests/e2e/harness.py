@@ -10,6 +10,7 @@ In the program's coordinates (origin bottom left of A, y up) A is (0, 0, 1440, 9
 
 import contextlib
 import ctypes
+import errno
 import os
 import plistlib
 import re
@@ -221,7 +222,11 @@ class Session:
             raise AssertionError(f"no single thread called {name!r} in tenvo-dock: {tids}")
         tid = tids[0]
         if _ptrace(PTRACE_SEIZE, tid) != 0 or _ptrace(PTRACE_INTERRUPT, tid) != 0:
-            raise AssertionError(f"cannot stop thread {tid}: {os.strerror(ctypes.get_errno())}")
+            error = ctypes.get_errno()
+            if error == errno.EPERM:
+                # A sandbox that forbids tracing: what the block checks cannot be held still.
+                raise unittest.SkipTest(f"tracing is not allowed here ({os.strerror(error)})")
+            raise AssertionError(f"cannot stop thread {tid}: {os.strerror(error)}")
         try:
             os.waitpid(tid, WAIT_ALL)
             yield tid
