@@ -501,6 +501,10 @@ void DockController::searchFocused() {
         searchIndex_.rebuild(searchRoots());
 }
 
+void DockController::searchPressed() {
+    panel_->makeKeyWindow();
+}
+
 void DockController::searchChanged(const QString& text) {
     cancelWork(searchWork_);
     const QString q = trimmedQuery(text);

@@ -163,6 +163,7 @@ public:
 
     void searchChanged(const QString& text);
     void searchFocused();
+    void searchPressed();
     // The index changed: shown results are searched for again.
     void rerunSearch();
     // Rebuilds the search index `seconds` from now, replacing a rebuild already waiting.

@@ -26,6 +26,7 @@ public:
     void dragExited() override { c_.dragExited(); }
     void searchChanged(const QString& text) override { c_.searchChanged(text); }
     void searchFocused() override { c_.searchFocused(); }
+    void searchPressed() override { c_.searchPressed(); }
     std::unique_ptr<QMenu> optionsMenu() override { return c_.optionsMenu(); }
     void hoverLabelHide(const QWidget* owner) override {
         if (c_.hoverLabel_)

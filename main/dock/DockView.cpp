@@ -395,7 +395,9 @@ bool DockView::eventFilter(QObject* watched, QEvent* event) {
         for (const auto& [key, t] : tiles_)
             t->followPointer();
     if (watched == searchField_) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::MouseButtonPress)
+            controller_.searchPressed();
+        else if (event->type() == QEvent::FocusIn)
             controller_.searchFocused();
         else if (event->type() == QEvent::KeyPress)
             return handleSearchKey(static_cast<QKeyEvent*>(event)->key());

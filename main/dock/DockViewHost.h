@@ -34,6 +34,9 @@ public:
 
     virtual void searchChanged(const QString& text) = 0;
     virtual void searchFocused() = 0;
+    // A press in the search field: the dock, a window that never takes the keyboard by
+    // itself, takes it for typing.
+    virtual void searchPressed() = 0;
     // A fresh options menu, or none.
     virtual std::unique_ptr<QMenu> optionsMenu() = 0;
 

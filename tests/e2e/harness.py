@@ -242,6 +242,15 @@ class Session:
         self.wait_ready(proc)
         return proc, self.settled(self.dock_window())
 
+    def start_window_manager(self):
+        """Starts openbox, with the system's own folders (its theme and settings)."""
+        env = {k: v for k, v in self.env.items() if k not in ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS")}
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_until(lambda: "window id" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 10,
+            what="the window manager")
+
     def start_portal(self, scheme):
         """Puts the stand-in for the desktop portal on the bus, its color-scheme at `scheme`
         (0 no preference, 1 dark, 2 light)."""

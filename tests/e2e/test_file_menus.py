@@ -172,15 +172,7 @@ class FileMenusTest(SessionTestCase):
         # window mapped while the manager is still starting may never be shown.
         window = wait_until(lambda: self.s.windows("^/org/fake/window/1$"), 10,
                             what="the file manager's window")
-        # The window manager with the system's own folders (its theme and settings).
-        wm_env = {k: v for k, v in self.s.env.items()
-                  if k not in ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS")}
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.s.procs.append(wm)
-        wait_until(lambda: "window id" in self.s.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout, 10,
-            what="the window manager")
+        self.s.start_window_manager()
         wait_until(lambda: self.s.windows("^/org/fake/window/1$"), 10,
                    what="the file manager's window, managed")
         self.launch_with([docs])

@@ -3,6 +3,7 @@
 import os
 import re
 import shutil
+import subprocess
 
 from harness import SessionTestCase, wait_until
 
@@ -95,6 +96,20 @@ class SearchTest(SessionTestCase):
 
     def column_lines(self, proc):
         return re.findall(r"tenvo-dock: search column: (.*)", self.s.log(proc))
+
+    def test_under_a_window_manager_a_click_in_the_field_takes_the_keyboard(self):
+        # Another program has the keyboard; the dock never takes it by itself.
+        self.s.start_window_manager()
+        self.s.procs.append(subprocess.Popen(["xmessage", "-geometry", "+100+100", "elsewhere"],
+                                             env=self.s.env, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL))
+        other = wait_until(lambda: self.s.windows("^xmessage$"), 10, what="the other window")[0]
+        work, proc = self.start_listed()
+        active = self.s.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
+        self.assertEqual(active, other)
+        self.type_in_search_field("report")
+        wait_until(lambda: f"report: 3 matches, first {os.path.join(work, 'Reports')}"
+                   in self.search_lines(proc), 10, what="the answer to what was typed")
 
     def test_the_results_show_in_a_column_beside_the_dock(self):
         _, proc = self.start_listed()

@@ -35,6 +35,7 @@ struct FakeDockViewHost : DockViewHost {
     void dragExited() override { ++exited; }
     void searchChanged(const QString& text) override { searches << text; }
     void searchFocused() override { ++focused; }
+    void searchPressed() override { ++pressed; }
     std::unique_ptr<QMenu> optionsMenu() override;
     void hoverLabelHide(const QWidget* owner) override { hoverHidden.push_back(owner); }
     void browserFocusList() override { ++focusList; }
@@ -92,6 +93,7 @@ struct FakeDockViewHost : DockViewHost {
     int exited = 0;
     QStringList searches;
     int focused = 0;
+    int pressed = 0;
     int menusAsked = 0;
     std::vector<const QWidget*> hoverHidden;
     std::vector<LabelShow> labels;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -151,6 +152,9 @@ TEST_F(DockViewTest, UpdateKeepsTilesByKeyAndDropsTheRest) {
 TEST_F(DockViewTest, SearchFieldForwardsTypingAndItsThreeCommands) {
     QLineEdit* field = view.searchField();
     view.show();
+    // The dock never takes the keyboard by itself: a press in the field asks for it.
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(host.pressed, 1);
     QApplication::setActiveWindow(&view);
     field->setFocus();
     EXPECT_EQ(host.focused, 1);
