@@ -5,6 +5,8 @@
 QueryHelper::QueryHelper() : thread_([this] { loop(); }) {}
 
 QueryHelper::~QueryHelper() {
+    // Work under way finishes first: it would otherwise mark the helper idle over the stop.
+    wait();
     state_.store(stopping, std::memory_order_release);
     state_.notify_all();
     thread_.join();
