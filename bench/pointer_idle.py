@@ -44,17 +44,22 @@ def cpu_ns(pid):
 
 
 def wakeups(pid):
-    """Context switches of all the process's threads so far."""
-    total = 0
+    """Context switches of each of the process's threads so far, by thread."""
+    counts = {}
     for tid in tasks(pid):
         try:
             with open(f"/proc/{pid}/task/{tid}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
+                counts[tid] = sum(int(line.split()[1]) for line in f if line.startswith(
+                    ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
         except FileNotFoundError:
-            pass
-    return total
+            pass  # the thread has just ended
+    return counts
+
+
+def woke(before, after):
+    """Wake-ups between two readings; a thread that ended woke at least to end."""
+    return (sum(n - before.get(tid, 0) for tid, n in after.items())
+            + sum(1 for tid in before if tid not in after))
 
 
 def start_floor(session, build):
@@ -107,7 +112,9 @@ def idle(build):
         time.sleep(IDLE_SECONDS)
         print(f"Pointer still for {IDLE_SECONDS} s, wake-ups of all threads:")
         for name, p in (("floor client", floor), ("tenvo-dock, dock hidden", dock)):
-            print(f"  {name}: {wakeups(p.pid) - before[p.pid]} ({len(tasks(p.pid))} threads)")
+            after = wakeups(p.pid)
+            ended = len(set(before[p.pid]) - set(after))
+            print(f"  {name}: {woke(before[p.pid], after)} ({len(after)} threads, {ended} ended)")
     finally:
         session.close()
 
