@@ -1,6 +1,7 @@
 // From a click on a folder tile to the first column painted, for a folder of 10,000 files of
 // mixed types, against listing the same folder with `ls -f` (the peer) in the same run.
 
+#include "BrowserRig.h"
 #include "FakeBrowserDock.h"
 #include "FakeDesktop.h"
 #include "FakeFileActions.h"
@@ -67,20 +68,8 @@ void BM_LsF(benchmark::State& state) {
 }
 
 void BM_TileClickToFirstColumnPainted(benchmark::State& state) {
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    Settings(defaults).registerDefaults();
-    ManualClock clock;
-    FakeDesktop desktop;
-    desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
-    Tags tags{defaults, notes, [] {}};
-    ManualQueue queue;
-    SearchIndex searchIndex{clock, queue, queue, QString()};
-    FakeBrowserDock dock;
-    dock.frame = Rect(1344, 250, 92, 400);
-    BrowserPanel browser(dock, BrowserPanel::Services{clock, defaults, desktop, tags, searchIndex,
-                                                      queue, std::make_unique<FakeFileActions>(),
-                                                      std::make_unique<FakePreview>()});
+    BrowserRig rig;
+    BrowserPanel browser(rig.dock, rig.services(std::make_unique<FakePreview>()));
     const QString path = folder().path();
     for (auto _ : state) {
         browser.toggle(path, Rect(1350, 500, 80, 60));

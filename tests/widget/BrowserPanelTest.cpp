@@ -1,4 +1,5 @@
 #include "browser/BrowserPanel.h"
+#include "BrowserRig.h"
 #include "FakeBrowserDock.h"
 #include "FakeDesktop.h"
 #include "FakeFileActions.h"
@@ -33,12 +34,9 @@ namespace {
 
 // A browser beside a dock on the right edge of a 1440 × 900 screen, over a folder with three
 // folders (A, B, C, each holding one file) and two files.
-class BrowserPanelTest : public testing::Test {
+class BrowserPanelTest : public testing::Test, protected BrowserRig {
 protected:
     void SetUp() override {
-        Settings(defaults).registerDefaults();
-        desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
-        dock.frame = Rect(1344, 250, 92, 400);
         for (const char* d : {"A", "B", "C"}) {
             QDir().mkpath(tmp.filePath(QStringLiteral("top/%1").arg(d)));
             write(QStringLiteral("top/%1/inside.txt").arg(d), 1);
@@ -47,9 +45,7 @@ protected:
         write("top/small.txt", 10);
         auto p = std::make_unique<FakePreview>();
         preview = p.get();
-        browser = std::make_unique<BrowserPanel>(
-            dock, BrowserPanel::Services{clock, defaults, desktop, tags, searchIndex, iconQueue,
-                                         groups, workspace, notes, fileActions, std::move(p)});
+        browser = std::make_unique<BrowserPanel>(dock, services(std::move(p)));
     }
 
     void write(const QString& rel, int bytes) {
@@ -94,19 +90,6 @@ protected:
     const Rect tile{1350, 500, 80, 60};
     const Rect field{1350, 600, 80, 24};
     QTemporaryDir tmp;
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    ManualClock clock;
-    FakeDesktop desktop;
-    Tags tags{defaults, notes, [] {}};
-    ManualQueue indexQueue;
-    ManualQueue searchQueue;
-    ManualQueue iconQueue;
-    SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};
-    GroupStore groups{defaults, notes};
-    RecordingWorkspace workspace;
-    FakeBrowserDock dock;
-    FakeFileActions fileActions;
     FakePreview* preview = nullptr;
     std::unique_ptr<BrowserPanel> browser;
 };

@@ -1,4 +1,5 @@
 #include "browser/GroupPanel.h"
+#include "BrowserRig.h"
 #include "Contrast.h"
 #include "FakeBrowserDock.h"
 #include "FakeDesktop.h"
@@ -39,12 +40,9 @@ namespace {
 
 // A group of a folder, a file and an application, opened from a tile of a dock on the right
 // edge of a 1440 × 900 screen.
-class GroupPanelTest : public testing::Test {
+class GroupPanelTest : public testing::Test, protected BrowserRig {
 protected:
     void SetUp() override {
-        Settings(defaults).registerDefaults();
-        desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
-        dock.frame = Rect(1344, 250, 92, 400);
         QDir().mkpath(path("Projects"));
         touch("notes.txt");
         touch("editor.desktop");
@@ -52,9 +50,7 @@ protected:
         id = groups.create("Work", {path("Projects"), path("notes.txt"), path("editor.desktop")});
         auto p = std::make_unique<FakePreview>();
         preview = p.get();
-        browser = std::make_unique<BrowserPanel>(
-            dock, BrowserPanel::Services{clock, defaults, desktop, tags, searchIndex, iconQueue,
-                                         groups, workspace, notes, fileActions, std::move(p)});
+        browser = std::make_unique<BrowserPanel>(dock, services(std::move(p)));
         browser->toggleGroup(id, tile, false);
         ASSERT_NE(browser->group(), nullptr);
     }
@@ -96,17 +92,6 @@ protected:
 
     const Rect tile{1350, 500, 80, 80};
     QTemporaryDir tmp;
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    ManualClock clock;
-    FakeDesktop desktop;
-    Tags tags{defaults, notes, [] {}};
-    GroupStore groups{defaults, notes};
-    RecordingWorkspace workspace;
-    ManualQueue indexQueue, searchQueue, iconQueue;
-    SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};
-    FakeFileActions fileActions;
-    FakeBrowserDock dock;
     FakePreview* preview = nullptr;
     std::unique_ptr<BrowserPanel> browser;
     QString id;

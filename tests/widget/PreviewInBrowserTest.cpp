@@ -1,3 +1,4 @@
+#include "BrowserRig.h"
 #include "FakeBrowserDock.h"
 #include "FakeDesktop.h"
 #include "FakeFileActions.h"
@@ -34,27 +35,14 @@ TEST(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAfter
     writeTestFile(tmp.filePath("a.pdf"), tinyPdf({{300, 400}, {300, 400}, {300, 400}}));
     writeTestFile(tmp.filePath("b.txt"), "b");
     writeTestFile(tmp.filePath("c.txt"), "c");
-    NotificationCenter notes;
-    Defaults defaults{&notes};
-    Settings(defaults).registerDefaults();
-    ManualClock clock;
-    FakeDesktop desktop;
-    desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
-    Tags tags{defaults, notes, [] {}};
-    FakeBrowserDock dock;
-    dock.frame = Rect(1344, 250, 92, 400);
-    RecordingWorkspace workspace;
+    BrowserRig rig;
     FakeThumbnailer thumbnails;
     ManualQueue pdfQueue, decodeQueue;
-    FakeFileActions actions;
-    auto owned = std::make_unique<PreviewPanel>(PreviewPanel::Services{
-        defaults, desktop, workspace, tags, thumbnails, pdfQueue, decodeQueue, actions});
+    auto owned = std::make_unique<PreviewPanel>(
+        PreviewPanel::Services{rig.defaults, rig.desktop, rig.workspace, rig.tags, thumbnails,
+                               pdfQueue, decodeQueue, rig.fileActions});
     PreviewPanel& preview = *owned;
-    ManualQueue indexQueue, searchQueue, iconQueue;
-    SearchIndex searchIndex{clock, indexQueue, searchQueue, tmp.filePath("search-list.txt")};
-    GroupStore groups{defaults, notes};
-    BrowserPanel browser(dock, {clock, defaults, desktop, tags, searchIndex, iconQueue, groups,
-                                workspace, notes, actions, std::move(owned)});
+    BrowserPanel browser(rig.dock, rig.services(std::move(owned)));
     browser.toggle(tmp.path(), Rect(1350, 500, 80, 60));
     Column& c = *browser.columns().front();
     const auto click = [&](int row, Qt::KeyboardModifiers mods) {
@@ -76,9 +64,9 @@ TEST(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAfter
 
     click(1, Qt::ControlModifier);
     click(2, Qt::ControlModifier);
-    clock.advance(0.7);
+    rig.clock.advance(0.7);
     EXPECT_FALSE(preview.showingGrid());
-    clock.advance(0.05);
+    rig.clock.advance(0.05);
     EXPECT_TRUE(preview.showingGrid());
     EXPECT_EQ(preview.grid().cells().size(), 3u);
     EXPECT_EQ(preview.nameField().text(), "3 items selected");
