@@ -332,6 +332,8 @@ void BrowserPanel::resortAll() {
 void BrowserPanel::tagsChanged(const std::optional<QString>& path) {
     for (const auto& c : columns_)
         c->reloadKeepingSelection();
+    if (group_)
+        group_->reload();
     if (path && s_.preview->path() == *path)
         s_.preview->refreshInfo();
 }

@@ -25,6 +25,7 @@ public:
 
     const std::optional<QString>& path() const { return path_; }
     const QString& name() const { return name_; }
+    const QList<Tag>& tags() const { return tags_; }
     bool isHovering() const { return hovering_; }
     bool isFlashing() const { return flashing_; }
     void setFlashing(bool on);

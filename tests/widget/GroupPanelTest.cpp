@@ -274,6 +274,15 @@ TEST_F(GroupPanelTest, APressElsewhereClosesUnlessItStartsDraggingFilesToTheGrou
     }
 }
 
+TEST_F(GroupPanelTest, ATagChangeShowsOnTheOpenPanel) {
+    if (!tags.write(path("notes.txt"), {Tag{"Red", 6}}))
+        GTEST_SKIP() << "no extended attributes here";
+    EXPECT_TRUE(cell(1).tags().isEmpty()) << "read when the panel opened";
+    browser->tagsChanged(path("notes.txt"));
+    ASSERT_EQ(cell(1).tags().size(), 1);
+    EXPECT_EQ(cell(1).tags().front().name, "Red");
+}
+
 TEST_F(GroupPanelTest, DeletingTheGroupClosesItsPanel) {
     groups.deleteGroup(id);
     EXPECT_EQ(browser->group(), nullptr);
