@@ -269,11 +269,13 @@ void GroupPanel::dialogFinished(bool accepted) {
             if (!before_.contains(path) && !added.contains(path))
                 added << path;
         }
+    // The store announces an addition, which reloads an open panel.
     if (!added.isEmpty())
         store().add(id_, added);
     if (browser_.group() != this)
         return;
-    reload();
+    if (added.isEmpty())
+        reload();
     const Rect f = panel_->frame();
     glide(*panel_, {home_.x, home_.y + homeHeight_ - f.height()}, glideSeconds);
     panel_->makeKey();

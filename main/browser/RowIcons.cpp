@@ -33,7 +33,7 @@ QIcon RowIcons::icon(const QString& path, bool isFolder) {
     const qsizetype dot = name.lastIndexOf(u'.');
     const bool package = FolderContents::isPackageName(name);
     if (isFolder || package)
-        return own(path, package, FileIcons::icon(path, true));
+        return own(path, package);
     if (dot <= 0)
         return FileIcons::icon(path, true);
     const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
@@ -43,7 +43,7 @@ QIcon RowIcons::icon(const QString& path, bool isFolder) {
     return found->second;
 }
 
-QIcon RowIcons::own(const QString& path, bool package, const QIcon& plain) {
+QIcon RowIcons::own(const QString& path, bool package) {
     Own& entry = own_[path];
     if (!entry.fresh && !entry.work)
         entry.work = queue_.run([this, path, package]() -> SerialQueue::Continuation {
@@ -60,7 +60,8 @@ QIcon RowIcons::own(const QString& path, bool package, const QIcon& plain) {
                     changed_();
             };
         });
-    return entry.icon.value_or(plain);
+    // The plain icon costs a look at the item: only when there is no custom one.
+    return entry.icon ? *entry.icon : FileIcons::icon(path, true);
 }
 
 void RowIcons::refreshOwn() {

@@ -33,7 +33,8 @@ private:
         bool fresh = false;
         WorkRef work;
     };
-    QIcon own(const QString& path, bool package, const QIcon& plain);
+    // The item's custom icon, else its plain one.
+    QIcon own(const QString& path, bool package);
 
     SerialQueue& queue_;
     const std::function<void()> changed_;

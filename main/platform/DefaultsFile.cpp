@@ -41,7 +41,8 @@ QString DefaultsFile::atomicWrite(const QString& path, const QByteArray& bytes,
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot create the folder %1").arg(folder);
-    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
@@ -51,7 +52,7 @@ QString DefaultsFile::atomicWrite(const QString& path, const QByteArray& bytes,
         return QString::fromLocal8Bit(std::strerror(error));
     };
     struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0
+    const mode_t mode = ::stat(target.constData(), &old) == 0
                             ? old.st_mode & 07777
                             : S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
     if (::fchmod(fd, mode) != 0)
@@ -69,7 +70,6 @@ QString DefaultsFile::atomicWrite(const QString& path, const QByteArray& bytes,
     // Swapped in at once, then the file we replaced is looked at: an edit saved during our
     // write is swapped back rather than lost. Where swapping is not supported, the file is
     // looked at just before the rename instead.
-    const QByteArray target = QFile::encodeName(path);
     const auto move = [&](unsigned flags) {
         return ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), flags) == 0;
     };

@@ -115,6 +115,7 @@ void PreviewView::showFile(const QString& path) {
     path_ = path;
     kind_ = Kind::none;
     info_ = {};
+    icon_ = {};
     picture_ = {};
     ready_ = false;
     text_->hide();
@@ -161,6 +162,8 @@ void PreviewView::probed(const Probe& p) {
         markReady();
         break;
     default:
+        // Looked up once: painting happens far more often.
+        icon_ = s_.workspace.icon(path_, true);
         markReady();
         update();
         break;
@@ -235,7 +238,7 @@ void PreviewView::paintEvent(QPaintEvent*) {
         return;
     const int side = std::min({128, width(), std::max(0, height() - 50)});
     const QRect icon((width() - side) / 2, (height() - side) / 2 - 20, side, side);
-    s_.workspace.icon(path_, true).paint(&p, icon);
+    icon_.paint(&p, icon);
     QFont f = font();
     f.setPointSizeF(13);
     f.setWeight(QFont::DemiBold);

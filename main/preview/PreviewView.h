@@ -2,6 +2,7 @@
 
 #include "platform/Work.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -79,6 +80,7 @@ private:
     QPlainTextEdit* text_ = nullptr;
     QString path_;
     Kind kind_ = Kind::none;
+    QIcon icon_;
     Probe info_;
     QImage picture_;
     int pages_ = 0;

@@ -221,8 +221,11 @@ class Session:
         if len(tids) != 1:
             raise AssertionError(f"no single thread called {name!r} in tenvo-dock: {tids}")
         tid = tids[0]
-        if _ptrace(PTRACE_SEIZE, tid) != 0 or _ptrace(PTRACE_INTERRUPT, tid) != 0:
+        seized = _ptrace(PTRACE_SEIZE, tid) == 0
+        if not seized or _ptrace(PTRACE_INTERRUPT, tid) != 0:
             error = ctypes.get_errno()
+            if seized:
+                _ptrace(PTRACE_DETACH, tid)
             if error == errno.EPERM:
                 # A sandbox that forbids tracing: what the block checks cannot be held still.
                 raise unittest.SkipTest(f"tracing is not allowed here ({os.strerror(error)})")

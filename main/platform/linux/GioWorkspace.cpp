@@ -59,12 +59,14 @@ Workspace::App appOf(GAppInfo* app) {
             QString::fromUtf8(g_app_info_get_display_name(app)), iconOf(app)};
 }
 
-// A desktop entry is an application: its own icon and name, and opening it launches it.
-AppInfoRef entryApp(const QString& path) {
-    if (!path.endsWith(QStringLiteral(".desktop")))
-        return nullptr;
+AppInfoRef entryFile(const QString& path) {
     return AppInfoRef(
         G_APP_INFO(g_desktop_app_info_new_from_filename(LocalPath::bytes(path).constData())));
+}
+
+// A desktop entry is an application: its own icon and name, and opening it launches it.
+AppInfoRef entryApp(const QString& path) {
+    return path.endsWith(QStringLiteral(".desktop")) ? entryFile(path) : nullptr;
 }
 
 QString parentOf(const QString& path) {
@@ -75,8 +77,7 @@ QString parentOf(const QString& path) {
 // An application by its desktop-entry id (".desktop" added when missing) or entry file.
 AppInfoRef desktopApp(const QString& app) {
     if (app.startsWith(QLatin1Char('/')))
-        return AppInfoRef(
-            G_APP_INFO(g_desktop_app_info_new_from_filename(LocalPath::bytes(app).constData())));
+        return entryFile(app);
     const QString id =
         app.endsWith(QLatin1String(".desktop")) ? app : app + QStringLiteral(".desktop");
     return AppInfoRef(G_APP_INFO(g_desktop_app_info_new(id.toUtf8().constData())));
@@ -90,7 +91,8 @@ GioWorkspace::~GioWorkspace() = default;
 
 void GioWorkspace::open(const QString& pathOrUrl) {
     if (const AppInfoRef app = entryApp(pathOrUrl)) {
-        g_app_info_launch(app.get(), nullptr, nullptr, nullptr);
+        // Asynchronous: an application started over the bus is not waited for.
+        g_app_info_launch_uris_async(app.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
         return;
     }
     const QByteArray uri = uriFor(pathOrUrl);
