@@ -16,16 +16,6 @@ QString parentOf(const QString& path) {
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString withTilde(const QString& path, const QString& home) {
-    if (home.isEmpty() || home == QStringLiteral("/"))
-        return path;
-    if (path == home)
-        return QStringLiteral("~");
-    if (path.startsWith(asPrefix(home)))
-        return u'~' + path.mid(home.size());
-    return path;
-}
-
 } // namespace
 
 namespace SearchResults {

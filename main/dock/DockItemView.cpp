@@ -42,16 +42,6 @@ QString baseName(const QString& path) {
     return dot > 0 ? name.left(dot) : name;
 }
 
-// The path with the home folder written as "~".
-QString abbreviated(const QString& path) {
-    const QString home = LocalPath::home();
-    if (path == home)
-        return QStringLiteral("~");
-    if (path.startsWith(home + QLatin1Char('/')))
-        return QLatin1Char('~') + path.mid(home.size());
-    return path;
-}
-
 QColor withAlpha(QColor c, double alpha) {
     c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
     return c;
@@ -199,7 +189,7 @@ QString DockItemView::detail() const {
     }
     if (!entry_.available)
         return QStringLiteral("Not available - is its drive connected?");
-    QString text = displayable(abbreviated(QFileInfo(entry_.path).path()));
+    QString text = displayable(withTilde(QFileInfo(entry_.path).path(), LocalPath::home()));
     if (!entry_.tags.empty())
         text += QStringLiteral("  ·  ") + Tags::names(tagList(entry_.tags));
     return text;

@@ -69,3 +69,13 @@ bool isBrowsableFolder(const QString& path) {
     // An application bundle is a folder, but opened, not browsed.
     return S_ISDIR(st->st_mode) && pathExtension(path).compare("app", Qt::CaseInsensitive) != 0;
 }
+
+QString withTilde(const QString& path, const QString& home) {
+    if (home.isEmpty() || home == QStringLiteral("/"))
+        return path;
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home.endsWith(u'/') ? home : home + u'/'))
+        return u'~' + path.mid(home.size());
+    return path;
+}

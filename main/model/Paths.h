@@ -7,6 +7,9 @@
 // control character (a line feed, say) as its visible symbol.
 QString displayable(const QString& text);
 
+// The path with the home folder written as "~" (a home of "/" is not abbreviated).
+QString withTilde(const QString& path, const QString& home);
+
 QString normalizePath(const QString& path);
 bool exists(const QString& path);
 bool isFolder(const QString& path);
