@@ -388,7 +388,7 @@ void BrowserPanel::closeUnlessDragging(long count) {
         if (s_.desktop.leftButtonHeld())
             return;
         cancelWork(pressWatch_);
-        if (s_.desktop.dragChangeCount() == count || !s_.desktop.dragHasFiles())
+        if (!s_.desktop.fileDragSince(count))
             closeAll();
     });
 }

@@ -118,7 +118,7 @@ void DockVisibility::applyAutoHide() {
 }
 
 bool DockVisibility::fileDragUnderWay() const {
-    return desktop_.dragChangeCount() != dragCountAtMouseDown_ && desktop_.dragHasFiles();
+    return desktop_.fileDragSince(dragCountAtMouseDown_);
 }
 
 void DockVisibility::check(Point p, bool leftHeld) {

@@ -44,6 +44,8 @@ public:
     virtual long dragChangeCount() const = 0;
     // The drag under way carries file URLs.
     virtual bool dragHasFiles() const = 0;
+    // A drag of files began after the drag pasteboard's change count was `count`.
+    bool fileDragSince(long count) const { return dragChangeCount() != count && dragHasFiles(); }
     // Process id of the application owning the active window; 0 when unknown.
     virtual qint64 frontmostPid() const = 0;
 
