@@ -1,9 +1,11 @@
 #include "actions/FileActions.h"
 
 #include "actions/FilePayload.h"
+#include "actions/LauncherDialog.h"
 #include "model/FolderStore.h"
 #include "model/Paths.h"
-#include "platform/Workspace.h"
+#include "platform/LauncherTrust.h"
+#include "platform/Trace.h"
 #include "tags/Toast.h"
 
 #include <QClipboard>
@@ -43,13 +45,46 @@ void FileActions::open(const QString& path) {
         s_.workspace.beep();
         return;
     }
+    // A desktop entry is an application to start once it is trusted; every other file,
+    // executables included, goes to the application that opens its type.
+    if (LauncherTrust::isLauncher(path) && !isFolder(path)) {
+        s_.workspace.inspectLauncher(path, [this](const Workspace::Launcher& launcher) {
+            if (launcher.trusted)
+                start(launcher.path);
+            else
+                ask(launcher);
+        });
+        return;
+    }
     leave();
-    // A desktop entry is an application to start; every other file, executables included,
-    // goes to the application that opens its type.
-    if (path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive) && !isFolder(path))
-        s_.workspace.launch(path);
-    else
-        s_.workspace.open(path);
+    s_.workspace.open(path);
+}
+
+void FileActions::start(const QString& launcher) {
+    if (Trace::enabled())
+        Trace::line(qPrintable(QStringLiteral("launch: ") + displayable(launcher)));
+    leave();
+    s_.workspace.launch(launcher);
+}
+
+void FileActions::ask(const Workspace::Launcher& launcher) {
+    if (Trace::enabled())
+        Trace::line(qPrintable(QStringLiteral("untrusted: ") + displayable(launcher.path)));
+    question_ = std::make_unique<LauncherDialog>(launcher);
+    question_->onTrust = [this, path = launcher.path] {
+        s_.workspace.trustLauncher(path, [this, path](const QString& error) {
+            // The user chose to run it: it starts even when the mark could not be kept.
+            if (!error.isEmpty())
+                toast().show(QStringLiteral("“%1” was started, but %2.")
+                                 .arg(displayable(path.section(QLatin1Char('/'), -1)), error),
+                             5);
+            start(path);
+        });
+    };
+    // The user came from one of our panels: bring the program forward with the question.
+    question_->show();
+    question_->raise();
+    question_->activateWindow();
 }
 
 void FileActions::reveal(const QString& path) {
@@ -109,13 +144,8 @@ void FileActions::run(const FileMenuItems::Item& item) {
     const QStringList& paths = item.paths;
     switch (item.action) {
     case Action::open:
-        if (paths.size() == 1) {
-            open(paths.front());
-        } else {
-            leave();
-            for (const QString& p : paths)
-                s_.workspace.open(p);
-        }
+        for (const QString& p : paths)
+            open(p);
         break;
     case Action::closeWindow:
         if (closeInFinder)

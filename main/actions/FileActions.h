@@ -3,19 +3,21 @@
 #include "actions/FileMenuItems.h"
 #include "actions/ShareTargets.h"
 #include "browser/FileActionsPort.h"
+#include "platform/Workspace.h"
 #include "tags/TagMenu.h"
 
 #include <memory>
 
 class Clock;
 class FolderStore;
+class LauncherDialog;
 class Tags;
 class Toast;
-class Workspace;
 
 // The file menus and what their items do: open, open with, reveal, close the file manager's
 // window, Quick Look, copy, share, tags, keep in the dock. One instance for the program's
-// life; the menus it builds call back into it.
+// life; the menus it builds call back into it. Everything the dock opens comes here, so that
+// a desktop entry starts only when it is trusted, and otherwise after the user said so.
 class FileActions : public FileActionsPort {
 public:
     struct Services {
@@ -53,10 +55,14 @@ public:
 
 private:
     std::unique_ptr<QMenu> build(const std::vector<FileMenuItems::Item>& items);
+    void start(const QString& launcher);
+    void ask(const Workspace::Launcher& launcher);
     void run(const FileMenuItems::Item& item);
     void leave();
 
     Services s_;
     TagMenu tagMenu_;
     std::unique_ptr<Toast> toast_;
+    // The question about the last untrusted entry opened.
+    std::unique_ptr<LauncherDialog> question_;
 };

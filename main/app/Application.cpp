@@ -38,7 +38,9 @@ struct Application::Parts {
     DesktopColorScheme colours{QDBusConnection::sessionBus(), qEnvironmentVariable("GTK_THEME")};
     NotificationCenter notes;
     QtClock clock;
-    GioWorkspace workspace{clock};
+    // Desktop entries are read and marked trusted there.
+    ThreadQueue launcherQueue{QStringLiteral("com.mervane.edgeshelf.launchers")};
+    GioWorkspace workspace{clock, launcherQueue};
     // Outlives the defaults, whose last save at quit waits for the write under way.
     ThreadQueue defaultsQueue{QStringLiteral("com.mervane.edgeshelf.defaults")};
     Defaults defaults{Defaults::standardPath(), &notes, defaultsQueue};

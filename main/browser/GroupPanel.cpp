@@ -183,7 +183,7 @@ void GroupPanel::clicked(GroupCell& cell) {
     if (!exists(path))
         workspace().beep();
     else if (isApp(path))
-        workspace().open(path);
+        browser_.fileActions().open(path);
     else if (isBrowsableFolder(path))
         browser_.openFolder(path, *this, cell.screenRect());
     else

@@ -108,7 +108,7 @@ PreviewPanel::PreviewPanel(Services services)
     connect(open_, &QPushButton::clicked, this, [this] { openFile(); });
 
     grid_->onPick = [this](const QString& path) { pick(path); };
-    grid_->onOpen = [this](const QString& path) { s_.workspace.open(path); };
+    grid_->onOpen = [this](const QString& path) { s_.fileActions.open(path); };
 
     leftGrip_ = new ResizeGrip(p, true);
     rightGrip_ = new ResizeGrip(p, false);
@@ -320,11 +320,11 @@ void PreviewPanel::turn(int delta) {
 
 void PreviewPanel::openFile() {
     if (path_) {
-        s_.workspace.open(*path_);
+        s_.fileActions.open(*path_);
         return;
     }
     for (const QString& p : many_)
-        s_.workspace.open(p);
+        s_.fileActions.open(p);
 }
 
 void PreviewPanel::showInFinder() {

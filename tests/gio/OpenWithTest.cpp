@@ -4,6 +4,7 @@
 #include "ManualQueue.h"
 #include "TestFiles.h"
 #include "actions/FileActions.h"
+#include "actions/LauncherDialog.h"
 #include "actions/ShareTargets.h"
 #include "model/FolderStore.h"
 #include "platform/Defaults.h"
@@ -11,8 +12,11 @@
 #include "platform/linux/GioWorkspace.h"
 #include "tags/Tags.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,7 +32,8 @@ protected:
 
     QTemporaryDir files;
     ManualClock clock;
-    GioWorkspace workspace{clock};
+    ManualQueue queue;
+    GioWorkspace workspace{clock, queue};
     NotificationCenter notes;
     Defaults defaults{&notes};
     ManualQueue bookmarkQueue;
@@ -87,6 +92,60 @@ TEST_F(OpenWithTest, ShareTargetsAreFoundByTheirLinuxIdsAndMailGetsTheSubject) {
               QStringList{"mailto:?subject=Q3%20%26%20Q4%20report.pdf"});
     actions.send({pdf("a.pdf")}, found[0]);
     EXPECT_EQ(privateApps->recorded("chat"), QStringList{});
+}
+
+// A desktop entry running `exec`: mode 755, or 644 as a download leaves it.
+QString launcher(const QString& path, const QByteArray& exec, bool executable) {
+    writeTestFile(path, "[Desktop Entry]\nType=Application\nName=Tool\nExec=" + exec + "\n");
+    QFile::Permissions mode =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (executable)
+        mode |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(path, mode);
+    return path;
+}
+
+TEST_F(OpenWithTest, AnOpenedEntryOrScriptGoesToTheApplicationForItsTypeAndNeverRuns) {
+    const QByteArray pwned = QFile::encodeName(files.filePath("pwned"));
+    const QString entry = launcher(files.filePath("invoice.desktop"), "touch " + pwned, true);
+    const QString script =
+        writeTestFile(files.filePath("run.sh"), "#!/bin/sh\ntouch '" + pwned + "'\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    workspace.open(entry);
+    EXPECT_EQ(privateApps->recorded("editor"), QStringList{entry});
+    actions.open(script);
+    EXPECT_EQ(privateApps->recorded("scripts"), QStringList{script});
+    EXPECT_FALSE(QFile::exists(files.filePath("pwned")));
+}
+
+TEST_F(OpenWithTest, AnInstalledEntryStartsAtOnceADownloadedOneOnlyOnceTrusted) {
+    const QString record = privateApps->dir() + "/bin/record ";
+    QDir().mkpath(privateApps->dir() + "/home-share/applications");
+    const QString installed = launcher(privateApps->dir() + "/home-share/applications/tool.desktop",
+                                       QFile::encodeName(record + "installed"), false);
+    const QString downloaded = launcher(files.filePath("invoice.desktop"),
+                                        QFile::encodeName(record + "downloaded"), false);
+    const auto question = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<LauncherDialog*>(w); d && d->isVisible())
+                return d;
+        return static_cast<LauncherDialog*>(nullptr);
+    };
+    actions.open(installed);
+    queue.drain();
+    EXPECT_EQ(privateApps->recorded("installed"), QStringList{});
+    EXPECT_EQ(question(), nullptr);
+
+    actions.open(downloaded);
+    queue.drain();
+    LauncherDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    for (QPushButton* b : asked->findChildren<QPushButton*>())
+        if (b->text() == "&Trust and Launch")
+            b->click();
+    queue.drain();
+    EXPECT_EQ(privateApps->recorded("downloaded"), QStringList{});
+    EXPECT_TRUE(QFile::permissions(downloaded) & QFile::ExeOwner);
 }
 
 } // namespace

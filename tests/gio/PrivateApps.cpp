@@ -40,11 +40,15 @@ PrivateApps::PrivateApps() {
               QStringLiteral("app%1").arg(i), "application/pdf;", "%F");
     entry("test-mail", "mail", "x-scheme-handler/mailto;", "%u");
     entry("com.rtosta.zapzap", "chat", "", "%U");
+    entry("test-editor", "editor", "application/x-desktop;", "%F");
+    entry("test-scripts", "scripts", "application/x-shellscript;", "%F");
     // The applications' MIME index, as package installs leave it.
     QProcess::execute(QStringLiteral("update-desktop-database"), {root + "/share/applications"});
     write(root + "/config/mimeapps.list", "[Default Applications]\n"
                                           "application/pdf=test-viewer.desktop\n"
-                                          "x-scheme-handler/mailto=test-mail.desktop\n");
+                                          "x-scheme-handler/mailto=test-mail.desktop\n"
+                                          "application/x-desktop=test-editor.desktop\n"
+                                          "application/x-shellscript=test-scripts.desktop\n");
     qputenv("XDG_DATA_DIRS", QFile::encodeName(root + "/share"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/home-share"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));

@@ -30,3 +30,9 @@ std::optional<Workspace::App> RecordingWorkspace::schemeHandler(const QString& s
     const auto found = handlers.find(scheme);
     return found == handlers.end() ? std::nullopt : std::optional<App>(found->second);
 }
+
+void RecordingWorkspace::inspectLauncher(const QString& path,
+                                         std::function<void(const Launcher&)> answer) {
+    const auto found = launchers.find(path);
+    answer(found == launchers.end() ? Launcher{path, {}, {}, false} : found->second);
+}

@@ -18,6 +18,13 @@ public:
     std::optional<App> app(const QString& id) const override;
     std::optional<App> schemeHandler(const QString& scheme) const override;
     void launch(const QString& app) override { calls << "launch " + app; }
+    // Answers at once from `launchers`; an entry not there is untrusted and claims nothing.
+    void inspectLauncher(const QString& path, std::function<void(const Launcher&)> answer) override;
+    void trustLauncher(const QString& path,
+                       std::function<void(const QString& error)> done) override {
+        calls << "trust " + path;
+        done(trustError);
+    }
     bool hasProgram(const QString& name) const override { return programs.contains(name); }
     void run(const QString& program, const QStringList& arguments) override {
         calls << "run " + program + " " + arguments.join(' ');
@@ -36,4 +43,7 @@ public:
     std::map<QString, App> installed;
     std::map<QString, App> handlers;
     QStringList programs;
+    std::map<QString, Launcher> launchers;
+    // What marking an entry trusted fails with; empty when it works.
+    QString trustError;
 };

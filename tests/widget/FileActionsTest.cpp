@@ -1,13 +1,17 @@
 #include "actions/FileActions.h"
 #include "DockRig.h"
 #include "TestFiles.h"
+#include "actions/LauncherDialog.h"
 #include "tags/Toast.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,13 +57,107 @@ TEST_F(FileActionsTest, OpenAMissingPathOnlyBeeps) {
     EXPECT_EQ(left, 1);
 }
 
-TEST_F(FileActionsTest, ADesktopEntryIsLaunchedAnythingElseOpenedByType) {
-    const QString entry = writeTestFile(tmp.filePath("tool.desktop"), "[Desktop Entry]\n");
-    const QString script = writeTestFile(tmp.filePath("run.sh"), "#!/bin/sh\n");
-    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
-    actions.open(entry);
+// The question about an untrusted entry, when one is showing.
+LauncherDialog* question() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<LauncherDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+QPushButton* button(QWidget& dialog, const QString& text) {
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text().remove('&') == text)
+            return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+class LauncherTest : public FileActionsTest {
+protected:
+    void SetUp() override {
+        FileActionsTest::SetUp();
+        workspace.launchers[trusted] = {trusted, "Editor", "editor %F", true};
+        workspace.launchers[untrusted] = {untrusted, "Invoice <b>PDF</b>", "sh -c 'touch ~/PWNED'",
+                                          false};
+    }
+
+    const QString trusted = writeTestFile(tmp.filePath("editor.desktop"), "[Desktop Entry]\n");
+    const QString untrusted = writeTestFile(tmp.filePath("invoice.desktop"), "[Desktop Entry]\n");
+};
+
+TEST_F(LauncherTest, ATrustedEntryStartsAtOnceExecutablesAndOtherFilesAreOpenedByType) {
+    const QString script = writeTestFile(tmp.filePath("run.sh"), "#!/bin/sh\ntouch PWNED\n");
+    const QString appImage = writeTestFile(tmp.filePath("Tool.AppImage"), "\x7f"
+                                                                          "ELF");
+    for (const QString& exe : {script, appImage})
+        QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner);
+    actions.open(trusted);
     actions.open(script);
-    EXPECT_EQ(workspace.calls, QStringList({"launch " + entry, "open " + script}));
+    actions.open(appImage);
+    EXPECT_EQ(workspace.calls,
+              QStringList({"launch " + trusted, "open " + script, "open " + appImage}));
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(question(), nullptr);
+}
+
+TEST_F(LauncherTest, AnUntrustedEntryAsksWithItsFileNameAndCommandAndCancelIsTheDefault) {
+    actions.open(untrusted);
+    LauncherDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(workspace.calls.isEmpty()) << "nothing started before the answer";
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(asked->windowTitle(), "Untrusted Desktop File");
+    QStringList texts;
+    for (const QLabel* l : asked->findChildren<QLabel*>()) {
+        EXPECT_NE(l->textFormat(), Qt::RichText);
+        if (l->textFormat() == Qt::PlainText)
+            texts << l->text();
+    }
+    for (const QString& shown :
+         {QStringLiteral("“invoice.desktop” is not trusted"), untrusted,
+          QStringLiteral("Invoice <b>PDF</b>"), QStringLiteral("sh -c 'touch ~/PWNED'")})
+        EXPECT_TRUE(texts.contains(shown)) << shown.toStdString();
+    QPushButton* cancel = button(*asked, "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isDefault());
+    EXPECT_FALSE(button(*asked, "Trust and Launch")->isDefault());
+
+    QTest::keyClick(asked, Qt::Key_Return);
+    EXPECT_FALSE(asked->isVisible());
+    EXPECT_TRUE(workspace.calls.isEmpty()) << "Return cancels: nothing is trusted or started";
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(LauncherTest, TrustAndLaunchMarksTheEntryThenStartsItEvenWhenTheMarkFails) {
+    for (const QString& error : {QString(), QStringLiteral("could not make it executable: "
+                                                           "Read-only file system")}) {
+        workspace.calls.clear();
+        workspace.trustError = error;
+        actions.open(untrusted);
+        ASSERT_NE(question(), nullptr);
+        button(*question(), "Trust and Launch")->click();
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_EQ(workspace.calls, QStringList({"trust " + untrusted, "launch " + untrusted}));
+        if (!error.isEmpty())
+            EXPECT_EQ(actions.toast().text(), "“invoice.desktop” was started, but " + error + ".");
+    }
+}
+
+TEST_F(LauncherTest, OpenWithHandsTheEntryFileToTheChosenApplication) {
+    workspace.apps[untrusted] = {{"editor.desktop", "Editor", {}}};
+    const auto menu = actions.menu(untrusted, false, true, nullptr);
+    QAction* openWith = item(*menu, "Open With");
+    ASSERT_TRUE(openWith && openWith->menu());
+    choose(*openWith->menu(), "Editor (default)");
+    EXPECT_EQ(workspace.calls, QStringList{"openWith editor.desktop " + untrusted});
+    EXPECT_EQ(question(), nullptr);
+}
+
+TEST_F(LauncherTest, OpenOnSeveralItemsAsksForEachUntrustedEntry) {
+    choose(*actions.menu(QStringList{file, untrusted, trusted}, {}, nullptr), "Open 3 Items");
+    EXPECT_EQ(workspace.calls, QStringList({"open " + file, "launch " + trusted}));
+    EXPECT_NE(question(), nullptr);
 }
 
 TEST_F(FileActionsTest, OpenWithListsTheDefaultFirstAndOpensWithTheChosenOne) {

@@ -165,7 +165,8 @@ TEST_F(GroupPanelTest, ClicksOpenBrowseOrPreviewByKind) {
     touch("notes.txt");
     groups.add(id, {}); // redraws the cells
     panel().clicked(cell(2));
-    EXPECT_EQ(workspace.calls.last(), "open " + path("editor.desktop"));
+    EXPECT_EQ(fileActions.calls, QStringList{"open " + path("editor.desktop")})
+        << "the file actions decide whether it may start";
     panel().clicked(cell(1));
     EXPECT_EQ(preview->path(), path("notes.txt"));
     EXPECT_TRUE(preview->isVisible());

@@ -233,12 +233,18 @@ TEST_F(PreviewPanelTest, TheSavedSizeCountsOnlyWhenLargeEnough) {
     EXPECT_EQ(panel.currentSize(), (Size{488, 368}));
 }
 
-TEST_F(PreviewPanelTest, ButtonsOpenAndRevealThroughTheWorkspace) {
+TEST_F(PreviewPanelTest, OpenGoesThroughTheFileActionsAndRevealToTheWorkspace) {
+    // The file actions decide whether a desktop entry may start; the preview never opens
+    // anything itself.
     const QString file = write("a.txt", "x");
+    const QString entry = write("invoice.desktop", "[Desktop Entry]\nExec=touch PWNED\n");
     panel.show(file, {100, 100});
     QTest::keyClick(&panel.panel(), Qt::Key_Return);
     panel.showInFinder();
-    EXPECT_EQ(workspace.calls, QStringList({"open " + file, "reveal " + file}));
+    panel.show(entry, {100, 100});
+    QTest::keyClick(&panel.panel(), Qt::Key_Return);
+    EXPECT_EQ(fileActions.calls, QStringList({"open " + file, "open " + entry}));
+    EXPECT_EQ(workspace.calls, QStringList{"reveal " + file});
 }
 
 TEST_F(PreviewPanelTest, ShareOffersTheShareMenuForTheFileOrTheGrid) {

@@ -1,7 +1,9 @@
 #include "platform/linux/GioWorkspace.h"
 
 #include "platform/Clock.h"
+#include "platform/LauncherTrust.h"
 #include "platform/LocalPath.h"
+#include "platform/SerialQueue.h"
 #include "platform/linux/FileIcons.h"
 
 #include <QApplication>
@@ -11,9 +13,12 @@
 #include <QMimeType>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,9 +69,95 @@ AppInfoRef entryFile(const QString& path) {
         G_APP_INFO(g_desktop_app_info_new_from_filename(LocalPath::bytes(path).constData())));
 }
 
-// A desktop entry is an application: its own icon and name, and opening it launches it.
-AppInfoRef entryApp(const QString& path) {
-    return path.endsWith(QStringLiteral(".desktop")) ? entryFile(path) : nullptr;
+// A desktop entry trusted by where it lies, as an application with its own icon and name;
+// elsewhere they are only its author's claim.
+AppInfoRef trustedEntry(const QString& path) {
+    return LauncherTrust::isLauncher(path) && LauncherTrust::trustedByPlace(path) ? entryFile(path)
+                                                                                  : nullptr;
+}
+
+using GFileRef = std::unique_ptr<GFile, GObjectUnref>;
+
+struct KeyFileFree {
+    void operator()(GKeyFile* k) const { g_key_file_free(k); }
+};
+
+struct ErrorFree {
+    void operator()(GError* e) const { g_error_free(e); }
+};
+using ErrorRef = std::unique_ptr<GError, ErrorFree>;
+
+// Whether the desktop keeps metadata for the file (with GVfs it does; plain GIO does not).
+bool keepsMetadata(GFile* file) {
+    GFileAttributeInfoList* spaces = g_file_query_writable_namespaces(file, nullptr, nullptr);
+    if (!spaces)
+        return false;
+    bool found = false;
+    for (int i = 0; i < spaces->n_infos; ++i)
+        found = found || std::strcmp(spaces->infos[i].name, "metadata") == 0;
+    g_file_attribute_info_list_unref(spaces);
+    return found;
+}
+
+LauncherTrust::Mark markOf(GFile* file) {
+    if (!keepsMetadata(file))
+        return LauncherTrust::Mark::unavailable;
+    std::unique_ptr<GFileInfo, GObjectUnref> info(
+        g_file_query_info(file, "metadata::trusted", G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+    const char* value =
+        info ? g_file_info_get_attribute_string(info.get(), "metadata::trusted") : nullptr;
+    return value && std::strcmp(value, "true") == 0 ? LauncherTrust::Mark::trusted
+                                                    : LauncherTrust::Mark::unmarked;
+}
+
+// Off the main thread: the entry's claims and whether it may start.
+Workspace::Launcher readLauncher(const QString& path) {
+    Workspace::Launcher out{path, {}, {}, false};
+    std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+    if (g_key_file_load_from_file(keys.get(), LocalPath::bytes(path).constData(), G_KEY_FILE_NONE,
+                                  nullptr)) {
+        const GText name(g_key_file_get_locale_string(
+            keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr));
+        const GText exec(g_key_file_get_string(keys.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                               G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
+        out.name = QString::fromUtf8(name.get());
+        out.command = QString::fromUtf8(exec.get());
+    }
+    // The mark is read on the real file, the one that would run.
+    LauncherTrust::Facts facts = LauncherTrust::facts(path, LauncherTrust::Mark::unavailable);
+    if (!facts.realPath.isEmpty()) {
+        const GFileRef file(g_file_new_for_path(LocalPath::bytes(facts.realPath).constData()));
+        facts.mark = markOf(file.get());
+    }
+    out.trusted = LauncherTrust::trusted(facts, LauncherTrust::folders());
+    return out;
+}
+
+// Off the main thread: executable where it is readable, then the metadata mark where kept.
+QString markTrusted(const QString& path) {
+    const QString real = LauncherTrust::facts(path, LauncherTrust::Mark::unavailable).realPath;
+    const QByteArray bytes = LocalPath::bytes(real);
+    struct stat st {};
+    const int failure =
+        real.isEmpty() ? ENOENT
+        : ::stat(bytes.constData(), &st) != 0 ||
+                ::chmod(bytes.constData(), (st.st_mode & 07777) | ((st.st_mode & 0444) >> 2)) != 0
+            ? errno
+            : 0;
+    if (failure != 0)
+        return QStringLiteral("could not make it executable: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(failure)));
+    const GFileRef file(g_file_new_for_path(bytes.constData()));
+    if (!keepsMetadata(file.get()))
+        return {};
+    GError* error = nullptr;
+    if (!g_file_set_attribute_string(file.get(), "metadata::trusted", "true",
+                                     G_FILE_QUERY_INFO_NONE, nullptr, &error)) {
+        const ErrorRef owned(error);
+        return QStringLiteral("could not mark it trusted: %1")
+            .arg(QString::fromUtf8(owned ? owned->message : ""));
+    }
+    return {};
 }
 
 QString parentOf(const QString& path) {
@@ -85,16 +176,13 @@ AppInfoRef desktopApp(const QString& app) {
 
 } // namespace
 
-GioWorkspace::GioWorkspace(Clock& clock) : clock_(clock), calls_(std::make_unique<QObject>()) {}
+GioWorkspace::GioWorkspace(Clock& clock, SerialQueue& queue)
+    : clock_(clock), queue_(queue), calls_(std::make_unique<QObject>()) {}
 
 GioWorkspace::~GioWorkspace() = default;
 
 void GioWorkspace::open(const QString& pathOrUrl) {
-    if (const AppInfoRef app = entryApp(pathOrUrl)) {
-        // Asynchronous: an application started over the bus is not waited for.
-        g_app_info_launch_uris_async(app.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
-        return;
-    }
+    // Asynchronous: an application started over the bus is not waited for.
     const QByteArray uri = uriFor(pathOrUrl);
     if (!uri.isEmpty())
         g_app_info_launch_default_for_uri_async(uri.constData(), nullptr, nullptr, nullptr,
@@ -190,6 +278,28 @@ void GioWorkspace::launch(const QString& app) {
         g_app_info_launch_uris_async(found.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+void GioWorkspace::inspectLauncher(const QString& path,
+                                   std::function<void(const Launcher&)> answer) {
+    queue_.run([path, answer = std::move(answer),
+                alive = std::weak_ptr<int>(alive_)]() -> SerialQueue::Continuation {
+        return [launcher = readLauncher(path), answer, alive] {
+            if (alive.lock())
+                answer(launcher);
+        };
+    });
+}
+
+void GioWorkspace::trustLauncher(const QString& path,
+                                 std::function<void(const QString& error)> done) {
+    queue_.run([path, done = std::move(done),
+                alive = std::weak_ptr<int>(alive_)]() -> SerialQueue::Continuation {
+        return [error = markTrusted(path), done, alive] {
+            if (alive.lock())
+                done(error);
+        };
+    });
+}
+
 bool GioWorkspace::hasProgram(const QString& name) const {
     return !QStandardPaths::findExecutable(name).isEmpty();
 }
@@ -202,7 +312,7 @@ void GioWorkspace::run(const QString& program, const QStringList& arguments) {
 }
 
 QIcon GioWorkspace::icon(const QString& path, bool available) const {
-    if (const AppInfoRef app = available ? entryApp(path) : nullptr) {
+    if (const AppInfoRef app = available ? trustedEntry(path) : nullptr) {
         const QIcon own = iconOf(app.get());
         if (!own.isNull())
             return own;
@@ -211,7 +321,7 @@ QIcon GioWorkspace::icon(const QString& path, bool available) const {
 }
 
 QString GioWorkspace::displayName(const QString& path) const {
-    if (const AppInfoRef app = entryApp(path))
+    if (const AppInfoRef app = trustedEntry(path))
         return QString::fromUtf8(g_app_info_get_display_name(app.get()));
     const GText name(g_filename_display_basename(LocalPath::bytes(path).constData()));
     return QString::fromUtf8(name.get());
