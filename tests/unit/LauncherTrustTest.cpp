@@ -91,8 +91,9 @@ TEST_F(LauncherTrustTest, AnEntryStartsOnlyFromTheDesktopsFoldersOrWhenExecutabl
         EXPECT_EQ(LauncherTrust::trusted(LauncherTrust::facts(c.path, c.mark), folders), c.trusted)
             << c.what;
         // Its own name and icon show only where the place alone trusts it.
-        if (c.mark != Mark::trusted && c.path != executable)
+        if (c.mark != Mark::trusted && c.path != executable) {
             EXPECT_EQ(LauncherTrust::trustedByPlace(c.path), c.trusted) << c.what;
+        }
     }
     EXPECT_FALSE(LauncherTrust::trustedByPlace(executable)) << "its mark is not known yet";
 }
