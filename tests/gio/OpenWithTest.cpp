@@ -94,20 +94,10 @@ TEST_F(OpenWithTest, ShareTargetsAreFoundByTheirLinuxIdsAndMailGetsTheSubject) {
     EXPECT_EQ(privateApps->recorded("chat"), QStringList{});
 }
 
-// A desktop entry running `exec`: mode 755, or 644 as a download leaves it.
-QString launcher(const QString& path, const QByteArray& exec, bool executable) {
-    writeTestFile(path, "[Desktop Entry]\nType=Application\nName=Tool\nExec=" + exec + "\n");
-    QFile::Permissions mode =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (executable)
-        mode |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    QFile::setPermissions(path, mode);
-    return path;
-}
-
 TEST_F(OpenWithTest, AnOpenedEntryOrScriptGoesToTheApplicationForItsTypeAndNeverRuns) {
     const QByteArray pwned = QFile::encodeName(files.filePath("pwned"));
-    const QString entry = launcher(files.filePath("invoice.desktop"), "touch " + pwned, true);
+    const QString entry =
+        writeTestLauncher(files.filePath("invoice.desktop"), "touch " + pwned, true);
     const QString script =
         writeTestFile(files.filePath("run.sh"), "#!/bin/sh\ntouch '" + pwned + "'\n");
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
@@ -121,10 +111,11 @@ TEST_F(OpenWithTest, AnOpenedEntryOrScriptGoesToTheApplicationForItsTypeAndNever
 TEST_F(OpenWithTest, AnInstalledEntryStartsAtOnceADownloadedOneOnlyOnceTrusted) {
     const QString record = privateApps->dir() + "/bin/record ";
     QDir().mkpath(privateApps->dir() + "/home-share/applications");
-    const QString installed = launcher(privateApps->dir() + "/home-share/applications/tool.desktop",
-                                       QFile::encodeName(record + "installed"), false);
-    const QString downloaded = launcher(files.filePath("invoice.desktop"),
-                                        QFile::encodeName(record + "downloaded"), false);
+    const QString installed =
+        writeTestLauncher(privateApps->dir() + "/home-share/applications/tool.desktop",
+                          QFile::encodeName(record + "installed"), false);
+    const QString downloaded = writeTestLauncher(files.filePath("invoice.desktop"),
+                                                 QFile::encodeName(record + "downloaded"), false);
     const auto question = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<LauncherDialog*>(w); d && d->isVisible())

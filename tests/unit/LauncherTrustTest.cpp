@@ -20,13 +20,7 @@ protected:
     }
     QString entry(const QString& rel, bool executable) const {
         QDir().mkpath(root.filePath(rel).section('/', 0, -2));
-        const QString path = writeTestFile(root.filePath(rel), "[Desktop Entry]\nExec=true\n");
-        QFile::Permissions mode =
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-        if (executable)
-            mode |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        QFile::setPermissions(path, mode);
-        return path;
+        return writeTestLauncher(root.filePath(rel), "true", executable);
     }
 
     QTemporaryDir root;
