@@ -119,7 +119,8 @@ class GroupsTest(SessionTestCase):
         made = wait_until(lambda: set(self.groups()) - before, 10, what="a new group stored")
         window = wait_until(lambda: self.s.windows("^Tenvo Group: New Group$"), 10,
                             what="the new group's panel")[0]
-        self.s.xdotool("key", "Escape")
+        # The first Escape ends the naming, the second closes the panel.
+        self.s.xdotool("key", "Escape", "Escape")
         wait_until(lambda: window not in self.s.windows("^Tenvo Group: New Group$"), 10,
                    what="the panel closed")
         return made.pop()

@@ -212,8 +212,8 @@ TEST(GroupStoreLoad, AGroupThatCannotBeUsedIsWrittenBackAsItWasBesideTheOthers) 
         EXPECT_TRUE(stored.data().contains("\"B\\u0041D\":" + value))
             << stored.data().toStdString();
         const QJsonObject root = QJsonDocument::fromJson(stored.data()).object();
-        EXPECT_EQ(root.value(id).toObject().value("name"), "New");
-        EXPECT_EQ(root.value("OK").toObject().value("name"), "Office");
+        EXPECT_EQ(root.value(id).toObject().value("name").toString(), "New");
+        EXPECT_EQ(root.value("OK").toObject().value("name").toString(), "Office");
 
         // Read back, as after a restart: the same groups, said once again.
         GroupStore again(stored.defaults, stored.notes);
