@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 #include <syslog.h>
+#include <unistd.h>
 
 namespace {
 // Quoting of an Exec argument as desktop entries define it.
@@ -64,9 +67,7 @@ void LoginItem::set(bool on) {
     if (on) {
         error = writeEntry();
     } else {
-        QFile f(entryPath_);
-        if (f.exists() && !f.remove())
-            error = f.errorString();
+        error = unregister(entryPath_);
     }
     if (!error.isEmpty())
         syslog(LOG_WARNING, "%s",
@@ -80,6 +81,10 @@ void LoginItem::restore() {
         set(true);
 }
 
-void LoginItem::unregister(const QString& entryPath) {
-    QFile::remove(entryPath);
+QString LoginItem::unregister(const QString& entryPath) {
+    // A missing entry, or a missing folder for it, is a login item already gone.
+    if (::unlink(QFile::encodeName(entryPath).constData()) == 0 || errno == ENOENT ||
+        errno == ENOTDIR)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
 }

@@ -20,8 +20,9 @@ public:
     void set(bool on);
     // Registers again a login item that was lost while the user still wants it.
     void restore();
-    // Removes the entry without touching the wish; failures are ignored.
-    static void unregister(const QString& entryPath);
+    // Removes the entry without touching the wish. Empty when it is gone (or was not
+    // there), else why it could not be removed.
+    static QString unregister(const QString& entryPath);
 
 private:
     // Empty on success, else the reason.

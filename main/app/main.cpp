@@ -8,7 +8,12 @@
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--remove-login-item") == 0) {
-            LoginItem::unregister(LoginItem::standardEntryPath());
+            const QString entry = LoginItem::standardEntryPath();
+            if (const QString error = LoginItem::unregister(entry); !error.isEmpty()) {
+                std::fprintf(stderr, "tenvo-dock: cannot remove the login item %s: %s\n",
+                             qPrintable(entry), qPrintable(error));
+                return 1;
+            }
             return 0;
         }
     // The dock watches the pointer and windows through X11; under Wayland it runs on

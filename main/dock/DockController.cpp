@@ -324,7 +324,10 @@ void DockController::addSeparator() {
 }
 
 void DockController::newGroup() {
-    const QString id = groups_.create(QStringLiteral("New Group"), {});
+    const std::optional<QString> created = groups_.create(QStringLiteral("New Group"), {});
+    if (!created)
+        return;
+    const QString id = *created;
     store_.append({"group:" + id});
     reveal();
     // Once the dock shows the new tile, its panel opens with the name ready to type.
@@ -363,8 +366,8 @@ void DockController::itemsDropped(const QStringList& paths, int index, bool move
 void DockController::itemsDroppedOnGroup(const QString& id, const QStringList& paths,
                                          bool fromDock) {
     edit([&] {
-        groups_.add(id, paths);
-        if (!fromDock)
+        // A tile leaves the dock only for a group that took it.
+        if (!groups_.add(id, paths) || !fromDock)
             return;
         for (const QString& path : paths)
             if (store_.paths().contains(path))
@@ -372,20 +375,21 @@ void DockController::itemsDroppedOnGroup(const QString& id, const QStringList& p
     });
 }
 
-QString DockController::tileDroppedOnTile(const QString& target, const QString& dragged) {
-    QString id;
+std::optional<QString> DockController::tileDroppedOnTile(const QString& target,
+                                                         const QString& dragged) {
+    std::optional<QString> id;
     edit([&] {
-        id = groups_.create(QStringLiteral("New Group"), {target, dragged});
-        store_.gather(target, dragged, QStringLiteral("group:") + id);
+        if ((id = groups_.create(QStringLiteral("New Group"), {target, dragged})))
+            store_.gather(target, dragged, QStringLiteral("group:") + *id);
     });
     return id;
 }
 
-QString DockController::newGroupWith(const QString& entry) {
-    QString id;
+std::optional<QString> DockController::newGroupWith(const QString& entry) {
+    std::optional<QString> id;
     edit([&] {
-        id = groups_.create(QStringLiteral("New Group"), {entry});
-        store_.replace(entry, {QStringLiteral("group:") + id});
+        if ((id = groups_.create(QStringLiteral("New Group"), {entry})))
+            store_.replace(entry, {QStringLiteral("group:") + *id});
     });
     return id;
 }

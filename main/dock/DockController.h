@@ -154,9 +154,9 @@ public:
     // the stores, saved once and shown by one rebuild of the dock.
     void itemsDropped(const QStringList& paths, int index, bool moved);
     void itemsDroppedOnGroup(const QString& id, const QStringList& paths, bool fromDock);
-    // Returns the new group's id.
-    QString tileDroppedOnTile(const QString& target, const QString& dragged);
-    QString newGroupWith(const QString& entry);
+    // Return the new group's id; absent when no group could be made (the dock is unchanged).
+    std::optional<QString> tileDroppedOnTile(const QString& target, const QString& dragged);
+    std::optional<QString> newGroupWith(const QString& entry);
     void ungroup(const QString& entry);
     void addSeparatorAfter(const QString& entry);
     void removeFromDock(const QString& entry);

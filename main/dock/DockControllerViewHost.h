@@ -43,11 +43,14 @@ public:
     void itemsDroppedOnGroup(const QString& id, const QStringList& paths, bool fromDock) override {
         c_.itemsDroppedOnGroup(id, paths, fromDock);
     }
-    QString tileDroppedOnTile(const QString& target, const QString& dragged) override {
+    std::optional<QString> tileDroppedOnTile(const QString& target,
+                                             const QString& dragged) override {
         return c_.tileDroppedOnTile(target, dragged);
     }
     void tileDraggedOut(const QString& entry) override { c_.removeFromDock(entry); }
-    QString newGroupWith(const QString& entry) override { return c_.newGroupWith(entry); }
+    std::optional<QString> newGroupWith(const QString& entry) override {
+        return c_.newGroupWith(entry);
+    }
     void ungroup(const QString& entry) override { c_.ungroup(entry); }
     void addSeparatorAfter(const QString& entry) override { c_.addSeparatorAfter(entry); }
     void removeFromDock(const QString& entry) override { c_.removeFromDock(entry); }

@@ -503,9 +503,11 @@ std::unique_ptr<QMenu> DockItemView::contextMenu() {
             menu->addSeparator();
             add(QStringLiteral("New Group With This"), [&h, &clock, path, rect,
                                                         view = QPointer<DockView>(&dockView_)] {
-                const QString g = h.newGroupWith(path);
+                const std::optional<QString> made = h.newGroupWith(path);
+                if (!made)
+                    return;
                 // Once the dock shows the group's tile, its panel opens beside it.
-                clock.post([view, g, rect] {
+                clock.post([view, g = *made, rect] {
                     if (view)
                         view->controller().browserToggleGroup(
                             g, view->screenRect(QStringLiteral("group:") + g).value_or(rect), true);

@@ -325,9 +325,12 @@ void DockView::dropOnto(DockItemView* t, const std::optional<QString>& internalP
         return;
     // Taken before the dock is rebuilt without the tile.
     const Rect remembered = t->screenRect().value_or(Rect());
-    const QString id = controller_.tileDroppedOnTile(t->entry().path, *internalPath);
+    const std::optional<QString> made =
+        controller_.tileDroppedOnTile(t->entry().path, *internalPath);
+    if (!made)
+        return;
     // After the dock has rebuilt its tiles, so the group tile can be found.
-    clock_.post([view = QPointer<DockView>(this), id, remembered] {
+    clock_.post([view = QPointer<DockView>(this), id = *made, remembered] {
         if (view)
             view->controller_.browserToggleGroup(
                 id, view->screenRect(QStringLiteral("group:") + id).value_or(remembered), true);

@@ -55,12 +55,13 @@ public:
     virtual void itemsDroppedOnGroup(const QString& id, const QStringList& paths,
                                      bool fromDock) = 0;
     // The dock's tile `dragged` dropped onto the kept tile `target`: the two become a group
-    // in its place. Returns the group's id.
-    virtual QString tileDroppedOnTile(const QString& target, const QString& dragged) = 0;
+    // in its place. Returns the group's id; absent when no group could be made.
+    virtual std::optional<QString> tileDroppedOnTile(const QString& target,
+                                                     const QString& dragged) = 0;
     // A kept tile let go outside the dock where nothing took it.
     virtual void tileDraggedOut(const QString& entry) = 0;
-    // Menu commands on a kept entry. A new group's id is returned.
-    virtual QString newGroupWith(const QString& entry) = 0;
+    // Menu commands on a kept entry. A new group's id is returned, if one was made.
+    virtual std::optional<QString> newGroupWith(const QString& entry) = 0;
     virtual void ungroup(const QString& entry) = 0;
     virtual void addSeparatorAfter(const QString& entry) = 0;
     virtual void removeFromDock(const QString& entry) = 0;

@@ -247,6 +247,17 @@ void FolderStore::resolved(const std::vector<Resolution>& results, int reached, 
     resolving_ = false;
     resumeAt_ = reached >= total ? 0 : reached;
     bool changed = false;
+    // An item found where another entry already is: the two are one item, one tile. The
+    // entry there stays and keeps its bookmark, or takes this one.
+    const auto mergedInto = [this](const QString& path, const QByteArray& bookmark) {
+        const auto kept = std::find_if(folders_.begin(), folders_.end(),
+                                       [&](const Folder& f) { return f.path == path; });
+        if (kept == folders_.end())
+            return false;
+        if (!kept->bookmark)
+            kept->bookmark = bookmark;
+        return true;
+    };
     for (const Resolution& r : results) {
         if (r.missed) {
             misses_[*r.bookmark] = *r.missed;
@@ -262,7 +273,8 @@ void FolderStore::resolved(const std::vector<Resolution>& results, int reached, 
             if (!r.newPath || entry == unknown_.end())
                 continue;
             unknown_.erase(entry);
-            folders_.push_back({*r.newPath, r.newBookmark.value_or(*r.bookmark)});
+            if (!mergedInto(*r.newPath, r.newBookmark.value_or(*r.bookmark)))
+                folders_.push_back({*r.newPath, r.newBookmark.value_or(*r.bookmark)});
             changed = true;
             continue;
         }
@@ -272,6 +284,11 @@ void FolderStore::resolved(const std::vector<Resolution>& results, int reached, 
         });
         if (it == folders_.end())
             continue;
+        if (r.newPath && mergedInto(*r.newPath, r.newBookmark.value_or(*r.bookmark))) {
+            folders_.erase(it);
+            changed = true;
+            continue;
+        }
         if (r.newPath) {
             it->path = *r.newPath;
             changed = true;

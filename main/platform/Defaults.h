@@ -71,6 +71,8 @@ public:
     // Receives, once each, what went wrong with the file: a broken file set aside, the first
     // failed save of a run of failures. Problems from before it was set arrive at once.
     void setProblemHandler(std::function<void(const QString&)> handler);
+    // Gives the handler a problem with a stored value (a store that cannot use it).
+    void report(const QString& problem);
 
 private:
     void changed();
@@ -78,7 +80,6 @@ private:
     void saved(const DefaultsFile::Save& result);
     void takeFromDisk(const QByteArray& bytes, const QVariantMap& disk);
     void checkDisk();
-    void report(const QString& problem);
 
     QVariantMap values_;
     QVariantMap registered_;

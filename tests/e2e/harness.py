@@ -183,10 +183,14 @@ class Session:
 
     def open_dock_menu(self):
         """Right-clicks the dock's background; the menu's window."""
+        x, y, w, h = self.settled(self.dock_window())
+        return self.open_menu_at(x + w // 2, y + 6)
+
+    def open_menu_at(self, x, y):
+        """Right-clicks at x, y (X coordinates); the menu's window."""
         before = set(self.run(["xdotool", "search", "--onlyvisible", "--classname", "tenvo-dock"],
                               check=False).stdout.split())
-        x, y, w, h = self.settled(self.dock_window())
-        self.xdotool("mousemove", "--sync", x + w // 2, y + 6)
+        self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("click", "3")
 
         def menu():
@@ -194,7 +198,7 @@ class Session:
                                check=False).stdout.split())
             return sorted(now - before)
 
-        return wait_until(menu, 10, what="the dock's menu")[0]
+        return wait_until(menu, 10, what="the menu")[0]
 
     def bus_has_name(self, name):
         r = self.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",

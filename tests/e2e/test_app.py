@@ -95,6 +95,24 @@ class AppTest(SessionTestCase):
                            timeout=15)
         self.assertEqual(r.returncode, 0)
 
+    def test_remove_login_item_says_so_and_fails_when_the_entry_stays(self):
+        # A read-only autostart folder (which stops root too), mounted in a namespace of the
+        # command's own.
+        private = ["unshare", "--mount", "--propagation", "private"]
+        if subprocess.run([*private, "true"], capture_output=True).returncode != 0:
+            self.skipTest("no private mount namespace here (needs root)")
+        folder = os.path.dirname(self.s.autostart_path)
+        os.makedirs(folder)
+        open(self.s.autostart_path, "w").close()
+        script = 'mount --bind -o ro "$1" "$1" && exec "$2" --remove-login-item'
+        r = subprocess.run([*private, "sh", "-c", script, "sh", folder,
+                            os.environ["TENVO_DOCK_BIN"]], env=self.s.env, capture_output=True,
+                           text=True, timeout=15)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn(f"tenvo-dock: cannot remove the login item {self.s.autostart_path}: "
+                      "Read-only file system\n", r.stderr)
+        self.assertTrue(os.path.exists(self.s.autostart_path))
+
     def test_a_size_written_by_hand_is_clamped(self):
         self.s.write_defaults({"didFirstLaunch": True, "size": 1.5, "autoHide": False})
         proc = self.s.launch()

@@ -1,5 +1,6 @@
 """Groups: a group tile opens its panel beside the dock, files dropped on it join the group,
-and "New Group" opens a new group's panel with its name ready to type."""
+"New Group" opens a new group's panel with its name ready to type, and stored groups the
+program cannot read are kept as they were written."""
 
 import json
 import os
@@ -7,6 +8,9 @@ import os
 from harness import TILE_LEN, TILE_START, SessionTestCase, wait_until
 
 GROUP_ID = "0F8E4C2A-1B3D-4E5F-8A9B-0C1D2E3F4A5B"
+# Groups no version can use, written the way a hand or another program might.
+BROKEN = b'"BROKEN-1" : { "name" : "Old", "items" : [ "notes.txt" ], "n" : 1.50 }'
+BROKEN_AGAIN = b'"BROKEN-2":{"name":"Odd","items":["/a",2]}'
 
 
 class GroupsTest(SessionTestCase):
@@ -102,3 +106,78 @@ class GroupsTest(SessionTestCase):
         wait_until(lambda: self.s.windows("^Tenvo Group: Reading$"), 10,
                    what="the panel titled with the new name")
         self.assertIsNone(proc.poll())
+
+    def stored_groups(self):
+        return self.s.defaults()["groups"]
+
+    def new_group_with_tile(self, frame, index):
+        """"New Group With This" from a tile's menu (its third item from the end); the id."""
+        before = set(self.groups())
+        x, y, w, _ = frame
+        self.s.open_menu_at(x + w // 2, y + TILE_START + TILE_LEN * index + 37)
+        self.s.xdotool("key", "Up", "Up", "Up", "Return")
+        made = wait_until(lambda: set(self.groups()) - before, 10, what="a new group stored")
+        window = wait_until(lambda: self.s.windows("^Tenvo Group: New Group$"), 10,
+                            what="the new group's panel")[0]
+        # The first Escape ends the naming, the second closes the panel.
+        self.s.xdotool("key", "Escape", "Escape")
+        wait_until(lambda: window not in self.s.windows("^Tenvo Group: New Group$"), 10,
+                   what="the panel closed")
+        return made.pop()
+
+    def test_a_group_that_cannot_be_read_survives_new_groups_and_a_hand_edit(self):
+        notes = os.path.join(self.s.home, "notes.txt")
+        open(notes, "w").close()
+        docs, music = self.s.mkdirs("Documents", "Music")
+        valid = json.dumps({GROUP_ID: {"name": "Work", "items": [notes]}}).encode()
+        self.s.write_defaults({
+            "didFirstLaunch": True, "autoHide": False,
+            "keptFolders": [{"path": docs}, {"path": music}, {"path": "group:" + GROUP_ID}],
+            "groups": valid[:-1] + b", " + BROKEN + b"}"})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.wait_log(proc, "cannot read 1 of the groups in its settings file (BROKEN-1)")
+        self.s.screenshot("groups-unreadable-notice")
+        frame = self.s.settled(self.s.dock_window())
+
+        first = self.new_group_with_tile(frame, 0)
+        stored = self.stored_groups()
+        self.assertIn(BROKEN.replace(b" : ", b":", 1), stored)
+        self.assertEqual(self.groups()[first]["items"], [docs])
+        self.assertEqual(self.groups()[GROUP_ID], {"name": "Work", "items": [notes]})
+
+        # A hand edit while the dock runs: the good group renamed, another broken one added.
+        values = self.s.defaults()
+        values["groups"] = stored.replace(b'"Work"', b'"By Hand"')[:-1] + b"," + BROKEN_AGAIN + b"}"
+        self.s.write_defaults(values)
+        self.s.wait_log(proc, "BROKEN-2")
+
+        second = self.new_group_with_tile(frame, 1)
+        stored = self.stored_groups()
+        self.assertIn(BROKEN.replace(b" : ", b":", 1), stored)
+        self.assertIn(BROKEN_AGAIN, stored)
+        groups = self.groups()
+        self.assertEqual(groups[GROUP_ID]["name"], "By Hand")
+        self.assertEqual(groups[first]["items"], [docs])
+        self.assertEqual(groups[second]["items"], [music])
+        self.assertEqual(self.s.log(proc).count("(BROKEN-1, BROKEN-2)"), 1, "said once")
+        self.assertIsNone(proc.poll())
+
+    def test_groups_that_are_not_json_are_left_alone_and_no_group_is_made(self):
+        (docs,) = self.s.mkdirs("Documents")
+        broken = b'{"' + GROUP_ID.encode() + b'": {"name": "Work", "items": ['
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": docs}, {"path": "group:" + GROUP_ID}],
+                               "groups": broken})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.wait_log(proc, "cannot read the groups in its settings file")
+        frame = self.s.settled(self.s.dock_window())
+        x, y, w, _ = frame
+        self.s.open_menu_at(x + w // 2, y + TILE_START + 37)
+        self.s.xdotool("key", "Up", "Up", "Up", "Return")  # New Group With This
+        self.s.wait_log(proc, "did not change the groups")
+        self.s.screenshot("groups-refused-notice")
+        self.assertEqual(self.stored_groups(), broken)
+        self.assertEqual([f["path"] for f in self.s.defaults()["keptFolders"]],
+                         [docs, "group:" + GROUP_ID])

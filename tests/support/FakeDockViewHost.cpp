@@ -33,13 +33,14 @@ void FakeDockViewHost::itemsDroppedOnGroup(const QString& id, const QStringList&
     edits << "onto " + id + ": " + paths.join(", ") + (fromDock ? " from the dock" : "");
 }
 
-QString FakeDockViewHost::tileDroppedOnTile(const QString& target, const QString& dragged) {
+std::optional<QString> FakeDockViewHost::tileDroppedOnTile(const QString& target,
+                                                           const QString& dragged) {
     edits << "group " + dragged + " onto " + target;
     groups[QStringLiteral("g1")] = {QStringLiteral("New Group"), {target, dragged}};
     return QStringLiteral("g1");
 }
 
-QString FakeDockViewHost::newGroupWith(const QString& entry) {
+std::optional<QString> FakeDockViewHost::newGroupWith(const QString& entry) {
     edits << "new group with " + entry;
     groups[QStringLiteral("g1")] = {QStringLiteral("New Group"), {entry}};
     return QStringLiteral("g1");

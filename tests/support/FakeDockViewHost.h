@@ -44,10 +44,11 @@ struct FakeDockViewHost : DockViewHost {
     void itemsDropped(const QStringList& paths, int index, bool moved) override;
     void itemsDroppedOnGroup(const QString& id, const QStringList& paths, bool fromDock) override;
     // Makes group "g1".
-    QString tileDroppedOnTile(const QString& target, const QString& dragged) override;
+    std::optional<QString> tileDroppedOnTile(const QString& target,
+                                             const QString& dragged) override;
     void tileDraggedOut(const QString& entry) override { folders.remove(entry); }
     // Makes group "g1".
-    QString newGroupWith(const QString& entry) override;
+    std::optional<QString> newGroupWith(const QString& entry) override;
     void ungroup(const QString& entry) override { edits << "ungroup " + entry; }
     void addSeparatorAfter(const QString& entry) override { folders.addSeparator(entry); }
     void removeFromDock(const QString& entry) override { folders.remove(entry); }

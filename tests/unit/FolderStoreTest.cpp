@@ -296,6 +296,36 @@ TEST_F(FolderStoreTest, ABookmarkWithoutAPathFindsItsItem) {
     EXPECT_EQ(d.arrayForKey(FolderStore::key)->size(), 2);
 }
 
+TEST_F(FolderStoreTest, AnItemFoundWhereAnotherEntryIsBecomesThatEntry) {
+    // Two entries end up at one path: renamed onto an entry kept while missing, and a stored
+    // bookmark without a path finding an item that is kept.
+    const QString docs = mk("home/Docs");
+    const QString notes = mk("home/Notes");
+    const QString renamed = tmp.filePath("home/Documents");
+    const QByteArray docsBookmark = *Bookmark::create(docs);
+    const QByteArray notesBookmark = *Bookmark::create(notes);
+    d.set(FolderStore::key,
+          QVariantList{QVariantMap{{"path", renamed}}, QVariantMap{{"path", notes}},
+                       QVariantMap{{"path", docs}, {"bookmark", docsBookmark}},
+                       QVariantMap{{"bookmark", notesBookmark}}});
+    FolderStore s(d, clock, resolver);
+    ASSERT_TRUE(QDir().rename(docs, renamed));
+    s.refreshPaths(true);
+    resolver.drain();
+    EXPECT_EQ(s.paths(), QStringList({renamed, notes}));
+    for (const FolderStore::Folder& f : s.folders()) {
+        ASSERT_TRUE(f.bookmark) << f.path.toStdString();
+        EXPECT_EQ(Bookmark::resolve(*f.bookmark)->path, f.path);
+    }
+    EXPECT_EQ(d.arrayForKey(FolderStore::key)->size(), 2);
+
+    DockEntries::Sources sources;
+    sources.kept = s.paths();
+    EXPECT_EQ(DockEntries::build(sources).size(), 2u) << "one tile each";
+    s.remove(renamed);
+    EXPECT_EQ(s.paths(), QStringList{notes});
+}
+
 TEST_F(FolderStoreTest, AChangeMadeWhileAPassRunsIsNotUndone) {
     const QString docs = mk("Docs");
     FolderStore s(d, clock, resolver);

@@ -1,6 +1,7 @@
 #include "app/LoginItem.h"
 #include "platform/Defaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -68,7 +69,19 @@ TEST_F(LoginItemTest, AFailureLeavesTheItemOffAndTheWishStored) {
     item.set(true);
     EXPECT_FALSE(item.enabled());
     EXPECT_TRUE(item.wanted());
-    LoginItem::unregister(entry()); // nothing to remove: no harm
+    EXPECT_EQ(LoginItem::unregister(entry()), "") << "no folder, no entry: nothing to remove";
+}
+
+TEST_F(LoginItemTest, UnregisteringSaysWhyAnEntryStays) {
+    EXPECT_EQ(LoginItem::unregister(entry()), "") << "nothing to remove";
+    LoginItem item(d, entry(), "/bin/tenvo-dock");
+    item.set(true);
+    EXPECT_EQ(LoginItem::unregister(entry()), "");
+    EXPECT_FALSE(item.enabled());
+    // Something that is no file at the entry's place cannot be removed, even by root.
+    ASSERT_TRUE(QDir().mkpath(entry() + "/inside"));
+    EXPECT_EQ(LoginItem::unregister(entry()), "Is a directory");
+    EXPECT_TRUE(QFileInfo(entry()).isDir());
 }
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(Index, TheIndexIsRebuiltTwoSecondsAfterStartOverKeptItemsAndGroups) {
         QFile(dir.filePath(f)).open(QIODevice::WriteOnly);
     store.append({dir.filePath("a"), dir.filePath("b")});
     store.addSeparator(std::nullopt);
-    const QString id = groups.create("G", {dir.filePath("g1"), dir.filePath("g2")});
+    const QString id = groups.create("G", {dir.filePath("g1"), dir.filePath("g2")}).value();
     store.append({"group:" + id});
     start();
     clock.advance(1.99);
@@ -308,7 +308,7 @@ TEST_F(DockControllerHubTest, DiscoveryOfTagNamesStartsOnceAtStart) {
 TEST_F(DockControllerHubTest, GroupChangesReloadTheGroupEntry) {
     fileManager.running = true;
     fileManager.answer.output = "/w/a/sub/\n";
-    const QString id = groups.create("G", {"/w/b"});
+    const QString id = groups.create("G", {"/w/b"}).value();
     store.append({"group:" + id});
     start();
     finderQueue.drain();

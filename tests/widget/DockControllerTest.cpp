@@ -105,7 +105,7 @@ TEST_F(DockControllerTest, TheViewSeesTheControllersState) {
 TEST_F(DockControllerTest, GroupEntriesAndGroupsMadeFromTheViewGoThroughTheGroupStore) {
     start();
     store.append({"/a", "/b"});
-    const QString id = controller->viewHost().tileDroppedOnTile("/a", "/b");
+    const QString id = controller->viewHost().tileDroppedOnTile("/a", "/b").value();
     controller->viewHost().itemsDroppedOnGroup(id, {"/c"}, false);
     ASSERT_TRUE(groups.group(id));
     EXPECT_EQ(groups.group(id)->items, QStringList({"/a", "/b", "/c"}));

@@ -11,7 +11,7 @@ class DockEditsTest : public DockControllerTest {
 protected:
     void SetUp() override {
         DockControllerTest::SetUp();
-        g = groups.create("G", {c});
+        g = groups.create("G", {c}).value();
         store.append({a, b, "group:" + g});
         start();
         notes.observe(Defaults::didChange, [this](const auto&) { ++writes; });
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(DockEditsTest, ATileDroppedOnATileMakesAGroupOfBothInItsPlace) {
-    const QString id = host().tileDroppedOnTile(b, a);
+    const QString id = host().tileDroppedOnTile(b, a).value();
     expectOneWriteAndOneRebuild();
     EXPECT_EQ(store.paths(), QStringList({"group:" + id, "group:" + g}));
     EXPECT_EQ(groups.group(id)->name, "New Group");
@@ -59,10 +59,30 @@ TEST_F(DockEditsTest, FilesDroppedOnAGroupJoinIt) {
 }
 
 TEST_F(DockEditsTest, ANewGroupWithATileTakesItsPlace) {
-    const QString id = host().newGroupWith(a);
+    const QString id = host().newGroupWith(a).value();
     expectOneWriteAndOneRebuild();
     EXPECT_EQ(store.paths(), QStringList({"group:" + id, b, "group:" + g}));
     EXPECT_EQ(items(id), QStringList({a}));
+}
+
+TEST_F(DockEditsTest, GroupsThatCannotBeReadTakeNoTileAndMakeNoGroup) {
+    const QByteArray unusableGroup = "{\"" + g.toUtf8() + R"(":{"name":"G","items":["k/c"]}})";
+    for (const QByteArray& stored : {unusableGroup, QByteArray("not json")}) {
+        SCOPED_TRACE(stored.toStdString());
+        defaults.set(GroupStore::key, stored);
+        groups.load();
+        writes = 0;
+        updates = view->updates();
+        host().itemsDroppedOnGroup(g, {a}, true);
+        EXPECT_EQ(store.paths(), QStringList({a, b, "group:" + g})) << "the tile stays";
+        if (stored != unusableGroup) {
+            EXPECT_EQ(host().tileDroppedOnTile(b, a), std::nullopt);
+            EXPECT_EQ(host().newGroupWith(a), std::nullopt);
+            EXPECT_EQ(store.paths(), QStringList({a, b, "group:" + g}));
+        }
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(defaults.object(GroupStore::key), QVariant(stored));
+    }
 }
 
 TEST_F(DockEditsTest, UngroupingPutsTheItemsBackWhereTheGroupWas) {

@@ -47,7 +47,8 @@ protected:
         touch("notes.txt");
         touch("editor.desktop");
         touch("new.txt");
-        id = groups.create("Work", {path("Projects"), path("notes.txt"), path("editor.desktop")});
+        id = groups.create("Work", {path("Projects"), path("notes.txt"), path("editor.desktop")})
+                 .value();
         auto p = std::make_unique<FakePreview>();
         preview = p.get();
         browser = std::make_unique<BrowserPanel>(dock, services(std::move(p)));
