@@ -46,7 +46,10 @@ public:
     QString tileDroppedOnTile(const QString& target, const QString& dragged) override {
         return c_.tileDroppedOnTile(target, dragged);
     }
-    void tileDraggedOut(const QString& entry) override { c_.removeFromDock(entry); }
+    void tileDraggedOut(const QString& entry, const QString& name) override {
+        c_.tileDraggedOut(entry, name);
+    }
+    bool undoRemoval() override { return c_.undoRemoval(); }
     QString newGroupWith(const QString& entry) override { return c_.newGroupWith(entry); }
     void ungroup(const QString& entry) override { c_.ungroup(entry); }
     void addSeparatorAfter(const QString& entry) override { c_.addSeparatorAfter(entry); }

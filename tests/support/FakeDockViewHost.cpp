@@ -39,6 +39,16 @@ QString FakeDockViewHost::tileDroppedOnTile(const QString& target, const QString
     return QStringLiteral("g1");
 }
 
+void FakeDockViewHost::tileDraggedOut(const QString& entry, const QString& name) {
+    draggedOut << entry + ' ' + name;
+    folders.remove(entry);
+}
+
+bool FakeDockViewHost::undoRemoval() {
+    ++undos;
+    return undoable;
+}
+
 QString FakeDockViewHost::newGroupWith(const QString& entry) {
     edits << "new group with " + entry;
     groups[QStringLiteral("g1")] = {QStringLiteral("New Group"), {entry}};
