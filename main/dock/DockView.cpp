@@ -7,6 +7,7 @@
 #include "model/Paths.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/LocalPath.h"
 

@@ -71,9 +71,9 @@ class TilesTest(SessionTestCase):
         self.drag(self.tile_point(1), (700, 500))
         wait_until(lambda: self.kept() == [docs, music], 10, what="Projects removed")
         toast = wait_until(lambda: self.s.windows("^Tenvo Dock Message$"), 5, what="the toast")[0]
-        x, y, w, h = self.s.settled(toast)
+        x, y, w, h = self.s.geometry(toast)
         self.s.screenshot("tiles-removed-toast", (x - 20, y - 20, w + 40, h + 40))
-        # "Undo" ends the message.
+        # "Undo" ends the message (within its 5 seconds).
         self.s.xdotool("mousemove", "--sync", x + w - 40, y + h // 2)
         self.s.xdotool("click", 1)
         wait_until(lambda: self.kept() == [docs, projects, music], 10, what="Projects back")
