@@ -5,6 +5,7 @@
 #include "groups/GroupGeometry.h"
 #include "model/Paths.h"
 #include "platform/Clock.h"
+#include "platform/LocalPath.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -58,11 +59,11 @@ QStringList GroupGrid::usablePaths(const QMimeData& data) const {
     const std::optional<GroupStore::Group> group = owner_.group();
     QStringList out;
     for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = normalizePath(url.toLocalFile());
-        if (exists(path) && !(group && group->items.contains(path)) && !out.contains(path))
-            out << path;
+        const std::optional<QString> path =
+            LocalPath::fromFileUri(url.toString(QUrl::FullyEncoded));
+        if (path && exists(*path) && !(group && group->items.contains(*path)) &&
+            !out.contains(*path))
+            out << *path;
     }
     return out;
 }

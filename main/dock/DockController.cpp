@@ -19,9 +19,11 @@
 #include "platform/Workspace.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
+#include "tags/Toast.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +52,13 @@ public:
 
 private:
     DockController& c_;
+};
+
+struct DockController::Removal {
+    int index = 0;
+    FolderStore::Folder folder;
+    // The group a group's tile stood for, which went with it.
+    std::optional<GroupStore::Group> group;
 };
 
 DockController::DockController(const Services& s, PartsFactory makeParts,
@@ -86,7 +95,7 @@ DockController::DockController(const Services& s, PartsFactory makeParts,
 
 DockController::~DockController() {
     // Nothing scheduled or hooked may reach the controller once it is gone.
-    for (WorkRef* work : {&pollTimer_, &searchWork_, &indexWork_, &renameWork_})
+    for (WorkRef* work : {&pollTimer_, &searchWork_, &indexWork_, &renameWork_, &undoWork_})
         cancelWork(*work);
     for (int token : observers_)
         notes_.remove(token);
@@ -409,6 +418,43 @@ void DockController::addSeparatorAfter(const QString& entry) {
 
 void DockController::removeFromDock(const QString& entry) {
     store_.remove(entry);
+}
+
+void DockController::tileDraggedOut(const QString& entry, const QString& name) {
+    const std::vector<FolderStore::Folder>& folders = store_.folders();
+    const auto it = std::find_if(folders.begin(), folders.end(),
+                                 [&](const FolderStore::Folder& f) { return f.path == entry; });
+    if (it == folders.end())
+        return;
+    auto removal = std::make_unique<Removal>(Removal{int(it - folders.begin()), *it, {}});
+    if (const std::optional<QString> id = GroupStore::id(entry))
+        removal->group = groups_.group(*id);
+    edit([&] { store_.remove(entry); });
+    removal_ = std::move(removal);
+    cancelWork(undoWork_);
+    undoWork_ = clock_.after(undoSeconds, [this] {
+        undoWork_.reset();
+        removal_.reset();
+    });
+    if (!toast_)
+        toast_ = std::make_unique<Toast>(clock_);
+    toast_->show(QStringLiteral("Removed “%1” —").arg(name), undoSeconds,
+                 Toast::Action{QStringLiteral("Undo"), [this] { undoRemoval(); }});
+}
+
+bool DockController::undoRemoval() {
+    if (!removal_)
+        return false;
+    const std::unique_ptr<Removal> removal = std::move(removal_);
+    cancelWork(undoWork_);
+    toast_->dismiss();
+    edit([&] {
+        if (const std::optional<QString> id = GroupStore::id(removal->folder.path);
+            id && removal->group)
+            groups_.restore(*id, *removal->group);
+        store_.restore(removal->index, removal->folder);
+    });
+    return true;
 }
 
 bool DockController::fileManagerPermissionDenied() const {

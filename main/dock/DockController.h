@@ -34,6 +34,7 @@ class SearchIndex;
 class SerialQueue;
 class Settings;
 class Tags;
+class Toast;
 class Workspace;
 struct DockEntry;
 
@@ -160,6 +161,15 @@ public:
     void ungroup(const QString& entry);
     void addSeparatorAfter(const QString& entry);
     void removeFromDock(const QString& entry);
+    // A kept tile dragged out onto the desktop leaves the dock; for `undoSeconds` the toast
+    // (and Ctrl+Z in the dock) offers to put it back. `name` is what its tile shows.
+    void tileDraggedOut(const QString& entry, const QString& name);
+    // Puts the tile dragged out last back where it was, as it was stored, its group with
+    // it; false when there is nothing (any more) to put back.
+    bool undoRemoval();
+    static constexpr double undoSeconds = 5;
+    // The toast that offers the undo; absent until the first removal.
+    const Toast* toast() const { return toast_.get(); }
 
     void searchChanged(const QString& text);
     void searchFocused();
@@ -256,6 +266,11 @@ private:
     // Tags of the dock's items as last read in the background.
     std::map<QString, std::vector<Tag>> tagCache_;
     std::unique_ptr<HoverLabel> hoverLabel_;
+    std::unique_ptr<Toast> toast_;
+    // What the last tile dragged out was, while it can be put back.
+    struct Removal;
+    std::unique_ptr<Removal> removal_;
+    WorkRef undoWork_;
     class ViewHost;
     std::unique_ptr<ViewHost> viewHost_;
     // The browser's side of the port; the browser goes first.

@@ -47,7 +47,10 @@ public:
                                              const QString& dragged) override {
         return c_.tileDroppedOnTile(target, dragged);
     }
-    void tileDraggedOut(const QString& entry) override { c_.removeFromDock(entry); }
+    void tileDraggedOut(const QString& entry, const QString& name) override {
+        c_.tileDraggedOut(entry, name);
+    }
+    bool undoRemoval() override { return c_.undoRemoval(); }
     std::optional<QString> newGroupWith(const QString& entry) override {
         return c_.newGroupWith(entry);
     }

@@ -430,9 +430,13 @@ void DockItemView::startDrag() {
 
     const QPointer<DockItemView> self(this);
     dockView_.tileDragBegan(this);
+    // The dock rarely has the keyboard, and Qt's drag takes only the pointer: without this,
+    // Escape would go to another window and never cancel the drag.
+    grabKeyboard();
     const Qt::DropAction operation = drag->exec(Qt::MoveAction);
     if (!self)
         return;
+    releaseKeyboard();
     dragging_ = false;
     downPos_.reset();
     unsetCursor();

@@ -7,6 +7,7 @@
 #include "model/Paths.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/LocalPath.h"
 
@@ -24,15 +25,10 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QSet>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
-// The dock item a drag carries; an empty string carries none.
-std::optional<QString> internalPath(const QMimeData& data) {
-    const QString path = LocalPath::fromBytes(data.data(DockView::itemFormat));
-    return path.isEmpty() ? std::nullopt : std::optional(path);
-}
-
 void place(QWidget* widget, const std::optional<QRectF>& frame) {
     widget->setVisible(frame.has_value());
     if (frame)
@@ -72,6 +68,11 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock,
             [this](const QString& text) { controller_.searchChanged(text); });
 
     grip_->setObjectName(QStringLiteral("grip"));
+
+    // Whenever the dock has the keyboard; in the search field the field's own undo comes
+    // after it (see eventFilter).
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+            [this] { controller_.undoRemoval(); });
 }
 
 DockView::~DockView() = default;
@@ -185,7 +186,14 @@ std::optional<Rect> DockView::screenRect(const QString& keptPath) const {
     return t ? t->screenRect() : std::nullopt;
 }
 
+std::optional<QString> DockView::internalPath(const QMimeData& data) const {
+    if (!draggedTile_ || !data.hasFormat(itemFormat))
+        return std::nullopt;
+    return draggedTile_->entry().path;
+}
+
 void DockView::tileDragBegan(DockItemView* t) {
+    draggedTile_ = t;
     controller_.setInternalDragActive(true);
     controller_.dragEntered();
     if (t->entry().pinned) {
@@ -201,12 +209,17 @@ void DockView::tileDragBegan(DockItemView* t) {
 }
 
 void DockView::tileDragEnded(DockItemView* t, Point at, Qt::DropAction operation) {
+    draggedTile_ = nullptr;
     layout_.draggedPath.reset();
     layout_.gapIndex.reset();
     controller_.setInternalDragActive(false);
     const DockEntry entry = t->entry();
-    if (operation == Qt::IgnoreAction && entry.pinned && isOutsideDock(at))
-        controller_.tileDraggedOut(entry.path);
+    // A drag ends untaken alike when Escape cancelled it (the button is still down), when it
+    // was let go over the dock's panels or another program's window (refused or not taking
+    // drops at all) and when it was let go on the desktop: only the last one removes.
+    if (operation == Qt::IgnoreAction && entry.pinned && isOutsideDock(at) &&
+        !desktop_.leftButtonHeld() && desktop_.pointerOverBareDesktop())
+        controller_.tileDraggedOut(entry.path, t->name());
     controller_.dragExited();
 }
 
@@ -238,13 +251,11 @@ QStringList DockView::folderPaths(const QMimeData& data) {
         return dropCache_->paths;
     QStringList paths;
     for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
         // The URL's bytes as they are: Qt's own conversion drops names that are not UTF-8.
-        const QString path = LocalPath::fromBytes(
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-        if (exists(path))
-            paths << normalizePath(path);
+        const std::optional<QString> path =
+            LocalPath::fromFileUri(url.toString(QUrl::FullyEncoded));
+        if (path && exists(*path))
+            paths << *path;
     }
     dropCache_ = DropCache{&data, paths};
     return paths;
@@ -402,8 +413,12 @@ bool DockView::eventFilter(QObject* watched, QEvent* event) {
             controller_.searchPressed();
         else if (event->type() == QEvent::FocusIn)
             controller_.searchFocused();
-        else if (event->type() == QEvent::KeyPress)
-            return handleSearchKey(static_cast<QKeyEvent*>(event)->key());
+        else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo))
+                return controller_.undoRemoval();
+            return handleSearchKey(key->key());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

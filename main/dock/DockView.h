@@ -63,6 +63,8 @@ public:
     std::optional<Rect> screenRect(const QString& keptPath) const;
 
     // Called by a tile when a drag of it starts and ends (end point in global coordinates).
+    // Between the two, a drop that offers the dock's item type carries that tile; at any
+    // other time the type comes from another program and means nothing.
     void tileDragBegan(DockItemView* tile);
     void tileDragEnded(DockItemView* tile, Point at, Qt::DropAction operation);
     bool isOutsideDock(Point screenPoint) const;
@@ -90,6 +92,8 @@ private:
         QStringList paths;
     };
 
+    // The entry of the dock's own tile a drag carries.
+    std::optional<QString> internalPath(const QMimeData& data) const;
     bool vertical() const;
     void updateGap(QPointF p);
     void clearGap();
@@ -109,5 +113,6 @@ private:
     GripView* grip_;
     std::optional<DropCache> dropCache_;
     QPointer<DockItemView> dropTile_;
+    QPointer<DockItemView> draggedTile_;
     QPointer<QParallelAnimationGroup> animation_;
 };

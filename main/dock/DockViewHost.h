@@ -58,8 +58,11 @@ public:
     // in its place. Returns the group's id; absent when no group could be made.
     virtual std::optional<QString> tileDroppedOnTile(const QString& target,
                                                      const QString& dragged) = 0;
-    // A kept tile let go outside the dock where nothing took it.
-    virtual void tileDraggedOut(const QString& entry) = 0;
+    // A kept tile let go on the bare desktop: it leaves the dock, for a moment undoably.
+    // `name` is what its tile shows.
+    virtual void tileDraggedOut(const QString& entry, const QString& name) = 0;
+    // Puts back the tile dragged out a moment ago; false when there is none.
+    virtual bool undoRemoval() = 0;
     // Menu commands on a kept entry. A new group's id is returned, if one was made.
     virtual std::optional<QString> newGroupWith(const QString& entry) = 0;
     virtual void ungroup(const QString& entry) = 0;

@@ -208,6 +208,11 @@ void GroupStore::deleteGroup(const QString& id) {
     }
 }
 
+void GroupStore::restore(const QString& id, const Group& group) {
+    if (groups_.emplace(id, group).second)
+        save();
+}
+
 QStringList GroupStore::iconItems(const QString& id, int count) const {
     const auto it = groups_.find(id);
     if (it == groups_.end())

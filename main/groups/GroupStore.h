@@ -46,6 +46,8 @@ public:
     bool add(const QString& id, const QStringList& paths);
     void remove(const QString& id, const QString& item);
     void deleteGroup(const QString& id);
+    // Puts a group deleted a moment ago back under its id; nothing when the id is taken.
+    void restore(const QString& id, const Group& group);
     // The first `count` items, whose icons the group's tile draws.
     QStringList iconItems(const QString& id, int count) const;
 

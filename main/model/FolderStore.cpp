@@ -177,6 +177,14 @@ void FolderStore::remove(const QString& path) {
         deleteGroup(path.mid(6));
 }
 
+void FolderStore::restore(int index, const Folder& folder) {
+    if (std::any_of(folders_.begin(), folders_.end(),
+                    [&](const Folder& f) { return f.path == folder.path; }))
+        return;
+    folders_.insert(folders_.begin() + std::clamp(index, 0, int(folders_.size())), folder);
+    save();
+}
+
 void FolderStore::refreshPaths(bool force) {
     const double now = clock_.now();
     if (resolving_) {

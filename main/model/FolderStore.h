@@ -48,6 +48,9 @@ public:
     void gather(const QString& target, const QString& moved, const QString& entry);
     void addSeparator(const std::optional<QString>& after);
     void remove(const QString& path);
+    // Puts an entry taken out a moment ago back at `index`, as it was stored (its bookmark
+    // too); nothing when its path is kept again meanwhile.
+    void restore(int index, const Folder& folder);
     // Re-resolves bookmarks in the background to follow moved items; unforced at most every
     // 10 s. One pass spends at most `resolveBudget` seconds; the next one goes on from there.
     void refreshPaths(bool force);

@@ -40,6 +40,9 @@ public:
     virtual double primaryBottom() const = 0;
     virtual Point pointerLocation() const = 0;
     virtual bool leftButtonHeld() const = 0;
+    // Nothing but the desktop lies under the pointer: no window that takes the pointer, of
+    // this program or another, only the root or the window that draws the desktop itself.
+    virtual bool pointerOverBareDesktop() const = 0;
     // Grows with every new drag.
     virtual long dragChangeCount() const = 0;
     // The drag under way carries file URLs.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringList>
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,54 @@ bool isEscapedByte(const QString& path, qsizetype i) {
     return c >= escapeBase + 0x80 && c <= escapeBase + 0xFF &&
            (i == 0 || !path[i - 1].isHighSurrogate());
 }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding of a URI's path; absent for a malformed escape.
+std::optional<QByteArray> percentDecoded(const QByteArray& in) {
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            out.append(in[i]);
+            continue;
+        }
+        const int high = i + 2 < in.size() ? hexValue(in[i + 1]) : -1;
+        const int low = i + 2 < in.size() ? hexValue(in[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out.append(char(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
+// The absolute path with "." and ".." segments resolved and no doubled or trailing slash,
+// by its text alone as QDir::cleanPath does, each byte kept; absent for a relative path.
+std::optional<QString> cleaned(const QString& path) {
+    if (!path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    QStringList kept;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            // Above the root is the root.
+            if (!kept.isEmpty())
+                kept.removeLast();
+        } else if (part != QLatin1String(".")) {
+            kept.append(part);
+        }
+    }
+    return QLatin1Char('/') + kept.join(QLatin1Char('/'));
+}
+
 } // namespace
 
 namespace LocalPath {
@@ -85,6 +134,27 @@ std::unique_ptr<QFile> openForReading(const QString& path) {
     }
     return file;
 }
+std::optional<QString> fromFileUri(const QString& uri) {
+    if (!uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    QString rest = uri.mid(5);
+    if (rest.startsWith(QLatin1String("//"))) {
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'), 2);
+        const QString host = rest.mid(2, slash < 0 ? -1 : slash - 2);
+        if (slash < 0 ||
+            !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+            return std::nullopt;
+        rest = rest.mid(slash);
+    }
+    const auto end =
+        std::find_if(rest.cbegin(), rest.cend(), [](QChar c) { return c == u'?' || c == u'#'; });
+    const std::optional<QByteArray> decoded =
+        percentDecoded(rest.left(end - rest.cbegin()).toUtf8());
+    if (!decoded || decoded->contains('\0'))
+        return std::nullopt;
+    return cleaned(fromBytes(*decoded));
+}
+
 QString home() {
     const QString home = fromBytes(qgetenv("HOME"));
     return home.isEmpty() ? QStringLiteral("/") : QDir::cleanPath(home);

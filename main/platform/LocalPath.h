@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QFile;
 
@@ -16,6 +17,10 @@ QString fromBytes(const QByteArray& bytes);
 QByteArray bytes(const QString& path);
 // Whether the path holds bytes that are not UTF-8.
 bool hasForeignBytes(const QString& path);
+// The local path a file URI names (no host, or "localhost"): absolute, with "." and ".."
+// segments resolved and no doubled or trailing slash, each byte kept; absent for any other
+// URI, a relative path, a malformed escape or a NUL byte.
+std::optional<QString> fromFileUri(const QString& uri);
 // The user's home folder ($HOME, cleaned; the root when unset), read afresh on each call.
 QString home();
 // The file opened for reading by its bytes; absent when it cannot be opened.

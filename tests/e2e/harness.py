@@ -165,10 +165,15 @@ class Session:
         return wait_until(lambda: text in self.log(proc), timeout, what=f"log line {text!r}")
 
     def start_drag_source(self, rect, *items):
-        """Shows the drag-source helper at rect (X coordinates); a press on it drags items."""
-        source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), "--rect",
-                                   ",".join(map(str, rect)), *items],
-                                  env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """Shows the drag-source helper at rect (X coordinates); a press on it drags items
+        (paths, URLs, and "--data", "TYPE=BYTES" pairs first). What it prints ("finished
+        ACTION" once a drag has ended) is read with `log()`."""
+        log_path = os.path.join(self.root, f"drag-source-{len(self.procs)}.log")
+        with open(log_path, "w") as log:
+            source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), "--rect",
+                                       ",".join(map(str, rect)), *items],
+                                      env=self.env, stdout=log, stderr=subprocess.DEVNULL)
+        source.log_path = log_path
         self.procs.append(source)
         search = ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(source.pid),
                   "--name", "^Tenvo Drag Source$"]

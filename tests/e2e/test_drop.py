@@ -1,5 +1,5 @@
 """Files dragged from another program onto the dock are kept, at the gap they were dropped
-in."""
+in; the dock's own item type from another program is not."""
 
 import os
 
@@ -62,3 +62,25 @@ class DropTest(SessionTestCase):
         # The second half of the only tile: after it.
         self.drag_to((350, 450), (x + w // 2, y + 42 + 60), dock)
         wait_until(lambda: self.kept() == [docs, notes], 10, what="the file kept after Documents")
+
+    def test_the_docks_item_type_from_another_program_is_not_kept(self):
+        (docs,) = self.s.mkdirs("Documents")
+        notes = os.path.join(self.s.home, "notes.txt")
+        open(notes, "w").close()
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": docs}]})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        dock = self.s.dock_window()
+        x, y, w, h = self.s.settled(dock)
+        item = "com.mervane.edgeshelf.item=group:other"
+        # Alone it offers nothing: the drop is refused.
+        source = self.s.start_drag_source((300, 400, 120, 120), "--data", item)
+        self.drag_to((350, 450), (x + w // 2, y + 42 + 60), dock, grows=False)
+        self.s.wait_log(source, "finished")
+        self.assertIn("finished 0", self.s.log(source))
+        self.assertEqual(self.kept(), [docs])
+        # Beside a file, the file is what is kept.
+        source = self.s.start_drag_source((300, 600, 120, 120), "--data", item, notes)
+        self.drag_to((350, 650), (x + w // 2, y + 42 + 60), dock)
+        wait_until(lambda: self.kept() == [docs, notes], 10, what="the file kept, not the group")

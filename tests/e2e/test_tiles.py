@@ -51,6 +51,36 @@ class TilesTest(SessionTestCase):
         self.s.settled(self.s.dock_window())
         self.s.screenshot("tiles-dragged-out")
 
+    def test_a_tile_cancelled_with_escape_or_refused_by_another_program_stays(self):
+        docs, projects = self.s.mkdirs("Documents", "Projects")
+        self.launch_with([docs, projects])
+        self.drag(self.tile_point(0), (700, 500), during=lambda: self.s.xdotool("key", "Escape"))
+        # Another program's window that takes no drops of this kind.
+        self.s.start_drag_source((600, 300, 160, 160), docs)
+        self.drag(self.tile_point(0), (680, 380))
+        # A last drag onto the desktop: once it is seen, the two before it have been seen too.
+        self.drag(self.tile_point(1), (700, 700))
+        wait_until(lambda: self.kept() == [docs], 10, what="Projects alone removed")
+
+    def test_a_tile_let_go_on_the_desktop_goes_and_undo_puts_it_back(self):
+        docs, projects, music = self.s.mkdirs("Documents", "Projects", "Music")
+        self.launch_with([docs, projects, music])
+        wait_until(lambda: all("bookmark" in f for f in self.s.defaults()["keptFolders"]), 10,
+                   what="bookmarks stored")
+        stored = self.s.defaults()["keptFolders"]
+        self.drag(self.tile_point(1), (700, 500))
+        wait_until(lambda: self.kept() == [docs, music], 10, what="Projects removed")
+        toast = wait_until(lambda: self.s.windows("^Tenvo Dock Message$"), 5, what="the toast")[0]
+        x, y, w, h = self.s.geometry(toast)
+        self.s.screenshot("tiles-removed-toast", (x - 20, y - 20, w + 40, h + 40))
+        # "Undo" ends the message (within its 5 seconds).
+        self.s.xdotool("mousemove", "--sync", x + w - 40, y + h // 2)
+        self.s.xdotool("click", 1)
+        wait_until(lambda: self.kept() == [docs, projects, music], 10, what="Projects back")
+        self.assertEqual(self.s.defaults()["keptFolders"], stored)
+        self.s.settled(self.s.dock_window())
+        self.s.screenshot("tiles-put-back")
+
     def drag_picture(self):
         """The frame of the window that shows the dragged tile's picture: the program's own
         small square window."""

@@ -5,6 +5,7 @@
 DockRig::DockRig() {
     fileManager.running = false;
     Settings(defaults).registerDefaults();
+    store.deleteGroup = [this](const QString& id) { groups.deleteGroup(id); };
 }
 
 std::unique_ptr<DockController> DockRig::makeController(double length) {

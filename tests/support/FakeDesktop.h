@@ -11,6 +11,7 @@ public:
     double primaryBottom() const override;
     Point pointerLocation() const override;
     bool leftButtonHeld() const override;
+    bool pointerOverBareDesktop() const override { return overDesktop_; }
     long dragChangeCount() const override { return dragCount_; }
     bool dragHasFiles() const override { return dragHasFiles_; }
     qint64 frontmostPid() const override { return frontmostPid_; }
@@ -27,6 +28,8 @@ public:
     // Presses the left button at the pointer and delivers a left-down event.
     void pressLeft();
     void releaseLeft() { buttonHeld_ = false; }
+    // Puts a window under the pointer (or takes it away): the bare desktop is there no more.
+    void setPointerOverBareDesktop(bool over) { overDesktop_ = over; }
     // Delivers a right-down event at the pointer.
     void pressRight() { fire(PointerEvent::Kind::rightDown); }
     // Starts a new drag: the pasteboard's change count grows.
@@ -50,6 +53,7 @@ private:
     std::vector<ScreenInfo> screens_;
     Point pointer_;
     bool buttonHeld_ = false;
+    bool overDesktop_ = true;
     long dragCount_ = 1;
     bool dragHasFiles_ = false;
     qint64 frontmostPid_ = 0;

@@ -40,6 +40,16 @@ std::optional<QString> FakeDockViewHost::tileDroppedOnTile(const QString& target
     return QStringLiteral("g1");
 }
 
+void FakeDockViewHost::tileDraggedOut(const QString& entry, const QString& name) {
+    draggedOut << entry + ' ' + name;
+    folders.remove(entry);
+}
+
+bool FakeDockViewHost::undoRemoval() {
+    ++undos;
+    return undoable;
+}
+
 std::optional<QString> FakeDockViewHost::newGroupWith(const QString& entry) {
     edits << "new group with " + entry;
     groups[QStringLiteral("g1")] = {QStringLiteral("New Group"), {entry}};

@@ -46,7 +46,8 @@ struct FakeDockViewHost : DockViewHost {
     // Makes group "g1".
     std::optional<QString> tileDroppedOnTile(const QString& target,
                                              const QString& dragged) override;
-    void tileDraggedOut(const QString& entry) override { folders.remove(entry); }
+    void tileDraggedOut(const QString& entry, const QString& name) override;
+    bool undoRemoval() override;
     // Makes group "g1".
     std::optional<QString> newGroupWith(const QString& entry) override;
     void ungroup(const QString& entry) override { edits << "ungroup " + entry; }
@@ -86,6 +87,8 @@ struct FakeDockViewHost : DockViewHost {
     bool menuIsOpen = false;
     bool dragActive = false;
     bool moving = false;
+    // Whether there is a tile to put back for Ctrl+Z.
+    bool undoable = true;
     std::map<QString, GroupStore::Group> groups;
     QMap<QString, QColor> iconColors;
 
@@ -103,6 +106,9 @@ struct FakeDockViewHost : DockViewHost {
     QStringList toggledGroups;
     // The grouping edits, as "what argument".
     QStringList edits;
+    // The tiles dragged out, as "path name", and how often Ctrl+Z asked to put one back.
+    QStringList draggedOut;
+    int undos = 0;
     std::vector<Point> moves;
     // The tile and grip actions in order, as "what argument".
     QStringList calls;

@@ -216,6 +216,20 @@ TEST_F(FolderStoreTest, RemovingAGroupEntryDeletesTheGroup) {
     EXPECT_EQ(deleted, QStringList{"G1"});
 }
 
+TEST_F(FolderStoreTest, RestorePutsAnEntryBackAsItWasUnlessItIsKeptAgain) {
+    auto owned = storeWith({"/a", "/b"});
+    FolderStore& s = *owned;
+    const FolderStore::Folder c{"/c", QByteArray("mark of c")};
+    s.restore(1, c);
+    EXPECT_EQ(s.folders()[1], c);
+    EXPECT_EQ(s.paths(), QStringList({"/a", "/c", "/b"}));
+    s.restore(0, {"/b", std::nullopt});
+    EXPECT_EQ(s.paths(), QStringList({"/a", "/c", "/b"}));
+    s.restore(9, {"/d", std::nullopt});
+    EXPECT_EQ(s.paths(), QStringList({"/a", "/c", "/b", "/d"}));
+    EXPECT_EQ(FolderStore(d, clock, resolver).folders(), s.folders()) << "saved";
+}
+
 TEST_F(FolderStoreTest, RefreshFollowsARenamedFolderAtMostEveryTenSeconds) {
     const QString docs = mk("home/Docs");
     FolderStore s(d, clock, resolver);

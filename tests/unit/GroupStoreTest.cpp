@@ -104,6 +104,19 @@ TEST_F(GroupStoreTest, DeleteRemovesTheGroupAndIgnoresMissingIds) {
     EXPECT_EQ(posts, 1);
 }
 
+TEST_F(GroupStoreTest, RestorePutsADeletedGroupBackUnderItsId) {
+    const QString id = store.create("G", {"/a", "/b"});
+    const GroupStore::Group group = *store.group(id);
+    store.deleteGroup(id);
+    posts = 0;
+    store.restore(id, group);
+    EXPECT_EQ(store.group(id), group);
+    EXPECT_EQ(posts, 1);
+    store.restore(id, {"Other", {}});
+    EXPECT_EQ(store.group(id), group) << "an id in use stays as it is";
+    EXPECT_EQ(posts, 1);
+}
+
 TEST_F(GroupStoreTest, ObserversSeeTheChangeBeforeTheCallReturns) {
     std::optional<Group> seen;
     QString id;

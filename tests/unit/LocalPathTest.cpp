@@ -48,6 +48,27 @@ TEST(LocalPathTest, EveryByteStringComesBackAsItWas) {
               QString::fromUtf8("/home/u/Caf\xc3\xa9"));
 }
 
+TEST(LocalPathTest, FileUrisGiveAbsoluteCleanedPathsWithTheirBytes) {
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"file:///a/./b/../c", QString("/a/c")},
+        {"file:///a/%2E%2E/b", QString("/b")},
+        {"file:///../../etc", QString("/etc")},
+        {"file:////a//b/", QString("/a/b")},
+        {"file:///a/b/..", QString("/a")},
+        {"file:///a/caf%E9", LocalPath::fromBytes("/a/caf\xe9")},
+        {"file:///a/..b/.c", QString("/a/..b/.c")},
+        {"file:relative/path", std::nullopt},
+        {"file:./a", std::nullopt},
+        {"file://other/a", std::nullopt},
+        {"file:///nul%00byte", std::nullopt},
+        {"http://host/a", std::nullopt},
+    };
+    for (const auto& [uri, path] : cases) {
+        SCOPED_TRACE(uri);
+        EXPECT_EQ(LocalPath::fromFileUri(uri), path);
+    }
+}
+
 TEST(LocalPathTest, AFileWithAForeignNameIsFoundKeptAndStoredAsItsBytes) {
     QTemporaryDir tmp;
     const QByteArray dirBytes = QFile::encodeName(tmp.path()) + "/";

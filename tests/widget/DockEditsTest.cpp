@@ -1,6 +1,10 @@
 #include "DockControllerFixture.h"
 
 #include "dock/DockViewHost.h"
+#include "tags/Toast.h"
+
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -99,6 +103,59 @@ TEST_F(DockEditsTest, UngroupingAGroupThatIsGonePutsNothingBack) {
     host().ungroup("group:" + g);
     expectOneWriteAndOneRebuild();
     EXPECT_EQ(store.paths(), QStringList({a, b}));
+}
+
+TEST_F(DockEditsTest, ATileDraggedOutComesBackAsItWasByTheToastsUndo) {
+    // As stored: a with its bookmark, and the group a group's tile stands for.
+    defaults.set(FolderStore::key,
+                 QVariantList{QVariantMap{{"path", a}, {"bookmark", QByteArray("mark of a")}},
+                              QVariantMap{{"path", b}}, QVariantMap{{"path", "group:" + g}}});
+    store.load();
+    const std::vector<FolderStore::Folder> before = store.folders();
+    const std::optional<GroupStore::Group> group = groups.group(g);
+    ASSERT_TRUE(before[0].bookmark);
+    struct Case {
+        QString entry;
+        QString name;
+    };
+    for (const Case& c : {Case{a, "a"}, Case{"group:" + g, "G"}}) {
+        SCOPED_TRACE(c.entry.toStdString());
+        writes = 0;
+        updates = view->updates();
+        host().tileDraggedOut(c.entry, c.name);
+        expectOneWriteAndOneRebuild();
+        EXPECT_FALSE(store.paths().contains(c.entry));
+        EXPECT_EQ(groups.group(g).has_value(), c.entry != "group:" + g);
+        const Toast* toast = controller->toast();
+        ASSERT_TRUE(toast && toast->isVisible());
+        EXPECT_EQ(toast->text(), "Removed “" + c.name + "” — Undo");
+
+        writes = 0;
+        updates = view->updates();
+        auto* undo = toast->findChild<QPushButton*>();
+        ASSERT_TRUE(undo && undo->isVisibleTo(toast));
+        QTest::mouseClick(undo, Qt::LeftButton);
+        expectOneWriteAndOneRebuild();
+        EXPECT_EQ(store.folders(), before);
+        EXPECT_EQ(groups.group(g), group);
+        EXPECT_FALSE(host().undoRemoval()) << "put back once";
+    }
+}
+
+TEST_F(DockEditsTest, CtrlZPutsBackTheLastTileDraggedOutForFiveSeconds) {
+    host().tileDraggedOut(a, "a");
+    host().tileDraggedOut(b, "b");
+    EXPECT_EQ(controller->toast()->text(), "Removed “b” — Undo");
+    clock.advance(4.9);
+    EXPECT_TRUE(host().undoRemoval());
+    EXPECT_EQ(store.paths(), QStringList({b, "group:" + g})) << "only the last one";
+
+    host().tileDraggedOut(b, "b");
+    clock.advance(5);
+    EXPECT_FALSE(host().undoRemoval());
+    EXPECT_EQ(store.paths(), QStringList({"group:" + g}));
+    const Toast* toast = controller->toast();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 2000)) << "fades out";
 }
 
 } // namespace

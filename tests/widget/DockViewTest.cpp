@@ -73,10 +73,16 @@ struct DockViewTest : testing::Test, DockViewRig {
         data->setUrls(urls);
         return data;
     }
+    // The dock's item type as any program may offer it.
     static std::unique_ptr<QMimeData> item(const QString& path) {
         auto data = std::make_unique<QMimeData>();
         data->setData(DockView::itemFormat, path.toUtf8());
         return data;
+    }
+    // Starts the drag of the kept tile of `path`; what it offers.
+    std::unique_ptr<QMimeData> dragTile(const QString& path) {
+        view.tileDragBegan(view.tile("k:" + path));
+        return item(path);
     }
 };
 
@@ -262,7 +268,7 @@ TEST_F(DockViewTest, KeptTileDroppedOnAnotherMakesANewGroup) {
     const QString a = file("a"), b = file("b");
     keep({a, b});
     view.show();
-    const auto data = item(a);
+    const auto data = dragTile(a);
     const QPoint middleOfB(46, 42 + 74 + 37);
 
     QDragEnterEvent enter(middleOfB, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -281,9 +287,9 @@ TEST_F(DockViewTest, KeptTileDroppedOnAnotherMakesANewGroup) {
 
 TEST_F(DockViewTest, GroupsAndSeparatorsNeverTargetATile) {
     const QString a = file("a");
-    keep({a});
+    keep({a, "group:g2", "separator:X"});
     for (const QString& dragged : {QStringLiteral("group:g2"), QStringLiteral("separator:X")}) {
-        const auto data = item(dragged);
+        const auto data = dragTile(dragged);
         QDragEnterEvent enter(QPoint(46, 42 + 37), Qt::MoveAction, data.get(), Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(&view, &enter);
@@ -323,34 +329,115 @@ TEST_F(DockViewTest, DraggingAKeptTileLeavesAGapAndMovesItThere) {
     EXPECT_EQ(host.folders.paths(), QStringList({b, c, a}));
 }
 
-TEST_F(DockViewTest, ReleasingATileOutsideTheDockRemovesOnlyKeptOnes) {
+TEST_F(DockViewTest, OnlyAKeptTileLetGoOnTheBareDesktopLeavesTheDock) {
     host.panel = Rect(0, 0, 92, 400);
     struct Case {
         const char* name;
         bool pinned;
         Point at;
         Qt::DropAction operation;
+        bool buttonHeld; // Escape ends a drag before the button is let go
+        bool overDesktop;
         bool removed;
     };
+    const Point far{300, 200};
     const std::vector<Case> cases = {
-        {"kept, dropped nowhere far away", true, {300, 200}, Qt::IgnoreAction, true},
-        {"kept, within six points of the dock", true, {97, 200}, Qt::IgnoreAction, false},
-        {"kept, accepted somewhere", true, {300, 200}, Qt::MoveAction, false},
-        {"open only", false, {300, 200}, Qt::IgnoreAction, false},
+        {"kept, let go on the desktop", true, far, Qt::IgnoreAction, false, true, true},
+        {"kept, Escape over the desktop", true, far, Qt::IgnoreAction, true, true, false},
+        {"kept, let go over a window (a panel, a refusing program)", true, far, Qt::IgnoreAction,
+         false, false, false},
+        {"kept, within six points of the dock",
+         true,
+         {97, 200},
+         Qt::IgnoreAction,
+         false,
+         true,
+         false},
+        {"kept, accepted somewhere", true, far, Qt::MoveAction, false, true, false},
+        {"open only", false, far, Qt::IgnoreAction, false, true, false},
     };
     const QString a = file("a");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.folders.append({a});
+        host.draggedOut.clear();
         show({entry(a, c.pinned)});
         DockItemView* t = view.tile((c.pinned ? "k:" : "o:") + a);
         view.tileDragBegan(t);
+        if (c.buttonHeld)
+            desktop.pressLeft();
+        desktop.setPointerOverBareDesktop(c.overDesktop);
         const int exited = host.exited;
         view.tileDragEnded(t, c.at, c.operation);
+        desktop.releaseLeft();
         EXPECT_EQ(host.folders.paths().contains(a), !c.removed);
+        EXPECT_EQ(host.draggedOut, c.removed ? QStringList{a + " a"} : QStringList());
         EXPECT_EQ(host.exited, exited + 1);
         EXPECT_FALSE(view.gapIndex());
     }
+}
+
+TEST_F(DockViewTest, CtrlZPutsBackATileDraggedOutBeforeTheSearchFieldUndoesTyping) {
+    QLineEdit* field = view.searchField();
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    field->setFocus();
+    QTest::keyClicks(field, "ab");
+
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(host.undos, 1);
+    EXPECT_EQ(field->text(), "ab");
+    host.undoable = false;
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(host.undos, 2);
+    EXPECT_EQ(field->text(), "") << "nothing to put back: the field's own undo";
+
+    // With the keyboard in the dock but not in its field.
+    field->clearFocus();
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(host.undos, 3);
+}
+
+TEST_F(DockViewTest, DropsFromOtherProgramsKeepOnlyAbsoluteCleanedFilePaths) {
+    const QString doc = file("doc.txt");
+    file("sub/other.txt");
+    const QByteArray dir = QFile::encodeName(tmp.path());
+    struct Case {
+        const char* name;
+        QByteArray uris;
+        QByteArray item; // the dock's own type, offered by another program
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"a relative path", "file:doc.txt", "", {}},
+        {"dot-dot segments", "file://" + dir + "/sub/../doc.txt", "", {doc}},
+        {"doubled slashes, dots, a trailing slash", "file://" + dir + "//./doc.txt/", "", {doc}},
+        {"another host's file", "file://elsewhere" + dir + "/doc.txt", "", {}},
+        {"URLs that name no local file", "https://example.com/doc.txt\r\ntrash:///doc.txt", "", {}},
+        {"the item type alone, naming another group", "", "group:other", {}},
+        {"the item type alone, naming a file", "", QFile::encodeName(doc), {}},
+        {"the item type beside files", "file://" + QFile::encodeName(doc), "group:other", {doc}},
+    };
+    // A relative path would otherwise be found from the program's working folder.
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(tmp.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& p : host.folders.paths())
+            host.folders.remove(p);
+        keep({});
+        view.resize(92, 1000);
+        QMimeData data;
+        if (!c.uris.isEmpty())
+            data.setData(QStringLiteral("text/uri-list"), c.uris);
+        if (!c.item.isEmpty())
+            data.setData(DockView::itemFormat, c.item);
+        EXPECT_EQ(dragAndDrop(data, QPoint(46, 20)), !c.kept.isEmpty());
+        EXPECT_EQ(host.folders.paths(), c.kept);
+        EXPECT_TRUE(host.edits.isEmpty());
+    }
+    QDir::setCurrent(workingFolder);
 }
 
 TEST_F(DockViewTest, TilesDrawTheirIconAndName) {
@@ -405,7 +492,7 @@ TEST_F(DockViewTest, RightClickOnTheBackgroundAsksForTheOptionsMenu) {
 TEST_F(DockViewTest, ATileThatLeavesTheDockIsNoLongerADropTarget) {
     const QString a = file("a"), b = file("b");
     keep({a, b});
-    const auto data = item(a);
+    const auto data = dragTile(a);
     const QPoint middleOfB(46, 42 + 74 + 37);
     QDragEnterEvent enter(middleOfB, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &enter);

@@ -1,7 +1,9 @@
 #include "tags/Toast.h"
 #include "ManualClock.h"
 
+#include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +32,34 @@ TEST(ToastTest, ANewMessageReplacesTheOldAndGetsItsFullTime) {
     EXPECT_DOUBLE_EQ(toast.windowOpacity(), 1.0);
     clock.advance(1.5);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.isVisible(); }, 2000)) << "fades out";
+}
+
+TEST(ToastTest, AnActionTakesClicksUntilANewerMessageReplacesIt) {
+    ManualClock clock;
+    Toast toast(clock);
+    int runs = 0;
+    toast.show("Removed “Documents” —", 5, Toast::Action{"Undo", [&] { ++runs; }});
+    EXPECT_EQ(toast.text(), "Removed “Documents” — Undo");
+    ASSERT_TRUE(toast.windowHandle());
+    EXPECT_FALSE(toast.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    auto* button = toast.findChild<QPushButton*>();
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_LE(button->geometry().right(), toast.width() - Toast::padX);
+
+    // The newest message wins, and it has nothing to click.
+    toast.show("Copied");
+    EXPECT_EQ(toast.text(), "Copied");
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(toast.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs, 0);
+
+    toast.show("Removed “Music” —", 5, Toast::Action{"Undo", [&] { ++runs; }});
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(runs, 1) << "once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.isVisible(); }, 2000)) << "goes at once";
 }
 
 TEST(ToastTest, ALongMessageWrapsWithinTheScreen) {

@@ -9,7 +9,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QFile>
 #include <algorithm>
 #include <iterator>
 #include <sys/stat.h>
@@ -25,35 +24,6 @@ bool isDirectory(const QString& path) {
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 // How long a query waits for the file manager.
 constexpr int queryTimeoutMs = 3000;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Percent-decoding of a URI's path; absent for a malformed escape.
-std::optional<QByteArray> percentDecoded(const QByteArray& in) {
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] != '%') {
-            out.append(in[i]);
-            continue;
-        }
-        const int high = i + 2 < in.size() ? hexValue(in[i + 1]) : -1;
-        const int low = i + 2 < in.size() ? hexValue(in[i + 2]) : -1;
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.append(char(high * 16 + low));
-        i += 2;
-    }
-    return out;
-}
 
 DBusFileManager::Windows windowsFrom(const QDBusMessage& reply) {
     const QVariant value = reply.arguments().value(0).value<QDBusVariant>().variant();
@@ -216,26 +186,11 @@ QStringList DBusFileManager::windowsShowing(const Windows& windows, const QStrin
 }
 
 std::optional<QString> DBusFileManager::localPath(const QString& uri) {
-    if (!uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return std::nullopt;
-    QString rest = uri.mid(5);
-    if (rest.startsWith(QLatin1String("//"))) {
-        const qsizetype slash = rest.indexOf(QLatin1Char('/'), 2);
-        const QString host = rest.mid(2, slash < 0 ? -1 : slash - 2);
-        if (slash < 0 ||
-            !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
-            return std::nullopt;
-        rest = rest.mid(slash);
-    }
-    if (!rest.startsWith(QLatin1Char('/')))
-        return std::nullopt;
-    const auto end =
-        std::find_if(rest.cbegin(), rest.cend(), [](QChar c) { return c == u'?' || c == u'#'; });
-    const auto bytes = percentDecoded(rest.left(end - rest.cbegin()).toUtf8());
+    const std::optional<QString> path = LocalPath::fromFileUri(uri);
     // A line feed would split the path into two lines of the list.
-    if (!bytes || bytes->contains('\0') || bytes->contains('\n'))
+    if (path && path->contains(QLatin1Char('\n')))
         return std::nullopt;
-    return QFile::decodeName(*bytes);
+    return path;
 }
 
 DBusFileManager::Windows DBusFileManager::frontToBack(Windows windows,

@@ -8,6 +8,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -196,6 +198,39 @@ struct X11Desktop::X11 {
         }
     }
 
+    // Whether `w` or a window inside it (a window manager's frame holds its client) is the
+    // window that draws the desktop.
+    bool showsDesktop(Window w, int depth) const {
+        if (firstItem(display.get(), w, atom("_NET_WM_WINDOW_TYPE")) ==
+            atom("_NET_WM_WINDOW_TYPE_DESKTOP"))
+            return true;
+        Window rootOut = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (depth == 0 || !XQueryTree(display.get(), w, &rootOut, &parent, &children, &count))
+            return false;
+        const std::unique_ptr<Window, XFreeDeleter> owned(children);
+        return std::any_of(children, children + count,
+                           [&](Window c) { return showsDesktop(c, depth - 1); });
+    }
+
+    // The server finds the window under the pointer through the windows' input shapes, so
+    // the drag's picture and a message that lets clicks through are not in the way.
+    bool overBareDesktop() const {
+        Window rootOut = None, child = None;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(display.get(), root, &rootOut, &child, &rx, &ry, &wx, &wy, &mask))
+            return false;
+        if (child == None)
+            return true;
+        const IgnoreXErrors ignore(display.get());
+        const bool desktop = showsDesktop(child, 2);
+        if (XQLength(display.get()) > 0)
+            drainSoon->start();
+        return desktop;
+    }
+
     // Root position in the server's pixels and whether the left button is down.
     std::optional<std::pair<QPoint, bool>> queryPointer() const {
         Window rootOut = None, child = None;
@@ -309,6 +344,11 @@ bool X11Desktop::leftButtonHeld() const {
             return pointer->second;
     }
     return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+}
+
+bool X11Desktop::pointerOverBareDesktop() const {
+    // Without the server nothing is known to be bare: nothing kept is let go on a guess.
+    return x_ && x_->overBareDesktop();
 }
 
 long X11Desktop::dragChangeCount() const {

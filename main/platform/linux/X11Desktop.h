@@ -40,6 +40,7 @@ public:
     double primaryBottom() const override;
     Point pointerLocation() const override;
     bool leftButtonHeld() const override;
+    bool pointerOverBareDesktop() const override;
     long dragChangeCount() const override;
     bool dragHasFiles() const override;
     qint64 frontmostPid() const override;

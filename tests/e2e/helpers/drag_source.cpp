@@ -1,8 +1,9 @@
 // A drag source for the end-to-end tests: a small window that starts a real drag of the
 // URLs given on the command line when the pointer presses on it, so xdotool can drag files
-// from another client, as a file manager would.
+// from another client, as a file manager would. Each --data adds a MIME type with the given
+// bytes to what the drag offers, as any program may.
 //
-//   drag_source [--rect X,Y,W,H] PATH_OR_URL...
+//   drag_source [--rect X,Y,W,H] [--data TYPE=BYTES]... [PATH_OR_URL...]
 //
 // Prints "started" when a drag begins and "finished <action>" when it ends.
 
@@ -13,12 +14,14 @@
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 class DragSource : public QWidget {
 public:
-    explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls)) {
+    DragSource(QList<QUrl> urls, QList<std::pair<QString, QByteArray>> extra)
+        : urls_(std::move(urls)), extra_(std::move(extra)) {
         setWindowTitle(QStringLiteral("Tenvo Drag Source"));
         setStyleSheet(QStringLiteral("background: #3a7;"));
     }
@@ -29,7 +32,10 @@ protected:
             return;
         auto* drag = new QDrag(this);
         auto* data = new QMimeData;
-        data->setUrls(urls_);
+        if (!urls_.isEmpty())
+            data->setUrls(urls_);
+        for (const auto& [type, bytes] : extra_)
+            data->setData(type, bytes);
         drag->setMimeData(data);
         std::printf("started\n");
         std::fflush(stdout);
@@ -40,6 +46,7 @@ protected:
 
 private:
     QList<QUrl> urls_;
+    QList<std::pair<QString, QByteArray>> extra_;
 };
 
 } // namespace
@@ -55,11 +62,18 @@ int main(int argc, char** argv) {
                 QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
         args = args.mid(2);
     }
+    QList<std::pair<QString, QByteArray>> extra;
+    while (args.size() >= 2 && args.first() == QLatin1String("--data")) {
+        const QString spec = args.at(1);
+        const qsizetype equals = spec.indexOf(QLatin1Char('='));
+        extra.append({spec.left(equals), spec.mid(equals + 1).toUtf8()});
+        args = args.mid(2);
+    }
     QList<QUrl> urls;
     for (const QString& arg : args)
         urls.append(arg.contains(QLatin1String("://")) ? QUrl(arg) : QUrl::fromLocalFile(arg));
 
-    DragSource window(urls);
+    DragSource window(urls, extra);
     window.setGeometry(geometry);
     window.show();
     return app.exec();
