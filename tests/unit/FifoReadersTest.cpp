@@ -99,9 +99,12 @@ TEST(FifoReadersTest, OnlyRegularFilesAreOpened) {
     QTemporaryDir tmp;
     const Fifo fifo(tmp.filePath("pipe"));
     ASSERT_TRUE(fifo.made());
-    errno = EINVAL;
-    EXPECT_TRUE(fifo.returnsUnaided([&] { EXPECT_FALSE(LocalPath::openForReading(fifo.path())); }));
-    EXPECT_EQ(errno, 0) << "not a regular file";
+    int error = EINVAL;
+    EXPECT_TRUE(fifo.returnsUnaided([&] {
+        EXPECT_FALSE(LocalPath::openForReading(fifo.path()));
+        error = errno;
+    }));
+    EXPECT_EQ(error, 0) << "not a regular file";
     EXPECT_FALSE(LocalPath::openForReading(tmp.path()));
     EXPECT_FALSE(LocalPath::openForReading(tmp.filePath("missing")));
     EXPECT_EQ(errno, ENOENT);
