@@ -3,7 +3,8 @@
 
   kills   -- 300 kept folders without bookmarks, so every start writes the settings file;
              the program is killed with SIGKILL at a random moment of its start, 100 times.
-             After each kill the file must parse and hold all 300 items.
+             After each kill the file must parse and hold all 300 items; the temporary files
+             kills leave must be gone after the next start.
   flood   -- 20,000 `show` signals on the session bus; the program must keep running,
              answer on the bus and stay within its memory.
 
@@ -14,6 +15,7 @@ Figures go to docs/reliability.md by hand.
 import os
 import plistlib
 import random
+import re
 import subprocess
 import sys
 import time
@@ -31,9 +33,15 @@ def rss_kb(pid):
     return 0
 
 
+def temporaries(s):
+    folder = os.path.dirname(s.defaults_path)
+    return {n for n in os.listdir(folder) if re.fullmatch(r"defaults\.plist\.[A-Za-z0-9]{6}", n)}
+
+
 def kills(s, rounds=100, items=300):
     kept = s.mkdirs(*[f"Kept/Folder {i:03}" for i in range(items)])
     bad = 0
+    left = set()
     started = time.monotonic()
     for r in range(rounds):
         # No bookmarks yet: the program makes them all and saves at once.
@@ -43,6 +51,7 @@ def kills(s, rounds=100, items=300):
         time.sleep(random.uniform(0.05, 0.6))
         proc.kill()
         proc.wait()
+        left |= temporaries(s)
         try:
             with open(s.defaults_path, "rb") as f:
                 stored = plistlib.load(f)["keptFolders"]
@@ -51,9 +60,16 @@ def kills(s, rounds=100, items=300):
         except Exception as e:  # noqa: BLE001 - any failure to read counts
             bad += 1
             print(f"round {r}: {e}", file=sys.stderr)
+    # A start that gets as far as running removes what killed ones left.
+    proc = s.launch()
+    s.wait_ready(proc)
+    remaining = temporaries(s)
+    proc.terminate()
+    proc.wait()
     print(f"kills: {rounds} kills, {bad} unreadable or incomplete files, "
+          f"{len(left)} temporary files left by kills, {len(remaining)} after the next start, "
           f"{time.monotonic() - started:.0f} s")
-    return bad == 0
+    return bad == 0 and not remaining
 
 
 def flood(s, count=20000, senders=4):

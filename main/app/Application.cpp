@@ -10,6 +10,7 @@
 #include "model/FinderWatcher.h"
 #include "model/FolderStore.h"
 #include "platform/Defaults.h"
+#include "platform/Leftovers.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
 #include "platform/linux/DBusFileManager.h"
@@ -105,6 +106,9 @@ Application::Claim Application::claimInstance() {
 
 void Application::start() {
     FileIcons::chooseTheme();
+    // Ours alone now that the instance lock is held: what a killed run was writing goes.
+    Leftovers::removeTemporaries(Defaults::standardPath());
+    Leftovers::removeTemporaries(SearchCache::defaultPath());
     p_ = std::make_unique<Parts>();
     p_->store.deleteGroup = [this](const QString& id) { p_->groups.deleteGroup(id); };
     p_->quickLook.onOpen = [p = p_.get()] {

@@ -6,6 +6,7 @@
 #include "browser/GroupPanel.h"
 #include "browser/KeyTable.h"
 #include "browser/PreviewPort.h"
+#include "browser/RecentlyUsed.h"
 #include "browser/RowIcons.h"
 #include "browser/SearchResults.h"
 #include "groups/GroupStore.h"
@@ -21,10 +22,14 @@
 #include <QWidget>
 
 BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
-    : dock_(dock), s_(std::move(services)), icons_(std::make_unique<RowIcons>(s_.iconQueue, [this] {
-          for (const auto& c : columns_)
-              c->table().viewport()->update();
-      })) {
+    : dock_(dock), s_(std::move(services)),
+      icons_(std::make_unique<RowIcons>(s_.iconQueue,
+                                        [this] {
+                                            for (const auto& c : columns_)
+                                                c->table().viewport()->update();
+                                        })),
+      recentlyUsed_(std::make_unique<RecentlyUsed>(s_.iconQueue, Sorting::recentlyUsedPath(),
+                                                   [this] { resortAll(); })) {
     s_.preview->onClose = [this] { dock_.panelsChanged(); };
     s_.preview->onSharing = [this](bool on) { dialogOpen_ = on; };
     groupsObserver_ = s_.notes.observe(GroupStore::changed,

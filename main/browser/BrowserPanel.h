@@ -18,6 +18,7 @@ class GroupStore;
 class NotificationCenter;
 class Workspace;
 class PreviewPort;
+class RecentlyUsed;
 class RowIcons;
 class SearchIndex;
 class SerialQueue;
@@ -37,7 +38,7 @@ public:
         Tags& tags;
         // Asked whether it is still listing, for the search column's status line.
         const SearchIndex& searchIndex;
-        // Where folders' custom icons are looked up.
+        // Where folders' custom icons are looked up and the recently used list is read.
         SerialQueue& iconQueue;
         GroupStore& groups;
         Workspace& workspace;
@@ -97,6 +98,7 @@ public:
     Desktop& desktop() { return s_.desktop; }
     PreviewPort& preview() { return *s_.preview; }
     RowIcons& icons() { return *icons_; }
+    RecentlyUsed& recentlyUsed() { return *recentlyUsed_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,6 +126,7 @@ private:
     BrowserPort::Dock& dock_;
     Services s_;
     std::unique_ptr<RowIcons> icons_;
+    std::unique_ptr<RecentlyUsed> recentlyUsed_;
     std::vector<std::unique_ptr<Column>> columns_;
     Rect anchor_;
     std::optional<QString> anchorPath_;

@@ -7,6 +7,7 @@
 #include "browser/FolderContents.h"
 #include "browser/KeyTable.h"
 #include "browser/PreviewPort.h"
+#include "browser/RecentlyUsed.h"
 #include "browser/RowDelegate.h"
 #include "browser/SearchResults.h"
 #include "browser/SortMenu.h"
@@ -457,9 +458,11 @@ SortKey Column::sortKey() const {
 // Search results by relevance keep their ranking, folders among files.
 std::vector<BrowserRow> Column::sorted() const {
     const SortKey key = sortKey();
+    const Sorting::LastUsed none;
     return Sorting::sort(listed_, key,
                          key != SortKey::relevance && Sorting::foldersOnTop(browser_.defaults()),
-                         browser_.tags().learned());
+                         browser_.tags().learned(),
+                         key == SortKey::lastOpened ? browser_.recentlyUsed().lastUsed() : none);
 }
 
 void Column::setSort(SortKey key) {

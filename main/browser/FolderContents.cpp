@@ -26,16 +26,11 @@ namespace {
 // Names the folder's .hidden file lists, one a line, as the desktop's file managers hide them.
 QSet<QString> hiddenNames(int dirFd) {
     QSet<QString> names;
-    const int fd = ::openat(dirFd, ".hidden", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const std::unique_ptr<QFile> file = LocalPath::openForReadingAt(dirFd, ".hidden");
+    if (!file)
         return names;
-    QByteArray bytes;
-    char buffer[4096];
-    ssize_t n = 0;
     // A file manager's list is small; a huge file is not one.
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && bytes.size() < (1 << 20))
-        bytes.append(buffer, n);
-    ::close(fd);
+    const QByteArray bytes = file->read(1 << 20);
     for (const QByteArray& line : bytes.split('\n'))
         if (!line.isEmpty())
             names.insert(LocalPath::fromBytes(line));

@@ -111,12 +111,10 @@ int compareEntries(const Entry& a, const Entry& b, SortKey key) {
 namespace Sorting {
 
 Values read(const std::vector<BrowserRow>& rows, SortKey key, const QMap<QString, int>& learned,
-            const QString& recentlyUsed) {
+            const LastUsed& used) {
     Values values;
     if (key == SortKey::name || key == SortKey::relevance)
         return values;
-    const std::map<QString, qint64> used =
-        key == SortKey::lastOpened ? lastUsed(recentlyUsed) : std::map<QString, qint64>();
     for (const BrowserRow& row : rows)
         if (!values.contains(row.path))
             values.emplace(row.path, valueOf(row.path, key, learned, used));
@@ -152,16 +150,16 @@ std::vector<BrowserRow> order(const std::vector<BrowserRow>& rows, SortKey key, 
 }
 
 std::vector<BrowserRow> sort(const std::vector<BrowserRow>& rows, SortKey key, bool foldersOnTop,
-                             const QMap<QString, int>& learned) {
-    return order(rows, key, foldersOnTop, read(rows, key, learned, recentlyUsedPath()));
+                             const QMap<QString, int>& learned, const LastUsed& used) {
+    return order(rows, key, foldersOnTop, read(rows, key, learned, used));
 }
 
-std::map<QString, qint64> lastUsed(const QString& xbelPath) {
-    std::map<QString, qint64> used;
-    QFile file(xbelPath);
-    if (!file.open(QIODevice::ReadOnly))
+LastUsed lastUsed(const QString& xbelPath) {
+    LastUsed used;
+    const std::unique_ptr<QFile> file = LocalPath::openForReading(xbelPath);
+    if (!file)
         return used;
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(file.get());
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement ||
             xml.name() != QLatin1String("bookmark"))

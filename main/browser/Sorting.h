@@ -23,21 +23,25 @@ struct Value {
 };
 using Values = std::map<QString, Value>;
 
+// Last use of each file, in nanoseconds since 1970.
+using LastUsed = std::map<QString, qint64>;
+
 // Reads the key's value of every row once (none for name and relevance). Tags' colours come
-// from `learned`; `recentlyUsed` is the desktop's list of recently used files.
+// from `learned`; `used` is what the desktop's list of recently used files holds.
 Values read(const std::vector<BrowserRow>& rows, SortKey key, const QMap<QString, int>& learned,
-            const QString& recentlyUsed);
+            const LastUsed& used);
 // The rows in the key's order with those values; ties keep their input order. Relevance keeps
 // the input order, folders on top or not.
 std::vector<BrowserRow> order(const std::vector<BrowserRow>& rows, SortKey key, bool foldersOnTop,
                               const Values& values);
-// read, then order, with the user's recently used list.
+// read, then order.
 std::vector<BrowserRow> sort(const std::vector<BrowserRow>& rows, SortKey key, bool foldersOnTop,
-                             const QMap<QString, int>& learned);
+                             const QMap<QString, int>& learned, const LastUsed& used);
 
 // Last use of each file in a recently-used.xbel file: its latest visit, else its latest
-// change there; empty when the file is missing or unreadable.
-std::map<QString, qint64> lastUsed(const QString& xbelPath);
+// change there; empty when the file is missing or unreadable. Reads a file: not on the main
+// thread.
+LastUsed lastUsed(const QString& xbelPath);
 // The desktop's recently used list ($XDG_DATA_HOME/recently-used.xbel).
 QString recentlyUsedPath();
 

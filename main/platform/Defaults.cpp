@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStandardPaths>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -35,6 +36,10 @@ QVariantMap overlay(const QVariantMap& ours, const QVariantMap& base, const QVar
         if (!ours.contains(it.key()) && untouchedOnDisk(it.key()))
             merged.remove(it.key());
     return merged;
+}
+
+QString saveFailure(const QString& path, const QString& reason) {
+    return QStringLiteral("Tenvo Dock cannot save its settings to %1: %2").arg(path, reason);
 }
 
 } // namespace
@@ -71,6 +76,10 @@ Defaults::~Defaults() {
     // merged first, as always.
     for (int attempt = 0; attempt < 2 && values_ != base_; ++attempt) {
         const DefaultsFile::Save result = file_->save(values_, baseBytes_, true);
+        // Nobody is left to show it: the change lost is at least said.
+        if (result.outcome == DefaultsFile::Save::Outcome::failed && result.problem)
+            std::fprintf(stderr, "tenvo-dock: %s\n",
+                         qPrintable(saveFailure(file_->path(), *result.problem)));
         if (result.outcome != DefaultsFile::Save::Outcome::changedOnDisk)
             break;
         values_ = overlay(values_, base_, result.values);
@@ -252,8 +261,7 @@ void Defaults::saved(const DefaultsFile::Save& result) {
     case Outcome::failed:
         // Kept in memory and tried again with the next change; said once per run of failures.
         if (!failing_ && result.problem)
-            report(QStringLiteral("Tenvo Dock cannot save its settings to %1: %2")
-                       .arg(file_->path(), *result.problem));
+            report(saveFailure(file_->path(), *result.problem));
         failing_ = true;
         return;
     }

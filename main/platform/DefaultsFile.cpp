@@ -1,5 +1,6 @@
 #include "platform/DefaultsFile.h"
 
+#include "platform/LocalPath.h"
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
@@ -15,13 +16,14 @@
 namespace {
 
 std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<QFile> f = LocalPath::openForReading(path);
+    if (!f) {
         if (error)
-            *error = f.errorString();
+            *error = errno ? QString::fromLocal8Bit(std::strerror(errno))
+                           : QStringLiteral("it is not a regular file");
         return std::nullopt;
     }
-    return f.readAll();
+    return f->readAll();
 }
 
 std::optional<QVariantMap> parseDictionary(const QByteArray& bytes) {

@@ -5,7 +5,9 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -123,17 +125,24 @@ bool hasForeignBytes(const QString& path) {
     return false;
 }
 
-std::unique_ptr<QFile> openForReading(const QString& path) {
-    const int fd = ::open(bytes(path).constData(), O_RDONLY | O_CLOEXEC);
+std::unique_ptr<QFile> openForReadingAt(int dirFd, const QByteArray& name) {
+    // Not blocking in open() while a FIFO waits for a writer; the type is then checked on what
+    // was opened, so nothing can be swapped in between.
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
+    struct stat st {};
+    // Reads from a regular file never wait; the flag is dropped all the same.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0) {
+        auto file = std::make_unique<QFile>();
+        if (file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return file;
     }
-    return file;
+    ::close(fd);
+    errno = 0;
+    return nullptr;
 }
+
 std::optional<QString> fromFileUri(const QString& uri) {
     if (!uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return std::nullopt;
@@ -153,6 +162,15 @@ std::optional<QString> fromFileUri(const QString& uri) {
     if (!decoded || decoded->contains('\0'))
         return std::nullopt;
     return cleaned(fromBytes(*decoded));
+}
+
+std::unique_ptr<QFile> openForReading(const QString& path) {
+    return openForReadingAt(AT_FDCWD, bytes(path));
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(bytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 QString home() {

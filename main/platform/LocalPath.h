@@ -23,6 +23,13 @@ bool hasForeignBytes(const QString& path);
 std::optional<QString> fromFileUri(const QString& uri);
 // The user's home folder ($HOME, cleaned; the root when unset), read afresh on each call.
 QString home();
-// The file opened for reading by its bytes; absent when it cannot be opened.
+// The regular file at `path` (links followed) opened for reading by its bytes; absent when it
+// cannot be opened or is something else: opening or reading a FIFO or a device can wait for
+// ever, so every file the dock reads for itself comes through here. On failure errno tells
+// why open() failed, 0 when it was not a regular file.
 std::unique_ptr<QFile> openForReading(const QString& path);
+// The same for `name` in the open folder `dirFd`.
+std::unique_ptr<QFile> openForReadingAt(int dirFd, const QByteArray& name);
+// Whether `path` (links followed) is a regular file.
+bool isRegularFile(const QString& path);
 } // namespace LocalPath

@@ -84,24 +84,19 @@ std::string SearchCache::text(const IndexSnapshot& list) {
 }
 
 SearchCache::Loaded SearchCache::load(const QString& file, int maxItems) {
-    // Not waiting for a writer when something other than a file (a FIFO) sits at the path:
-    // the index queue would be held up for good.
-    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // Something other than a file (a FIFO) at the path would hold up the index queue for good.
+    const std::unique_ptr<QFile> f = LocalPath::openForReading(file);
+    struct stat st;
+    if (!f || fstat(f->handle(), &st) != 0)
         return {};
     Loaded loaded;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return {};
-    }
     loaded.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                      st.st_mtim.tv_nsec / 1000000);
     // Mapped with its pages brought in at once: far cheaper than copying the file into
     // fresh memory page by page.
     const std::size_t size = std::size_t(st.st_size);
-    void* data = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
-    close(fd);
+    void* data =
+        size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, f->handle(), 0) : nullptr;
     if (data == MAP_FAILED)
         return {};
     loaded.list = parse(std::string_view(static_cast<const char*>(data), size), maxItems);

@@ -221,6 +221,19 @@ TEST_F(DefaultsFileTest, FailedSavesAreReportedOncePerRunOfFailuresAndRetried) {
     EXPECT_EQ(problems.size(), 2u) << "a new run of failures is reported again";
 }
 
+TEST_F(DefaultsFileTest, AChangeThatCannotBeSavedAtQuitIsSaidOnStandardError) {
+    testing::internal::CaptureStderr();
+    {
+        auto d = open([](const QString&, const QByteArray&, const DefaultsFile::Check&) {
+            return QString("No space left on device");
+        });
+        d->set("a", 1);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot save its settings"), std::string::npos) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+}
+
 TEST_F(DefaultsFileTest, AHandEditIsReadBackAndAnnounced) {
     int changes = 0, reloads = 0;
     notes.observe(Defaults::didChange, [&](auto) { ++changes; });

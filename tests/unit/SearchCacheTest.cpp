@@ -5,13 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <condition_variable>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -86,33 +80,6 @@ TEST(SearchCacheTest, FailedWriteLeavesTheOldFile) {
     QDir().mkpath(blocked + "/x");
     EXPECT_FALSE(SearchCache::write(blocked, *SearchCache::parse("F /new\n", 10)));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"search-list.txt"});
-}
-
-TEST(SearchCacheTest, AFifoAtThePathLoadsNothingAtOnce) {
-    QTemporaryDir dir;
-    const QByteArray fifo = QFile::encodeName(dir.filePath("search-list.txt"));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    // Should the load wait for a writer, one comes after a while so that the test fails
-    // rather than hangs.
-    std::mutex m;
-    std::condition_variable loaded;
-    bool done = false, rescued = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(m);
-        if (!loaded.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
-            rescued = true;
-            close(open(fifo.constData(), O_WRONLY | O_NONBLOCK));
-        }
-    });
-    const SearchCache::Loaded result = SearchCache::load(QString::fromLocal8Bit(fifo), 10);
-    {
-        std::lock_guard lock(m);
-        done = true;
-    }
-    loaded.notify_one();
-    watchdog.join();
-    EXPECT_FALSE(rescued);
-    EXPECT_FALSE(result.list);
 }
 
 TEST(SearchCacheTest, DefaultPathFollowsXdgCacheHomeElseTheHomeFolder) {

@@ -5,6 +5,8 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +90,38 @@ TEST(SerialQueueTest, AThreadQueueGoingAwayStopsItsRunningJob) {
     }
     EXPECT_TRUE(spinner.stoppedEarly);
     QCoreApplication::processEvents();
+}
+
+TEST(SerialQueueTest, AThreadQueueGoingAwayDoesNotWaitForWorkStuckInTheKernel) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    std::promise<void> started;
+    auto queue = std::make_unique<ThreadQueue>("test.stuck");
+    // A read no stop request can interrupt, as from a FIFO or a hung mount.
+    queue->run([&started, fd = pipe[0]]() -> Continuation {
+        started.set_value();
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(fd, &c, 1);
+        return {};
+    });
+    started.get_future().wait();
+    // Should the queue wait for it, the read is answered long after the queue's bound, so
+    // that the test fails rather than hangs.
+    std::promise<void> gone;
+    std::atomic<bool> released = false;
+    std::thread watchdog([&released, fd = pipe[1], gone = gone.get_future()] {
+        if (gone.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            released = true;
+            [[maybe_unused]] const ssize_t n = ::write(fd, "x", 1);
+        }
+    });
+    queue.reset();
+    gone.set_value();
+    watchdog.join();
+    EXPECT_FALSE(released) << "the queue waited for its stuck thread";
+    // The thread let go ends once its read returns.
+    EXPECT_EQ(::write(pipe[1], "x", 1), 1);
+    ::close(pipe[1]);
 }
 
 } // namespace

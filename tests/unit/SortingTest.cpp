@@ -1,4 +1,6 @@
 #include "browser/Sorting.h"
+#include "ManualQueue.h"
+#include "browser/RecentlyUsed.h"
 #include "platform/Defaults.h"
 
 #include <QDir>
@@ -147,28 +149,57 @@ TEST(SortingTest, ReadsEachKeysValueFromTheFiles) {
             "visited=\"1970-01-01T03:00:00.5Z\"/></xbel>");
     x.close();
     const qint64 s = 1000000000;
+    const Sorting::LastUsed used = Sorting::lastUsed(xbel);
 
-    const auto size = Sorting::read(rows, SortKey::size, {}, xbel);
+    const auto size = Sorting::read(rows, SortKey::size, {}, used);
     EXPECT_EQ(size.at(a), number(3000));
     EXPECT_EQ(size.at(sub), number(-1));
     EXPECT_EQ(size.at(gone), number(-1));
 
-    const auto modified = Sorting::read(rows, SortKey::modified, {}, xbel);
+    const auto modified = Sorting::read(rows, SortKey::modified, {}, used);
     EXPECT_EQ(modified.at(a), number(2000 * s));
     EXPECT_EQ(modified.at(gone), Sorting::Value());
 
-    const auto opened = Sorting::read(rows, SortKey::lastOpened, {}, xbel);
+    const auto opened = Sorting::read(rows, SortKey::lastOpened, {}, used);
     EXPECT_EQ(opened.at(b), number(10800 * s + s / 2));
     EXPECT_EQ(opened.at(a), number(5000 * s));
     EXPECT_EQ(opened.at(gone), Sorting::Value());
 
-    const auto kind = Sorting::read(rows, SortKey::kind, {}, xbel);
+    const auto kind = Sorting::read(rows, SortKey::kind, {}, used);
     EXPECT_EQ(kind.at(b).text, "PNG image");
     EXPECT_EQ(kind.at(gone), Sorting::Value());
 
-    EXPECT_TRUE(Sorting::read(rows, SortKey::name, {}, xbel).empty());
-    EXPECT_EQ(names(Sorting::sort(rows, SortKey::size, true, {})),
+    EXPECT_TRUE(Sorting::read(rows, SortKey::name, {}, used).empty());
+    EXPECT_EQ(names(Sorting::sort(rows, SortKey::size, true, {}, used)),
               QStringList({"sub", "a.txt", "b.png", "gone"}));
+}
+
+TEST(SortingTest, TheRecentlyUsedListIsReadOnAQueueAndAChangeSortsAgain) {
+    QTemporaryDir tmp;
+    const QString xbel = tmp.filePath("recent.xbel");
+    const auto writeXbel = [&xbel](const char* visited) {
+        QFile x(xbel);
+        ASSERT_TRUE(x.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        x.write(QByteArray("<xbel version=\"1.0\"><bookmark href=\"file:///f/a\" visited=\"") +
+                visited + "\"/></xbel>");
+    };
+    writeXbel("1970-01-01T00:00:01Z");
+    ManualQueue queue;
+    int changes = 0;
+    RecentlyUsed recent(queue, xbel, [&changes] { ++changes; });
+    EXPECT_TRUE(recent.lastUsed().empty()) << "nothing read on the caller's thread";
+    recent.lastUsed();
+    EXPECT_EQ(queue.pending(), 1) << "one read at a time";
+    queue.drain();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(recent.lastUsed(), (Sorting::LastUsed{{"/f/a", 1000000000}}));
+    queue.drain();
+    EXPECT_EQ(changes, 1) << "the same list again changes nothing";
+    writeXbel("1970-01-01T00:00:02Z");
+    recent.lastUsed();
+    queue.drain();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(recent.lastUsed().at("/f/a"), 2000000000);
 }
 
 TEST(SortingTest, DigitsMapToKeys) {

@@ -53,7 +53,8 @@ QIcon iconOf(GAppInfo* app) {
                 return QIcon::fromTheme(QString::fromUtf8(*name));
     } else if (icon && G_IS_FILE_ICON(icon)) {
         const GText path(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));
-        if (path)
+        // Drawn on the main thread: a FIFO named by an entry would hold it for good.
+        if (path && LocalPath::isRegularFile(LocalPath::fromBytes(path.get())))
             return QIcon(LocalPath::fromBytes(path.get()));
     }
     return {};
@@ -65,6 +66,9 @@ Workspace::App appOf(GAppInfo* app) {
 }
 
 AppInfoRef entryFile(const QString& path) {
+    // GLib reads the entry with a plain open(), which waits for ever on a FIFO.
+    if (!LocalPath::isRegularFile(path))
+        return nullptr;
     return AppInfoRef(
         G_APP_INFO(g_desktop_app_info_new_from_filename(LocalPath::bytes(path).constData())));
 }

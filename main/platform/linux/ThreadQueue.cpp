@@ -2,45 +2,74 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <pthread.h>
 
-ThreadQueue::ThreadQueue(QString label) : label_(std::move(label)), thread_([this] { loop(); }) {}
+struct ThreadQueue::State {
+    explicit State(QString label) : label(std::move(label)) {}
+    const QString label;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::deque<std::shared_ptr<Job>> tasks;
+    std::atomic<bool> stopping = false;
+    bool done = false;
+};
+
+ThreadQueue::ThreadQueue(QString label)
+    : state_(std::make_shared<State>(std::move(label))),
+      thread_([state = state_] { loop(state); }) {}
 
 ThreadQueue::~ThreadQueue() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        tasks_.clear();
+    std::unique_lock lock(state_->mutex);
+    state_->stopping = true;
+    state_->tasks.clear();
+    state_->wake.notify_one();
+    // Quitting never hangs on a thread that cannot be woken; what it still holds is its own.
+    if (state_->finished.wait_for(lock, stopWait, [this] { return state_->done; })) {
+        lock.unlock();
+        thread_.join();
+    } else {
+        lock.unlock();
+        thread_.detach();
     }
-    wake_.notify_one();
-    thread_.join();
+}
+
+const QString& ThreadQueue::label() const {
+    return state_->label;
 }
 
 void ThreadQueue::enqueue(std::shared_ptr<Job> job) {
     {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(job));
+        std::lock_guard lock(state_->mutex);
+        state_->tasks.push_back(std::move(job));
     }
-    wake_.notify_one();
+    state_->wake.notify_one();
 }
 
-void ThreadQueue::loop() {
+void ThreadQueue::loop(const std::shared_ptr<State>& state) {
     // The thread goes by the queue's last name ("index", "search"), so that tools listing
     // threads tell them apart (at most 15 bytes).
-    pthread_setname_np(pthread_self(), label_.section('.', -1).left(15).toUtf8().constData());
+    pthread_setname_np(pthread_self(), state->label.section('.', -1).left(15).toUtf8().constData());
+    const auto stopped = [&state] { return bool(state->stopping); };
     for (;;) {
         std::shared_ptr<Job> job;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-            if (stopping_)
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(lock, [&state] { return state->stopping || !state->tasks.empty(); });
+            if (state->stopping) {
+                state->done = true;
+                state->finished.notify_one();
                 return;
-            job = std::move(tasks_.front());
-            tasks_.pop_front();
+            }
+            job = std::move(state->tasks.front());
+            state->tasks.pop_front();
         }
-        Continuation done = job->perform([this] { return bool(stopping_); });
+        Continuation done = job->perform(stopped);
         // Work that was told to stop for the shutdown may have answered with half a result.
-        if (done && !stopping_ && QCoreApplication::instance())
+        if (done && !state->stopping && QCoreApplication::instance())
             QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done),
                                       Qt::QueuedConnection);
     }

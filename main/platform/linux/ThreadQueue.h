@@ -3,27 +3,27 @@
 #include "platform/SerialQueue.h"
 
 #include <QString>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 // The real serial queue: one thread, tasks in order, continuations posted to the main
 // thread's event loop. Going away drops the work not yet started and tells the work under
-// way to stop, then waits for it.
+// way to stop, then waits for it, but only for `stopWait`: work stuck in the kernel (a read
+// from a hung mount or a pipe) is left to its thread, which ends when it returns.
 class ThreadQueue : public SerialQueue {
 public:
+    static constexpr std::chrono::milliseconds stopWait{1000};
+
     explicit ThreadQueue(QString label);
     ~ThreadQueue() override;
-    const QString& label() const { return label_; }
+    const QString& label() const;
 
 private:
+    struct State;
     void enqueue(std::shared_ptr<Job> job) override;
-    void loop();
-    QString label_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Job>> tasks_;
-    std::atomic<bool> stopping_ = false;
+    static void loop(const std::shared_ptr<State>& state);
+    // Shared with the thread, which may outlive the queue.
+    std::shared_ptr<State> state_;
     std::thread thread_;
 };
