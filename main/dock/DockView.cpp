@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 // The dock item a drag carries; an empty string carries none.
