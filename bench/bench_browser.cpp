@@ -75,34 +75,20 @@ void BM_LsF(benchmark::State& state) {
     posix_spawn_file_actions_destroy(&actions);
 }
 
-// The whole of it, listing included: what the main thread took before listing moved to the
-// queue.
-void BM_TileClickToFirstColumnPainted(benchmark::State& state) {
+// Opening the folder of `state.range(0)` files and painting its column; with `mainOnly`,
+// only what the main thread does (the click, then the rows handed over and painted), the
+// listing and sorting on the queue left out of the time.
+void openAndPaint(benchmark::State& state, bool mainOnly) {
     BrowserRig rig;
     BrowserPanel browser(rig.dock, rig.services(std::make_unique<FakePreview>()));
     const QString path = folder(int(state.range(0))).path();
     for (auto _ : state) {
         browser.toggle(path, Rect(1350, 500, 80, 60));
-        rig.listQueue.drain();
-        const QPixmap painted = browser.columns().front()->panel().grab();
-        benchmark::DoNotOptimize(painted);
-        state.PauseTiming();
-        browser.closeAll();
-        state.ResumeTiming();
-    }
-}
-
-// Only what the main thread does: the click, then the rows handed over and painted. The
-// listing and sorting on the queue are left out of the time.
-void BM_MainThreadOpening(benchmark::State& state) {
-    BrowserRig rig;
-    BrowserPanel browser(rig.dock, rig.services(std::make_unique<FakePreview>()));
-    const QString path = folder(int(state.range(0))).path();
-    for (auto _ : state) {
-        browser.toggle(path, Rect(1350, 500, 80, 60));
-        state.PauseTiming();
+        if (mainOnly)
+            state.PauseTiming();
         const std::deque<SerialQueue::Continuation> arrived = rig.listQueue.runWork();
-        state.ResumeTiming();
+        if (mainOnly)
+            state.ResumeTiming();
         for (const SerialQueue::Continuation& c : arrived)
             c();
         const QPixmap painted = browser.columns().front()->panel().grab();
@@ -111,6 +97,16 @@ void BM_MainThreadOpening(benchmark::State& state) {
         browser.closeAll();
         state.ResumeTiming();
     }
+}
+
+// The whole of it, listing included: what the main thread took before listing moved to the
+// queue.
+void BM_TileClickToFirstColumnPainted(benchmark::State& state) {
+    openAndPaint(state, false);
+}
+
+void BM_MainThreadOpening(benchmark::State& state) {
+    openAndPaint(state, true);
 }
 
 BENCHMARK(BM_LsF)->Unit(benchmark::kMillisecond);

@@ -30,12 +30,24 @@ std::vector<DockEntry> keptFolders(int n) {
 
 const QString sep = QStringLiteral("separator:0A6E1F2C-0000-0000-0000-000000000001");
 
-struct FitCase {
-    const char* name;
+// A dock's content and settings.
+struct Dock {
     bool vertical;
     bool showSearch;
     std::vector<DockEntry> entries;
     double size;
+
+    DockLayout layout() const {
+        DockLayout l;
+        l.vertical = vertical;
+        l.entries = entries;
+        return l;
+    }
+};
+
+struct FitCase {
+    const char* name;
+    Dock dock;
     double maxLength;
     double length;
     double scale;
@@ -76,10 +88,8 @@ TEST(DockLayoutTest, FitGivesLengthAndScale) {
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DockLayout layout;
-        layout.vertical = c.vertical;
-        layout.entries = c.entries;
-        EXPECT_DOUBLE_EQ(layout.fit(c.maxLength, c.showSearch, c.size), c.length);
+        DockLayout layout = c.dock.layout();
+        EXPECT_DOUBLE_EQ(layout.fit(c.maxLength, c.dock.showSearch, c.dock.size), c.length);
         EXPECT_DOUBLE_EQ(layout.scale, c.scale);
     }
 }
@@ -196,10 +206,7 @@ TEST(DockLayoutTest, SlotUnderThePointer) {
 
 struct ScrollCase {
     const char* name;
-    bool vertical;
-    bool showSearch;
-    std::vector<DockEntry> entries;
-    double size;
+    Dock dock;
     double screenLength;
     // Asked for; the layout keeps it within reach.
     double offset;
@@ -287,29 +294,27 @@ TEST(DockLayoutTest, TilesBeyondTheSmallestScaleScrollBetweenSearchAndGrip) {
     };
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DockLayout layout;
-        layout.vertical = c.vertical;
-        layout.entries = c.entries;
-        const double length = layout.fit(c.screenLength - 16, c.showSearch, c.size);
-        const double thickness = 92;
+        DockLayout layout = c.dock.layout();
+        const double length = layout.fit(c.screenLength - 16, c.dock.showSearch, c.dock.size);
+        const bool vertical = c.dock.vertical;
         layout.offset = c.offset;
-        const QSizeF bounds = c.vertical ? QSizeF(thickness, length) : QSizeF(length, thickness);
-        const DockLayout::Frames f = layout.layout(bounds, c.showSearch);
+        const QSizeF bounds = vertical ? QSizeF(92, length) : QSizeF(length, 92);
+        const DockLayout::Frames f = layout.layout(bounds, c.dock.showSearch);
         EXPECT_EQ(f.band, c.band);
         EXPECT_EQ(layout.band, c.band);
         EXPECT_EQ(layout.maxOffset, c.maxOffset);
         EXPECT_EQ(layout.offset, std::clamp(c.offset, 0.0, c.maxOffset));
         const QRectF& grip = f.grip;
-        EXPECT_EQ(c.vertical ? grip.top() : grip.left(), c.gripStart);
+        EXPECT_EQ(vertical ? grip.top() : grip.left(), c.gripStart);
         // The grip and the trailing pad always fit on the dock.
-        EXPECT_EQ((c.vertical ? grip.bottom() : grip.right()) + DockLayout::pad, length);
+        EXPECT_EQ((vertical ? grip.bottom() : grip.right()) + DockLayout::pad, length);
         ASSERT_FALSE(f.tiles.empty());
         const QRectF& first = f.tiles.front().second;
-        EXPECT_EQ(c.vertical ? first.top() : first.left(), c.firstStart);
+        EXPECT_EQ(vertical ? first.top() : first.left(), c.firstStart);
         // Scrolled to the end, the last piece ends where the tiles stop showing.
         if (c.band && layout.offset == c.maxOffset) {
             const QRectF& last = f.tiles.back().second;
-            EXPECT_EQ(c.vertical ? last.bottom() : last.right(), c.band->upper);
+            EXPECT_EQ(vertical ? last.bottom() : last.right(), c.band->upper);
         }
     }
 }
