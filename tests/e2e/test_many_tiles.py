@@ -17,11 +17,26 @@ class ManyTilesTest(SessionTestCase):
         paths = self.s.mkdirs(*names)
         for p in paths:
             open(os.path.join(p, "inside.txt"), "w").close()
-        # The dock comes up on the screen under the pointer.
-        bx, by, bw, bh = SCREEN_B
-        self.s.xdotool("mousemove", "--sync", bx + bw // 2, by + bh // 2)
         _, self.frame = self.s.launch_kept(paths)
+        # The grip, at the end of the shortened dock, takes it to the right edge of B.
+        self.drag(self.tile_point(self.frame[3] - PAD - GRIP_LEN // 2), (3350, 540))
+        before = self.frame
+        self.frame = wait_until(lambda: self.moved_from(before), 10, what="the dock on B")
         return names
+
+    def moved_from(self, frame):
+        now = self.s.settled(self.s.dock_window())
+        return now if now != frame else None
+
+    def drag(self, start, end):
+        self.s.xdotool("mousemove", "--sync", *start)
+        self.s.xdotool("mousedown", 1)
+        try:
+            (sx, sy), (ex, ey) = start, end
+            for i in range(1, 13):
+                self.s.xdotool("mousemove", sx + (ex - sx) * i // 12, sy + (ey - sy) * i // 12)
+        finally:
+            self.s.xdotool("mouseup", 1)
 
     def tile_point(self, offset_along):
         x, y, w, _ = self.frame
@@ -44,7 +59,7 @@ class ManyTilesTest(SessionTestCase):
         x, y, w, h = self.frame
         bx, by, bw, bh = SCREEN_B
         # The whole dock, grip included, lies on the 1080-point screen: 8 short at each end.
-        self.assertGreaterEqual(x, bx)
+        self.assertGreaterEqual(x, bx + bw - w - 8)
         self.assertEqual(h, bh - 16)
         self.assertEqual(y, by + 8)
         self.s.screenshot("many-tiles-start", (x - 60, 0, w + 60, bh))
