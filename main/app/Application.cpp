@@ -63,6 +63,8 @@ struct Application::Parts {
     FileActions fileActions{{workspace, store, tags, clock}};
     // The browser's custom folder icons; outlives the browser, which cancels its work there.
     ThreadQueue iconQueue{QStringLiteral("com.mervane.edgeshelf.icons")};
+    // Folders listed and sorted for the browser's columns, likewise.
+    ThreadQueue listQueue{QStringLiteral("com.mervane.edgeshelf.listing")};
     LoginItem login{defaults, LoginItem::standardEntryPath(),
                     QCoreApplication::applicationFilePath()};
     // Previews: PDFs on a queue of their own, other files' decoding, thumbnails.
@@ -132,7 +134,7 @@ void Application::start() {
             return std::make_unique<BrowserPanel>(
                 dock, BrowserPanel::Services{
                           p.clock, p.defaults, p.desktop, p.tags, p.searchIndex, p.iconQueue,
-                          p.groups, p.workspace, p.notes, p.fileActions,
+                          p.listQueue, p.groups, p.workspace, p.notes, p.fileActions,
                           std::make_unique<PreviewPanel>(PreviewPanel::Services{
                               p.defaults, p.desktop, p.workspace, p.tags, p.thumbnailer, p.pdfQueue,
                               p.previewQueue, p.fileActions})});

@@ -192,7 +192,12 @@ void BrowserPanel::traceSearch(const Column& column) const {
                             first ? first->detail.value_or(QString()) : QString())));
 }
 
+void BrowserPanel::listed(Column& column) {
+    place(column, column.placedBeside().parent, column.placedBeside().row);
+}
+
 void BrowserPanel::place(Column& column, std::optional<Rect> parent, std::optional<Rect> rowRect) {
+    column.setPlacedBeside({parent, rowRect});
     const Rect reference = parent.value_or(anchor_);
     const std::optional<ScreenInfo> screen =
         BrowserPlacement::screenFor(reference, s_.desktop.screens());

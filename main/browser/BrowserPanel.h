@@ -40,6 +40,8 @@ public:
         const SearchIndex& searchIndex;
         // Where folders' custom icons are looked up and the recently used list is read.
         SerialQueue& iconQueue;
+        // Where folders are listed and sorted for their columns.
+        SerialQueue& listQueue;
         GroupStore& groups;
         Workspace& workspace;
         NotificationCenter& notes;
@@ -74,6 +76,8 @@ public:
     void previewFile(Column& column, int row);
     void previewMany(Column& column, const QStringList& paths);
     void resortAll();
+    // A folder's rows arrived: the column takes the size they need.
+    void listed(Column& column);
 
     // From the group panel: a folder's column or a file's preview beside it.
     void openFolder(const QString& folder, GroupPanel& beside, const Rect& cellRect);
@@ -99,6 +103,7 @@ public:
     PreviewPort& preview() { return *s_.preview; }
     RowIcons& icons() { return *icons_; }
     RecentlyUsed& recentlyUsed() { return *recentlyUsed_; }
+    SerialQueue& listQueue() { return s_.listQueue; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

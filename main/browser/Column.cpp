@@ -13,6 +13,7 @@
 #include "browser/SortMenu.h"
 #include "browser/Sorting.h"
 #include "model/Paths.h"
+#include "platform/SerialQueue.h"
 #include "preview/FloatingPanel.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,18 +64,57 @@ Column::Column(BrowserPanel& browser, const QString& query, std::vector<BrowserR
     setSearch(query, std::move(rows), total);
 }
 
+// A folder's rows as the list queue hands them over: in listing order for later sorts, and
+// sorted by the key and folder order asked for.
+struct Column::Listing {
+    bool exists = false;
+    bool readable = false;
+    std::vector<BrowserRow> rows;
+    std::vector<BrowserRow> sorted;
+    SortKey key = SortKey::name;
+    bool foldersOnTop = true;
+};
+
 Column::Column(BrowserPanel& browser, int level, const QString& folder)
     : Column(browser, level, folder, false) {
-    const auto listing = FolderContents::contents(folder);
-    listed_ = rowsOf(listing);
-    model_->setRows(sorted());
     const QString name = folder.section(u'/', -1, -1, QString::SectionSkipEmpty);
     title_->setText(displayable(name.isEmpty() ? folder : name));
     title_->setToolTip(displayable(folder));
+    baseStatus_ = QStringLiteral("Loading…");
+    showStatus();
+    list();
+}
+
+void Column::list() {
+    const SortKey key = sortKey();
+    const bool onTop = Sorting::foldersOnTop(browser_.defaults());
+    // Listing and sorting a large folder takes a while: never on the main thread.
+    listWork_ = browser_.listQueue().run(
+        [this, folder = folder_, key, onTop, learned = browser_.tags().learned()] {
+            Listing l;
+            l.exists = exists(folder);
+            const auto listing = FolderContents::contents(folder);
+            l.readable = listing.has_value();
+            l.rows = rowsOf(listing);
+            l.sorted = Sorting::sort(l.rows, key, onTop, learned);
+            l.key = key;
+            l.foldersOnTop = onTop;
+            // Runs only while the column is open: closing it cancels the work.
+            return [this, l = std::move(l)]() mutable { listed(std::move(l)); };
+        });
+}
+
+void Column::listed(Listing listing) {
+    listWork_.reset();
+    listed_ = std::move(listing.rows);
+    // The order asked for while listing, if it changed meanwhile.
+    const bool sameOrder = listing.key == sortKey() &&
+                           listing.foldersOnTop == Sorting::foldersOnTop(browser_.defaults());
+    model_->setRows(sameOrder ? std::move(listing.sorted) : sorted());
     const auto& r = model_->rows();
-    if (!exists(folder)) {
+    if (!listing.exists) {
         baseStatus_ = QStringLiteral("Not available - is its drive connected?");
-    } else if (!listing) {
+    } else if (!listing.readable) {
         // There, but it cannot be listed (no permission, or no longer a folder): not empty.
         baseStatus_ = QStringLiteral("Cannot read this folder");
     } else if (r.empty()) {
@@ -90,6 +131,9 @@ Column::Column(BrowserPanel& browser, int level, const QString& folder)
     showStatus();
     if (!r.empty())
         table_->scrollToTop();
+    browser_.listed(*this);
+    if (std::exchange(focusFirstWhenListed_, false) && !r.empty() && selectedRows().empty())
+        selectOnly(0);
 }
 
 void Column::setSearch(const QString& query, std::vector<BrowserRow> rows, int total) {
@@ -113,6 +157,7 @@ void Column::setSearch(const QString& query, std::vector<BrowserRow> rows, int t
 Column::~Column() {
     cancelWork(hoverWork_);
     cancelWork(gridWork_);
+    cancelWork(listWork_);
 }
 
 const std::vector<BrowserRow>& Column::rows() const {
@@ -305,6 +350,7 @@ void Column::focus() {
 
 void Column::focusFirst() {
     focus();
+    focusFirstWhenListed_ = isListing();
     if (!rows().empty() && selectedRows().empty())
         selectOnly(0);
 }
@@ -318,6 +364,8 @@ void Column::show(bool key) {
 void Column::close() {
     cancelHover();
     cancelWork(gridWork_);
+    // A listing that arrives for a closed column is dropped.
+    cancelWork(listWork_);
     panel_->orderOut();
 }
 

@@ -31,6 +31,15 @@ public:
     static constexpr double hoverDelay = 0.2;
     static constexpr double gridDelay = 0.75;
 
+    // Where the browser placed the panel from: a parent's frame and row, or neither for a
+    // column beside the dock.
+    struct Beside {
+        std::optional<Rect> parent;
+        std::optional<Rect> row;
+    };
+
+    // A folder's column; its rows are listed on the browser's list queue and shown when they
+    // arrive, the status line saying so meanwhile.
     Column(BrowserPanel& browser, int level, const QString& folder);
     // The search column: level 0, no folder.
     Column(BrowserPanel& browser, const QString& query, std::vector<BrowserRow> rows, int total);
@@ -40,6 +49,10 @@ public:
     // Empty in the search column.
     const QString& folder() const { return folder_; }
     bool isSearch() const { return isSearch_; }
+    // The folder's rows have not arrived yet.
+    bool isListing() const { return listWork_ != nullptr; }
+    const Beside& placedBeside() const { return beside_; }
+    void setPlacedBeside(Beside beside) { beside_ = std::move(beside); }
     // Shows a new result set (rows in ranking order, `total` matches in all) and sorts it.
     void setSearch(const QString& query, std::vector<BrowserRow> rows, int total);
     const std::vector<BrowserRow>& rows() const;
@@ -75,7 +88,11 @@ public:
     std::unique_ptr<QMenu> sortMenu();
 
 private:
+    struct Listing;
+
     Column(BrowserPanel& browser, int level, const QString& folder, bool search);
+    void list();
+    void listed(Listing listing);
     void build();
     SortKey sortKey() const;
     std::vector<BrowserRow> sorted() const;
@@ -106,4 +123,8 @@ private:
     int hoverRow_ = -1;
     WorkRef hoverWork_;
     WorkRef gridWork_;
+    WorkRef listWork_;
+    Beside beside_;
+    // The keyboard asked for the first row before there were rows.
+    bool focusFirstWhenListed_ = false;
 };

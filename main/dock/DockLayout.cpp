@@ -91,9 +91,28 @@ DockLayout::Frames DockLayout::layout(QSizeF bounds, bool showSearch) {
         }
     }
 
+    const double tile = tileLen();
+    const std::vector<DockEntry> open = openOnly();
+    double content = gapIndex ? tile : 0;
+    for (const DockEntry& e : k)
+        content += FolderStore::isSeparator(e.path) ? separatorLen() : tile;
+    if (!open.empty())
+        content += dividerLen + double(open.size()) * tile;
+    // At the smallest scale the tiles may still be longer than the dock: they scroll
+    // between the search field and the grip.
+    const double bandEnd = (vertical ? h : w) - pad - gripLen;
+    band.reset();
+    maxOffset = 0;
+    if (pos + content > bandEnd) {
+        band = Range{pos, bandEnd};
+        maxOffset = pos + content - bandEnd;
+    }
+    offset = std::clamp(offset, 0.0, maxOffset);
+    f.band = band;
+    pos -= offset;
+
     keptSlots.clear();
     gapRange.reset();
-    const double tile = tileLen();
     for (std::size_t i = 0; i < k.size(); ++i) {
         if (gapIndex && std::size_t(*gapIndex) == i) {
             gapRange = Range{pos, pos + tile};
@@ -109,10 +128,10 @@ DockLayout::Frames DockLayout::layout(QSizeF bounds, bool showSearch) {
         pos += tile;
     }
 
-    const std::vector<DockEntry> open = openOnly();
     if (!open.empty()) {
         const double line = pos + dividerLen / 2 - 1;
-        f.divider = vertical ? QRectF(16, line, w - 32, 1) : QRectF(line, 16, 1, h - 32);
+        if (showsTilesAt(line))
+            f.divider = vertical ? QRectF(16, line, w - 32, 1) : QRectF(line, 16, 1, h - 32);
         pos += dividerLen;
         for (const DockEntry& e : open) {
             f.tiles.emplace_back(key(e), along(pos, tile, bounds));
@@ -120,11 +139,45 @@ DockLayout::Frames DockLayout::layout(QSizeF bounds, bool showSearch) {
         }
     }
 
-    f.grip = along(pos, gripLen, bounds);
+    f.grip = along(band ? bandEnd : pos, gripLen, bounds);
     return f;
 }
 
+bool DockLayout::showsTilesAt(double c) const {
+    return !band || band->contains(c);
+}
+
+QRectF DockLayout::shownPart(const QRectF& frame) const {
+    if (!band)
+        return frame;
+    const QRectF shown =
+        vertical ? QRectF(frame.left(), band->lower, frame.width(), band->upper - band->lower)
+                 : QRectF(band->lower, frame.top(), band->upper - band->lower, frame.height());
+    const QRectF part = frame & shown;
+    return part.isValid() ? part : QRectF();
+}
+
+bool DockLayout::scrollBy(double delta) {
+    const double next = std::clamp(offset + delta, 0.0, maxOffset);
+    if (next == offset)
+        return false;
+    offset = next;
+    return true;
+}
+
+int DockLayout::dragScrollDirection(double c) const {
+    if (!band)
+        return 0;
+    if (c < band->lower + scrollZone && offset > 0)
+        return -1;
+    if (c >= band->upper - scrollZone && offset < maxOffset)
+        return 1;
+    return 0;
+}
+
 int DockLayout::slot(double c) const {
+    if (band)
+        c = std::clamp(c, band->lower, band->upper - 1);
     // Inside the open gap the gap stays put, so the tiles do not oscillate.
     if (gapIndex && gapRange && gapRange->contains(c))
         return *gapIndex;

@@ -14,7 +14,9 @@
 
 // The arithmetic of the dock's content, free of widgets: how long the dock is, how far its
 // tiles shrink, where every piece goes along the dock (flipped view coordinates), and where
-// a drag would land. The dock view owns one and applies its frames.
+// a drag would land. Tiles that still do not fit at the smallest scale scroll between the
+// search field and the grip, which stay in place. The dock view owns one and applies its
+// frames.
 class DockLayout {
 public:
     static constexpr double pad = 8;
@@ -23,6 +25,8 @@ public:
     static constexpr double separatorBase = 16;
     // Grown by this much on every side, the panel still counts as the dock for a tile drop.
     static constexpr double dropMargin = 6;
+    // A drag this close to either end of scrolling tiles, or beyond it, scrolls them.
+    static constexpr double scrollZone = 24;
 
     struct Slot {
         double start = 0;
@@ -43,6 +47,8 @@ public:
         std::vector<std::pair<QString, QRectF>> tiles;
         std::optional<QRectF> divider;
         QRectF grip;
+        // Where tiles show when they scroll; each is cut to it (see shownPart).
+        std::optional<Range> band;
     };
     // A tile as the drop search sees it.
     struct TileSpot {
@@ -57,9 +63,13 @@ public:
     double scale = 1;
     std::optional<int> gapIndex;
     std::optional<QString> draggedPath;
+    // How far the tiles are scrolled; layout() keeps it within reach.
+    double offset = 0;
     // Written by layout().
     std::vector<Slot> keptSlots;
     std::optional<Range> gapRange;
+    std::optional<Range> band;
+    double maxOffset = 0;
 
     // "k:" + path for a pinned entry, "o:" + path otherwise.
     static QString key(const DockEntry& entry);
@@ -74,8 +84,19 @@ public:
     double fit(double maxLength, bool showSearch, double size);
     // Frames for a view of the given size; records keptSlots and gapRange.
     Frames layout(QSizeF bounds, bool showSearch);
-    // The kept-list index a drop at `c` (along the dock) would insert at.
+    // The kept-list index a drop at `c` (along the dock) would insert at. Beyond the
+    // scrolling tiles, it is the nearest one that shows.
     int slot(double c) const;
+    // Whether `c` (along the dock) is where tiles show: not over the search field or the
+    // grip while tiles scroll.
+    bool showsTilesAt(double c) const;
+    // The part of a frame from the last layout that shows; empty when none does.
+    QRectF shownPart(const QRectF& frame) const;
+    // Scrolls by `delta` within reach; false when nothing moved. Lay out again after it.
+    bool scrollBy(double delta);
+    // Which way a drag at `c` scrolls the tiles: −1 towards the start, 1 towards the end,
+    // 0 not at all (not near an end, or already there).
+    int dragScrollDirection(double c) const;
 
     // Index into `tiles` of the tile that `internal` (a dragged dock item) or dragged files
     // would be dropped onto; only the middle half of a tile counts.

@@ -27,6 +27,8 @@
 #include <QSet>
 #include <QShortcut>
 #include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 void place(QWidget* widget, const std::optional<QRectF>& frame) {
@@ -75,7 +77,9 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock,
             [this] { controller_.undoRemoval(); });
 }
 
-DockView::~DockView() = default;
+DockView::~DockView() {
+    cancelWork(dragScroll_);
+}
 
 bool DockView::vertical() const {
     return DockEdges::vertical(controller_.edge());
@@ -155,7 +159,13 @@ void DockView::layoutItems(bool animated) {
         DockItemView* t = tile(key);
         if (!t)
             continue;
-        t->show();
+        // Scrolling tiles show only between the search field and the grip.
+        const QRectF shown = layout_.shownPart(frame);
+        t->setVisible(!shown.isEmpty());
+        if (shown == frame)
+            t->clearMask();
+        else if (!shown.isEmpty())
+            t->setMask(shown.translated(-frame.topLeft()).toRect());
         if (group && !t->geometry().isEmpty()) {
             auto* slide = new QPropertyAnimation(t, "geometry", group);
             slide->setDuration(180);
@@ -210,6 +220,7 @@ void DockView::tileDragBegan(DockItemView* t) {
 
 void DockView::tileDragEnded(DockItemView* t, Point at, Qt::DropAction operation) {
     draggedTile_ = nullptr;
+    cancelWork(dragScroll_);
     layout_.draggedPath.reset();
     layout_.gapIndex.reset();
     controller_.setInternalDragActive(false);
@@ -275,8 +286,12 @@ Qt::DropAction DockView::dragOperation(const QMimeData& data, QPointF p, Qt::Dro
     const std::optional<QString> internal = internalPath(data);
     const bool hasFiles = !internal && !folderPaths(data).isEmpty();
     const Qt::DropAction fileAction = DockLayout::preferredFileAction(possible);
+    if (internal || hasFiles)
+        followDragScroll(p);
+    const double c = vertical() ? p.y() : p.x();
 
-    if (internal || hasFiles) {
+    // Near a scrolling end the drag scrolls and opens the gap; no tile there is a target.
+    if ((internal || hasFiles) && layout_.showsTilesAt(c) && !layout_.dragScrollDirection(c)) {
         std::vector<DockLayout::TileSpot> spots;
         std::vector<DockItemView*> order;
         for (const auto& [key, t] : tiles_) {
@@ -348,7 +363,45 @@ void DockView::dropOnto(DockItemView* t, const std::optional<QString>& internalP
     });
 }
 
+void DockView::followDragScroll(QPointF p) {
+    dragPoint_ = p;
+    if (!layout_.dragScrollDirection(vertical() ? p.y() : p.x())) {
+        cancelWork(dragScroll_);
+        return;
+    }
+    if (!dragScroll_)
+        dragScroll_ =
+            clock_.every(dragScrollInterval, dragScrollInterval / 3, [this] { dragScrollStep(); });
+}
+
+void DockView::dragScrollStep() {
+    const int direction = layout_.dragScrollDirection(vertical() ? dragPoint_.y() : dragPoint_.x());
+    if (!direction || !layout_.scrollBy(direction * std::max(4.0, layout_.tileLen() / 4))) {
+        cancelWork(dragScroll_);
+        return;
+    }
+    scrolled();
+    // The same pointer is now over another slot.
+    if (layout_.gapIndex)
+        updateGap(dragPoint_);
+}
+
+void DockView::scrolled() {
+    controller_.hoverLabelHide(nullptr);
+    layoutItems(false);
+}
+
+void DockView::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    // One notch moves one tile; a wheel turned sideways scrolls a horizontal dock too.
+    const int notch = delta.y() != 0 ? delta.y() : delta.x();
+    if (layout_.scrollBy(-notch / 120.0 * layout_.tileLen()))
+        scrolled();
+    event->accept();
+}
+
 void DockView::draggingExited() {
+    cancelWork(dragScroll_);
     setDropTile(nullptr);
     layout_.gapIndex.reset();
     controller_.dragExited();

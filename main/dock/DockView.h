@@ -3,6 +3,7 @@
 #include "dock/DockLayout.h"
 #include "model/DockEntry.h"
 #include "platform/Geometry.h"
+#include "platform/Work.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -33,6 +34,8 @@ public:
     // The MIME format of a dock item dragged within the dock: its entry path.
     static inline const QString itemFormat = QStringLiteral("com.mervane.edgeshelf.item");
     static constexpr double gripLen = DockLayout::gripLen;
+    // While a drag rests near an end of scrolling tiles, they move this often.
+    static constexpr double dragScrollInterval = 0.03;
 
     DockView(DockViewHost& controller, Defaults& defaults, Clock& clock, const Desktop& desktop,
              QWidget* parent = nullptr);
@@ -46,6 +49,9 @@ public:
     const std::vector<DockEntry>& entries() const { return layout_.entries; }
     double scale() const { return layout_.scale; }
     std::optional<int> gapIndex() const { return layout_.gapIndex; }
+    // How far the tiles are scrolled, and how far they can be (0 when they all fit).
+    double scrollOffset() const { return layout_.offset; }
+    double maxScrollOffset() const { return layout_.maxOffset; }
     QLineEdit* searchField() const { return searchField_; }
     QString searchText() const;
     // Replaces the field's text without reporting it as typed.
@@ -83,6 +89,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -99,6 +106,11 @@ private:
     void clearGap();
     void setDropTile(DockItemView* tile);
     void draggingExited();
+    // Starts or stops scrolling the tiles while a drag rests near one of their ends.
+    void followDragScroll(QPointF p);
+    void dragScrollStep();
+    // The tiles moved under a still pointer: lays them out again without the hover label.
+    void scrolled();
     bool handleSearchKey(int key);
 
     DockViewHost& controller_;
@@ -115,4 +127,6 @@ private:
     QPointer<DockItemView> dropTile_;
     QPointer<DockItemView> draggedTile_;
     QPointer<QParallelAnimationGroup> animation_;
+    WorkRef dragScroll_;
+    QPointF dragPoint_;
 };

@@ -10,6 +10,6 @@ BrowserRig::BrowserRig() {
 }
 
 BrowserPanel::Services BrowserRig::services(std::unique_ptr<PreviewPort> preview) {
-    return {clock,  defaults,  desktop, tags,        searchIndex,       iconQueue,
-            groups, workspace, notes,   fileActions, std::move(preview)};
+    return {clock,     defaults, desktop,   tags,  searchIndex, iconQueue,
+            listQueue, groups,   workspace, notes, fileActions, std::move(preview)};
 }

@@ -35,6 +35,8 @@ struct BrowserRig {
     GroupStore groups{defaults, notes};
     RecordingWorkspace workspace;
     ManualQueue indexQueue, searchQueue, iconQueue;
+    // Folders' listings arrive when a test drains it.
+    ManualQueue listQueue;
     QTemporaryDir cacheDir;
     SearchIndex searchIndex{clock, indexQueue, searchQueue, cacheDir.filePath("search-list.txt")};
     FakeFileActions fileActions;

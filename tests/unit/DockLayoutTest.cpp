@@ -1,6 +1,7 @@
 #include "dock/DockLayout.h"
 
 #include <QString>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -29,12 +30,24 @@ std::vector<DockEntry> keptFolders(int n) {
 
 const QString sep = QStringLiteral("separator:0A6E1F2C-0000-0000-0000-000000000001");
 
-struct FitCase {
-    const char* name;
+// A dock's content and settings.
+struct Dock {
     bool vertical;
     bool showSearch;
     std::vector<DockEntry> entries;
     double size;
+
+    DockLayout layout() const {
+        DockLayout l;
+        l.vertical = vertical;
+        l.entries = entries;
+        return l;
+    }
+};
+
+struct FitCase {
+    const char* name;
+    Dock dock;
     double maxLength;
     double length;
     double scale;
@@ -75,10 +88,8 @@ TEST(DockLayoutTest, FitGivesLengthAndScale) {
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DockLayout layout;
-        layout.vertical = c.vertical;
-        layout.entries = c.entries;
-        EXPECT_DOUBLE_EQ(layout.fit(c.maxLength, c.showSearch, c.size), c.length);
+        DockLayout layout = c.dock.layout();
+        EXPECT_DOUBLE_EQ(layout.fit(c.maxLength, c.dock.showSearch, c.dock.size), c.length);
         EXPECT_DOUBLE_EQ(layout.scale, c.scale);
     }
 }
@@ -191,6 +202,206 @@ TEST(DockLayoutTest, SlotUnderThePointer) {
                                                          {156, 1},  {193, 2}, {267, 3}};
     for (const auto& [c, expected] : withGap)
         EXPECT_EQ(layout.slot(c), expected) << c;
+}
+
+struct ScrollCase {
+    const char* name;
+    Dock dock;
+    double screenLength;
+    // Asked for; the layout keeps it within reach.
+    double offset;
+    std::optional<DockLayout::Range> band;
+    double maxOffset;
+    double gripStart;
+    // Where the first kept tile starts after scrolling.
+    double firstStart;
+};
+
+std::vector<DockEntry> mixed(int n) {
+    // Every seventh a separator, the tenth a group, and two folders open only.
+    std::vector<DockEntry> entries;
+    for (int i = 0; i < n; ++i)
+        entries.push_back(kept(i % 7 == 6 ? QStringLiteral("separator:%1").arg(i)
+                               : i == 10  ? QStringLiteral("group:g%1").arg(i)
+                                          : QStringLiteral("/f%1").arg(i)));
+    entries.push_back(openOnly(QStringLiteral("/o1")));
+    entries.push_back(openOnly(QStringLiteral("/o2")));
+    return entries;
+}
+
+TEST(DockLayoutTest, TilesBeyondTheSmallestScaleScrollBetweenSearchAndGrip) {
+    const std::vector<ScrollCase> cases = {
+        // 60 tiles of 33 from 42: 1980 long where 996 show.
+        {"60 on a 1080 left edge",
+         true,
+         true,
+         keptFolders(60),
+         1,
+         1080,
+         0,
+         {{42, 1038}},
+         984,
+         1038,
+         42},
+        {"scrolled to the end, the last tile ends at the grip",
+         true,
+         true,
+         keptFolders(60),
+         1,
+         1080,
+         5000,
+         {{42, 1038}},
+         984,
+         1038,
+         42 - 984},
+        {"scrolled back before the start stops there",
+         true,
+         true,
+         keptFolders(60),
+         1,
+         1080,
+         -50,
+         {{42, 1038}},
+         984,
+         1038,
+         42},
+        // Tiles of 38 from 184 on a 1920 bottom edge: 2280 long where 1694 show.
+        {"60 on a 1920 bottom edge",
+         false,
+         true,
+         keptFolders(60),
+         1,
+         1920,
+         100,
+         {{184, 1878}},
+         586,
+         1878,
+         84},
+        // Size 0.7: tiles of 23 and separators of 5 from 8, a divider and two open tiles.
+        {"separators, a group and open folders at the smallest size",
+         true,
+         false,
+         mixed(80),
+         0.7,
+         900,
+         0,
+         {{8, 858}},
+         69 * 23 + 11 * 5 + 13 + 2 * 23 + 8 - 858,
+         858,
+         8},
+        {"ten fit: nothing scrolls", true, true, keptFolders(10), 1, 1080, 300, std::nullopt, 0,
+         42 + 740, 42},
+    };
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockLayout layout = c.dock.layout();
+        const double length = layout.fit(c.screenLength - 16, c.dock.showSearch, c.dock.size);
+        const bool vertical = c.dock.vertical;
+        layout.offset = c.offset;
+        const QSizeF bounds = vertical ? QSizeF(92, length) : QSizeF(length, 92);
+        const DockLayout::Frames f = layout.layout(bounds, c.dock.showSearch);
+        EXPECT_EQ(f.band, c.band);
+        EXPECT_EQ(layout.band, c.band);
+        EXPECT_EQ(layout.maxOffset, c.maxOffset);
+        EXPECT_EQ(layout.offset, std::clamp(c.offset, 0.0, c.maxOffset));
+        const QRectF& grip = f.grip;
+        EXPECT_EQ(vertical ? grip.top() : grip.left(), c.gripStart);
+        // The grip and the trailing pad always fit on the dock.
+        EXPECT_EQ((vertical ? grip.bottom() : grip.right()) + DockLayout::pad, length);
+        ASSERT_FALSE(f.tiles.empty());
+        const QRectF& first = f.tiles.front().second;
+        EXPECT_EQ(vertical ? first.top() : first.left(), c.firstStart);
+        // Scrolled to the end, the last piece ends where the tiles stop showing.
+        if (c.band && layout.offset == c.maxOffset) {
+            const QRectF& last = f.tiles.back().second;
+            EXPECT_EQ(vertical ? last.bottom() : last.right(), c.band->upper);
+        }
+    }
+}
+
+TEST(DockLayoutTest, ScrolledTilesShowOnlyBetweenSearchAndGrip) {
+    DockLayout layout;
+    layout.entries = keptFolders(60);
+    layout.entries.push_back(openOnly(QStringLiteral("/o")));
+    const double length = layout.fit(1064, true, 1); // tiles of 33, band [42, 1038)
+    layout.offset = 50;
+    DockLayout::Frames f = layout.layout({92, length}, true);
+    // The first tile lies under the search field, the second straddles the band's start.
+    EXPECT_EQ(f.tiles[0].second, QRectF(0, -8, 92, 33));
+    EXPECT_TRUE(layout.shownPart(f.tiles[0].second).isEmpty());
+    EXPECT_EQ(layout.shownPart(f.tiles[1].second), QRectF(0, 42, 92, 16));
+    EXPECT_EQ(layout.shownPart(f.tiles[2].second), f.tiles[2].second);
+    // The divider and the open tile lie beyond the grip.
+    EXPECT_FALSE(f.divider);
+    EXPECT_TRUE(layout.shownPart(f.tiles.back().second).isEmpty());
+    EXPECT_FALSE(layout.showsTilesAt(41));
+    EXPECT_TRUE(layout.showsTilesAt(42));
+    EXPECT_FALSE(layout.showsTilesAt(1038));
+
+    // A drop over the search field or the grip lands next to the nearest tile that shows.
+    EXPECT_EQ(layout.slot(20), 2);
+    EXPECT_EQ(layout.slot(1050), layout.slot(1037));
+    EXPECT_EQ(layout.slot(1037), 32);
+
+    // Scrolled to the end, the divider shows.
+    layout.offset = layout.maxOffset;
+    f = layout.layout({92, length}, true);
+    EXPECT_EQ(f.divider, QRectF(16, 1038 - 33 - 13 + 5.5, 60, 1));
+}
+
+TEST(DockLayoutTest, ScrollingStopsAtBothEnds) {
+    DockLayout layout;
+    layout.entries = keptFolders(60);
+    const double length = layout.fit(1064, true, 1);
+    layout.layout({92, length}, true);
+    EXPECT_FALSE(layout.scrollBy(-10));
+    EXPECT_TRUE(layout.scrollBy(33));
+    EXPECT_EQ(layout.offset, 33);
+    EXPECT_TRUE(layout.scrollBy(1e6));
+    EXPECT_EQ(layout.offset, 984);
+    EXPECT_FALSE(layout.scrollBy(1));
+
+    DockLayout fits;
+    fits.entries = keptFolders(3);
+    fits.layout({92, 290}, true);
+    EXPECT_FALSE(fits.scrollBy(40));
+    EXPECT_EQ(fits.offset, 0);
+}
+
+TEST(DockLayoutTest, DragsNearTheEndsScrollTheTiles) {
+    DockLayout layout;
+    layout.entries = keptFolders(60);
+    const double length = layout.fit(1064, true, 1); // band [42, 1038), reach 984
+    layout.layout({92, length}, true);
+    struct Case {
+        const char* name;
+        double offset;
+        double c;
+        int direction;
+    };
+    const std::vector<Case> cases = {
+        {"at the start, near it", 0, 50, 0},
+        {"at the start, near the end", 0, 1020, 1},
+        {"over the grip", 0, 1050, 1},
+        {"in the middle", 400, 500, 0},
+        {"just inside the start's zone", 400, 65.9, -1},
+        {"just outside it", 400, 66, 0},
+        {"over the search field", 400, 20, -1},
+        {"just outside the end's zone", 400, 1013.9, 0},
+        {"just inside it", 400, 1014, 1},
+        {"at the end, near it", 984, 1030, 0},
+        {"at the end, near the start", 984, 50, -1},
+    };
+    for (const Case& c : cases) {
+        layout.offset = c.offset;
+        EXPECT_EQ(layout.dragScrollDirection(c.c), c.direction) << c.name;
+    }
+
+    DockLayout fits;
+    fits.entries = keptFolders(3);
+    fits.layout({92, 290}, true);
+    EXPECT_EQ(fits.dragScrollDirection(45), 0);
+    EXPECT_EQ(fits.dragScrollDirection(270), 0);
 }
 
 TEST(DockLayoutTest, DropTargetIsTheMiddleHalfOfAnAcceptingTile) {

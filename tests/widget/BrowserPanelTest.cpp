@@ -62,7 +62,12 @@ protected:
             out << r.name;
         return out;
     }
-    void open() { browser->toggle(top(), tile); }
+    // Opens `folder` from its tile; the listing arrives at once.
+    void open(const QString& folder) {
+        browser->toggle(folder, tile);
+        listQueue.drain();
+    }
+    void open() { open(top()); }
     // Search results for items under top, in the order given.
     void search(const QString& query, const QStringList& rels, int total) {
         std::vector<SearchItem> items;
@@ -114,16 +119,16 @@ TEST_F(BrowserPanelTest, AFolderTileOpensAColumnBesideTheDockAndTheSecondClickCl
 
 TEST_F(BrowserPanelTest, StatusOfEmptyAndMissingFolders) {
     QDir().mkpath(tmp.filePath("empty"));
-    browser->toggle(tmp.filePath("empty"), tile);
+    open(tmp.filePath("empty"));
     EXPECT_EQ(column(0).status(), "Empty folder");
     // 2 rows at least: 124, raised to 130.
     EXPECT_EQ(column(0).panel().frame().height(), 130);
-    browser->toggle(tmp.filePath("gone"), tile);
+    open(tmp.filePath("gone"));
     EXPECT_EQ(column(0).status(), "Not available - is its drive connected?");
-    browser->toggle(tmp.filePath("top/A"), tile);
+    open(tmp.filePath("top/A"));
     EXPECT_EQ(column(0).status(), "1 file");
     // A folder that turned into a file is not an empty folder.
-    browser->toggle(tmp.filePath("top/big.txt"), tile);
+    open(tmp.filePath("top/big.txt"));
     EXPECT_EQ(column(0).status(), "Cannot read this folder");
 }
 
@@ -134,6 +139,9 @@ TEST_F(BrowserPanelTest, RightOpensAFolderLeftGoesBackEscapeClosesAll) {
     ASSERT_EQ(browser->columns().size(), 2u);
     EXPECT_EQ(column(1).folder(), top() + "/B");
     EXPECT_EQ(column(0).expandedRow(), 1);
+    // The keyboard's first row is selected once the rows arrive.
+    EXPECT_TRUE(column(1).selectedRows().empty());
+    listQueue.drain();
     // With the dock on the right the child opens on the parent's left.
     EXPECT_EQ(column(1).panel().frame().maxX(), column(0).panel().frame().minX() - 2);
     EXPECT_EQ(column(1).selectedRows(), std::vector<int>{0});
@@ -151,6 +159,74 @@ TEST_F(BrowserPanelTest, RightOpensAFolderLeftGoesBackEscapeClosesAll) {
 
     press(column(0), Qt::Key_Escape);
     EXPECT_TRUE(browser->columns().empty());
+}
+
+TEST_F(BrowserPanelTest, AFolderIsListedOffTheMainThreadAndItsColumnGrowsWhenTheRowsArrive) {
+    browser->toggle(top(), tile);
+    ASSERT_EQ(browser->columns().size(), 1u);
+    Column& c = column(0);
+    // Shown at once, empty, saying why.
+    EXPECT_TRUE(c.panel().isVisible());
+    EXPECT_TRUE(c.isListing());
+    EXPECT_TRUE(c.rows().empty());
+    EXPECT_EQ(c.title(), "top");
+    EXPECT_EQ(c.status(), "Loading…");
+    EXPECT_EQ(listQueue.pending(), 1);
+    // Keys before the rows are there do nothing.
+    press(c, Qt::Key_Down);
+    press(c, Qt::Key_Right);
+    EXPECT_EQ(browser->columns().size(), 1u);
+
+    listQueue.drain();
+    EXPECT_FALSE(c.isListing());
+    EXPECT_EQ(names(c), QStringList({"A", "B", "C", "big.txt", "small.txt"}));
+    EXPECT_EQ(c.status(), "3 folders, 2 files");
+    // Placed for its five rows as if they had been there from the start.
+    EXPECT_EQ(c.panel().frame(), Rect(1036, 429, 300, 202));
+}
+
+TEST_F(BrowserPanelTest, ALateListingForAClosedColumnIsDropped) {
+    // Listed, but the column closes and another folder opens before the rows are handed over.
+    browser->toggle(top(), tile);
+    std::deque<SerialQueue::Continuation> late = listQueue.runWork();
+    ASSERT_EQ(late.size(), 1u);
+    browser->toggle(top() + "/A", tile);
+    for (const SerialQueue::Continuation& c : late)
+        c();
+    ASSERT_EQ(browser->columns().size(), 1u);
+    EXPECT_EQ(column(0).folder(), top() + "/A");
+    EXPECT_TRUE(column(0).rows().empty());
+    EXPECT_EQ(column(0).status(), "Loading…");
+    listQueue.drain();
+    EXPECT_EQ(names(column(0)), QStringList({"inside.txt"}));
+
+    // A child column left before its listing came: the work is not even started.
+    open();
+    select(column(0), 1);
+    press(column(0), Qt::Key_Right);
+    ASSERT_EQ(browser->columns().size(), 2u);
+    press(column(1), Qt::Key_Left);
+    EXPECT_EQ(listQueue.pending(), 0);
+    listQueue.drain();
+    EXPECT_EQ(browser->columns().size(), 1u);
+
+    // Everything closed while listing.
+    browser->closeAll();
+    browser->toggle(top(), tile);
+    late = listQueue.runWork();
+    browser->closeAll();
+    for (const SerialQueue::Continuation& c : late)
+        c();
+    EXPECT_FALSE(browser->isAnyOpen());
+}
+
+TEST_F(BrowserPanelTest, ASortChosenWhileListingOrdersTheRowsThatArrive) {
+    browser->toggle(top(), tile);
+    Sorting::setFoldersOnTop(defaults, false);
+    column(0).setSort(SortKey::size);
+    listQueue.drain();
+    EXPECT_EQ(names(column(0)), QStringList({"big.txt", "small.txt", "A", "B", "C"}));
+    EXPECT_EQ(column(0).status(), "3 folders, 2 files · by Size");
 }
 
 TEST_F(BrowserPanelTest, RestingOnAFolderRowOpensItMovingOnDoesNot) {

@@ -14,6 +14,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -327,6 +330,102 @@ TEST_F(DockViewTest, DraggingAKeptTileLeavesAGapAndMovesItThere) {
     view.tileDragEnded(tileA, {500, 500}, Qt::MoveAction);
     EXPECT_FALSE(host.dragActive);
     EXPECT_EQ(host.folders.paths(), QStringList({b, c, a}));
+}
+
+// 60 kept tiles on a 1080-point edge: 33 long at the smallest scale, they show between the
+// search field and the grip ([42, 1038)) and scroll by up to 984.
+struct ScrollingDockTest : DockViewTest {
+    void SetUp() override {
+        for (int i = 0; i < 60; ++i)
+            paths << file(QStringLiteral("f%1").arg(i));
+        host.folders.append(paths);
+        std::vector<DockEntry> entries;
+        for (const QString& p : paths)
+            entries.push_back(entry(p));
+        view.update(entries);
+        view.resize(92, int(view.fit(1064)));
+        view.layoutItems(false);
+    }
+    DockItemView* tileAt(int i) const { return view.tile("k:" + paths[i]); }
+    void wheel(QWidget* over, int notches) {
+        QWheelEvent event(QPointF(46, 46), over->mapToGlobal(QPointF(46, 46)), QPoint(),
+                          QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+    }
+    QStringList paths;
+};
+
+TEST_F(ScrollingDockTest, TheWheelReachesEveryTileAndTheGripStays) {
+    EXPECT_EQ(view.height(), 1064);
+    EXPECT_EQ(view.maxScrollOffset(), 984);
+    EXPECT_EQ(view.grip()->geometry(), QRect(0, 1038, 92, 18));
+    EXPECT_TRUE(view.searchField()->isVisibleTo(&view));
+    EXPECT_TRUE(tileAt(0)->isVisibleTo(&view));
+    // Cut at the grip: 6 of its 33 points show.
+    EXPECT_EQ(tileAt(30)->geometry(), QRect(0, 1032, 92, 33));
+    EXPECT_EQ(tileAt(30)->mask().boundingRect(), QRect(0, 0, 92, 6));
+    EXPECT_TRUE(tileAt(29)->mask().isEmpty());
+    EXPECT_FALSE(tileAt(59)->isVisibleTo(&view));
+
+    // Turned over a tile, the wheel scrolls the dock: one notch, one tile.
+    wheel(tileAt(3), 1);
+    EXPECT_EQ(view.scrollOffset(), 33);
+    EXPECT_EQ(tileAt(1)->geometry().top(), 42);
+    EXPECT_FALSE(tileAt(0)->isVisibleTo(&view));
+    EXPECT_TRUE(std::count(host.hoverHidden.begin(), host.hoverHidden.end(), nullptr) >= 1);
+
+    wheel(&view, 100);
+    EXPECT_EQ(view.scrollOffset(), 984);
+    EXPECT_TRUE(tileAt(59)->isVisibleTo(&view));
+    EXPECT_EQ(tileAt(59)->geometry(), QRect(0, 1005, 92, 33));
+    EXPECT_EQ(view.grip()->geometry(), QRect(0, 1038, 92, 18));
+    wheel(&view, -2);
+    EXPECT_EQ(view.scrollOffset(), 984 - 66);
+}
+
+TEST_F(ScrollingDockTest, ADragRestingNearAnEndScrollsAndDropsWhereItShows) {
+    const QString dropped = file("new/x");
+    const auto data = files({QFileInfo(dropped).path()});
+    const Qt::DropActions actions = Qt::CopyAction | Qt::LinkAction;
+    const auto moveTo = [&](int y) {
+        QDragMoveEvent move(QPoint(46, y), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+    };
+    QDragEnterEvent enter(QPoint(46, 500), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    clock.advance(1);
+    EXPECT_EQ(view.scrollOffset(), 0) << "nothing scrolls away from the ends";
+
+    // Over the grip: a step of a quarter tile (8.25) every 0.03 s while the pointer rests.
+    moveTo(1045);
+    clock.advance(0.3);
+    EXPECT_NEAR(view.scrollOffset(), 10 * 8.25, 8.25);
+    const double midway = view.scrollOffset();
+    moveTo(500);
+    clock.advance(1);
+    EXPECT_EQ(view.scrollOffset(), midway);
+    EXPECT_EQ(clock.pendingCount(), 0) << "no timer while nothing moves";
+
+    // To the end (the gap makes the tiles one longer), and dropped there: the item goes last.
+    moveTo(1030);
+    clock.advance(10);
+    EXPECT_EQ(view.scrollOffset(), view.maxScrollOffset());
+    EXPECT_EQ(view.gapIndex(), 60);
+    EXPECT_EQ(clock.pendingCount(), 0);
+    QDropEvent drop(QPointF(46, 1030), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    ASSERT_EQ(host.folders.paths().size(), 61);
+    EXPECT_EQ(host.folders.paths().last(), QFileInfo(dropped).path());
+
+    // Back towards the start over the search field, then let go elsewhere: the timer stops.
+    QDragEnterEvent again(QPoint(46, 20), actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &again);
+    clock.advance(0.3);
+    EXPECT_LT(view.scrollOffset(), view.maxScrollOffset());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(clock.pendingCount(), 0);
 }
 
 TEST_F(DockViewTest, OnlyAKeptTileLetGoOnTheBareDesktopLeavesTheDock) {

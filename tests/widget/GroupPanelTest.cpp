@@ -176,6 +176,7 @@ TEST_F(GroupPanelTest, ClicksOpenBrowseOrPreviewByKind) {
     EXPECT_EQ(browser->columns().front()->folder(), path("Projects"));
     EXPECT_FALSE(preview->isVisible());
     EXPECT_NE(browser->group(), nullptr) << "the group stays open beside its column";
+    listQueue.drain();
     // Left of the group panel, away from the dock.
     EXPECT_LE(browser->columns().front()->panel().frame().maxX(), panel().panel().frame().minX());
 }

@@ -44,6 +44,7 @@ TEST(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAfter
     PreviewPanel& preview = *owned;
     BrowserPanel browser(rig.dock, rig.services(std::move(owned)));
     browser.toggle(tmp.path(), Rect(1350, 500, 80, 60));
+    rig.listQueue.drain();
     Column& c = *browser.columns().front();
     const auto click = [&](int row, Qt::KeyboardModifiers mods) {
         QTest::mouseClick(c.table().viewport(), Qt::LeftButton, mods,
