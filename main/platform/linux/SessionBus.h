@@ -4,7 +4,8 @@
 #include <functional>
 
 // The program's presence on the session bus: the single-instance name, the request of a
-// second launch to reopen the first, and the cross-process `show` and `settings` signals.
+// second launch to reopen the first, and the cross-process `show` and `settings` signals. Its
+// object also carries the scripting interface (DockService, an adaptor of it).
 class SessionBus : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.mervane.edgeshelf.App")
