@@ -47,12 +47,14 @@ std::optional<QDBusMessage> DockClient::call(const QString& method, const QVaria
     if (reply.type() != QDBusMessage::ErrorMessage)
         return reply;
     const QDBusError error(reply);
-    switch (error.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::NameHasNoOwner:
+    // Without starting a program for the name, the bus says it has no owner.
+    if (error.type() == QDBusError::ServiceUnknown ||
+        error.name() == u"org.freedesktop.DBus.Error.NameHasNoOwner") {
         err_ << "tenvo-dock: Tenvo Dock is not running\n";
         status = CommandLine::noDock;
-        break;
+        return std::nullopt;
+    }
+    switch (error.type()) {
     case QDBusError::NoReply:
     case QDBusError::Timeout:
         err_ << "tenvo-dock: the running dock did not answer within " << timeoutMs / 1000

@@ -5,9 +5,10 @@
 #include "model/DockEdge.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
+#include "platform/linux/SessionBus.h"
 
-DockService::DockService(QObject& object, Services services)
-    : QDBusAbstractAdaptor(&object), s_(services) {
+DockService::DockService(SessionBus& bus, Services services)
+    : QDBusAbstractAdaptor(&bus), bus_(bus), s_(services) {
     DockApi::registerTypes();
     setAutoRelaySignals(true);
     connect(&s_.app.dock(), &DockController::keptItemsChanged, this, &DockService::Changed);
@@ -24,8 +25,8 @@ bool DockService::autoHide() const {
 bool DockService::accept(const std::optional<QString>& error) {
     if (!error)
         return true;
-    if (calledFromDBus())
-        sendErrorReply(QDBusError::InvalidArgs, *error);
+    if (bus_.calledFromDBus())
+        bus_.sendErrorReply(QDBusError::InvalidArgs, *error);
     return false;
 }
 

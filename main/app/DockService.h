@@ -3,19 +3,19 @@
 #include "app/DockApi.h"
 
 #include <QDBusAbstractAdaptor>
-#include <QDBusContext>
 #include <QStringList>
 
 class AppDelegate;
 class Defaults;
 class FolderStore;
 class GroupStore;
+class SessionBus;
 
 // The dock's scripting interface on the session bus, beside the program's own interface on
 // the same object. Every change goes through the dock's own edits, so it is saved and shown as
 // the user's are. Any peer on the user's session bus may call it, as other docks' scripting
 // interfaces allow: the session bus is the user's own.
-class DockService : public QDBusAbstractAdaptor, protected QDBusContext {
+class DockService : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.mervane.edgeshelf.Dock")
     Q_PROPERTY(QString Edge READ edge)
@@ -28,8 +28,8 @@ public:
         const GroupStore& groups;
     };
 
-    // `object` is the program's object on the bus, which this interface joins.
-    DockService(QObject& object, Services services);
+    // Joins the program's object on the bus.
+    DockService(SessionBus& bus, Services services);
 
     QString edge() const;
     bool autoHide() const;
@@ -52,5 +52,6 @@ private:
     // Replies with InvalidArgs when `error` is set; whether the request may go on.
     bool accept(const std::optional<QString>& error);
 
+    SessionBus& bus_;
     Services s_;
 };

@@ -570,7 +570,9 @@ void DockController::focusSearch() {
 
 void DockController::search(const QString& text) {
     focusSearch();
+    // The field reports only what the user types.
     view_->setSearchText(text);
+    searchChanged(text);
 }
 
 QIcon DockController::icon(const QString& path, bool available) {

@@ -3,6 +3,7 @@ installed program started the way the desktop starts it: by D-Bus activation."""
 
 import configparser
 import os
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -60,6 +61,15 @@ class InstallTest(SessionTestCase):
         self.assertEqual(service["Name"], ID)
         self.assertEqual(service["Exec"], self.path("bin/tenvo-dock"))
 
+    def end_activated(self):
+        """Ends the program the bus started (it is no child of the test's)."""
+        r = self.s.run(["dbus-send", "--session", "--print-reply=literal",
+                        "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                        "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                        f"string:{ID}"], check=False)
+        if r.returncode == 0:
+            os.kill(int(r.stdout.split()[-1]), signal.SIGTERM)
+
     def test_a_call_to_the_name_starts_the_installed_program_which_uses_its_installed_names(self):
         services = os.path.join(self.s.home, ".local/share/dbus-1/services")
         os.makedirs(services)
@@ -68,6 +78,7 @@ class InstallTest(SessionTestCase):
                     "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig"])
         r = self.s.call_dock("List")
         self.assertEqual(r.returncode, 0, r.stderr)
+        self.addCleanup(self.end_activated)
         window = self.s.dock_window()
         # The first launch's login item starts the installed program, which is not on PATH.
         wait_until(lambda: os.path.exists(self.s.autostart_path), what="the login item")

@@ -42,7 +42,7 @@ class PackageTest(SessionTestCase):
         self.assertEqual(os.path.basename(deb), f"tenvo-dock_{version}_{arch}.deb")
         fields = run(["dpkg-deb", "-f", deb, "Maintainer", "Depends"])
         self.assertIn("libqt6widgets6", fields, "dependencies computed from the binary")
-        run(["lintian", "--fail-on", "error", "--allow-root", deb])
+        run(["lintian", "--fail-on", "error", deb])
 
         self.addCleanup(subprocess.run, ["apt-get", "purge", "-y", "-qq", "tenvo-dock"],
                         capture_output=True)

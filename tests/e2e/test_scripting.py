@@ -16,12 +16,17 @@ INTERFACE_XML = os.path.join(os.path.dirname(__file__), "..", "..", "data",
 
 def gvariant(text):
     """The value gdbus printed, as Python values (type annotations dropped)."""
-    return ast.literal_eval(re.sub(r"@[a-z()]+ ", "", text.strip()))
+    text = re.sub(r"@[a-z()]+ ", "", text.strip())
+    return ast.literal_eval(re.sub(r"\b(true|false)\b", lambda m: m[1].capitalize(), text))
 
 
 class ScriptingTest(SessionTestCase):
     def kept(self):
         return [f["path"] for f in self.s.defaults().get("keptFolders", [])]
+
+    def defaults_bytes(self):
+        with open(self.s.defaults_path, "rb") as f:
+            return f.read()
 
     def start(self, kept):
         """The dock keeping `kept`, settled (bookmarks written), and a counter of the defaults
@@ -64,10 +69,10 @@ class ScriptingTest(SessionTestCase):
         a, b = self.s.mkdirs("a", "b")
         missing = os.path.join(self.s.home, "missing")
         proc, writes = self.start([a])
-        before = open(self.s.defaults_path, "rb").read()
+        before = self.defaults_bytes()
         cases = [
             ("Keep", [f"['{b}', 'relative/x']", "0"], "not an absolute path: relative/x"),
-            ("Keep", [f"['{b}', '{missing}']", "-1"], f"no such file or folder: {missing}"),
+            ("Keep", [f"['{b}', '{missing}']", "int32 -1"], f"no such file or folder: {missing}"),
             ("Remove", [f"['{a}', '{b}']"], f"not in the dock: {b}"),
         ]
         for method, args, message in cases:
@@ -81,7 +86,7 @@ class ScriptingTest(SessionTestCase):
             self.assertEqual(r.returncode, 2, r.stderr)
             self.assertIn(message, r.stderr)
         # A change after them is the first write: they wrote nothing.
-        self.assertEqual(open(self.s.defaults_path, "rb").read(), before)
+        self.assertEqual(self.defaults_bytes(), before)
         self.assertEqual(self.s.command("keep", b).returncode, 0)
         wait_until(lambda: self.kept() == [a, b], what="b kept")
         self.assertEqual(writes.read(), 1)
@@ -124,7 +129,8 @@ class ScriptingTest(SessionTestCase):
     def test_reveal_search_and_settings_reach_the_dock(self):
         a, = self.s.mkdirs("projects")
         os.makedirs(os.path.join(a, "needle-folder"))
-        self.s.write_defaults({"didFirstLaunch": True, "keptFolders": [{"path": a}]})
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": a}]})
         proc = self.s.launch()
         self.s.wait_ready(proc)
         self.assertEqual(self.s.command("reveal").returncode, 0)
@@ -144,6 +150,7 @@ class ScriptingTest(SessionTestCase):
              "type='signal',interface='com.mervane.edgeshelf.Dock',member='Changed'"],
             env=self.s.env, stdout=subprocess.PIPE, text=True)
         self.s.procs.append(monitor)
+        self.addCleanup(monitor.stdout.close)
         # The monitor's own greeting tells that it listens.
         wait_until(lambda: monitor.stdout.readline(), what="dbus-monitor")
         self.assertEqual(self.s.command("keep", b).returncode, 0)
@@ -173,7 +180,8 @@ class ScriptingTest(SessionTestCase):
             self.assertIsNotNone(iface)
             out = set()
             for m in iface:
-                args = tuple((a.get("type"), a.get("direction", "in")) for a in m.findall("arg"))
+                args = tuple(tuple(a.get("type") for a in m.findall("arg")
+                                   if a.get("direction", "in") == d) for d in ("in", "out"))
                 out.add((m.tag, m.get("name"), m.get("type"), m.get("access"), args))
             return out
 
