@@ -12,13 +12,13 @@ from harness import SessionTestCase, wait_until
 
 BUILD_DIR = os.environ.get("TENVO_BUILD_DIR", "")
 ID = "com.mervane.edgeshelf"
+DESKTOP = f"share/applications/{ID}.desktop"
+METAINFO = f"share/metainfo/{ID}.metainfo.xml"
+SERVICE = f"share/dbus-1/services/{ID}.service"
 FILES = [
-    "bin/tenvo-dock",
-    f"share/applications/{ID}.desktop",
+    "bin/tenvo-dock", DESKTOP, METAINFO, SERVICE,
     f"share/icons/hicolor/scalable/apps/{ID}.svg",
     *[f"share/icons/hicolor/{n}x{n}/apps/{ID}.png" for n in (16, 22, 24, 32, 48, 64, 128, 256)],
-    f"share/metainfo/{ID}.metainfo.xml",
-    f"share/dbus-1/services/{ID}.service",
     f"share/dbus-1/interfaces/{ID}.Dock.xml",
     "share/man/man1/tenvo-dock.1.gz",
     "share/doc/tenvo-dock/copyright",
@@ -49,15 +49,15 @@ class InstallTest(SessionTestCase):
     def test_the_layout_is_complete_and_valid(self):
         missing = [f for f in FILES if not os.path.isfile(self.path(f))]
         self.assertEqual(missing, [])
-        for check in (["desktop-file-validate", self.path(FILES[1])],
-                      ["appstreamcli", "validate", "--no-net", self.path(FILES[12])]):
+        for check in (["desktop-file-validate", self.path(DESKTOP)],
+                      ["appstreamcli", "validate", "--no-net", self.path(METAINFO)]):
             r = subprocess.run(check, capture_output=True, text=True)
             self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         r = subprocess.run(["man", "--warnings", "-l", self.path("share/man/man1/tenvo-dock.1.gz")],
                            capture_output=True, text=True, env={**os.environ, "MANPAGER": "cat"})
         self.assertEqual((r.returncode, r.stderr), (0, ""))
         self.assertIn("tenvo-dock", r.stdout)
-        service = read_entry(self.path(FILES[13]), "D-BUS Service")
+        service = read_entry(self.path(SERVICE), "D-BUS Service")
         self.assertEqual(service["Name"], ID)
         self.assertEqual(service["Exec"], self.path("bin/tenvo-dock"))
 
@@ -73,7 +73,7 @@ class InstallTest(SessionTestCase):
     def test_a_call_to_the_name_starts_the_installed_program_which_uses_its_installed_names(self):
         services = os.path.join(self.s.home, ".local/share/dbus-1/services")
         os.makedirs(services)
-        os.symlink(self.path(FILES[13]), os.path.join(services, f"{ID}.service"))
+        os.symlink(self.path(SERVICE), os.path.join(services, f"{ID}.service"))
         self.s.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                     "/org/freedesktop/DBus", "org.freedesktop.DBus.ReloadConfig"])
         r = self.s.call_dock("List")
@@ -87,7 +87,7 @@ class InstallTest(SessionTestCase):
         self.assertEqual(entry["Icon"], ID)
         # The menu entry's StartupWMClass names the dock's windows.
         wm_class = self.s.run(["xprop", "-id", window, "WM_CLASS"]).stdout
-        desktop = read_entry(self.path(FILES[1]), "Desktop Entry")
+        desktop = read_entry(self.path(DESKTOP), "Desktop Entry")
         self.assertIn(f'"{desktop["StartupWMClass"]}"', wm_class)
         self.assertTrue(os.path.isfile(
             self.path(f"share/icons/hicolor/256x256/apps/{desktop['Icon']}.png")))
