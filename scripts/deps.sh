@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the program and its tests need and
 # the machine does not have yet. Safe to run again: it only installs what is missing.
+# `deps.sh program` checks only what building and running the program needs, `deps.sh
+# package` that and what making its Debian package needs.
 set -euo pipefail
 
-packages=(
+program=(
   # build
-  cmake g++ make pkg-config clang-format
+  cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6svg6
   libplist-dev libplist-utils libglib2.0-dev libpoppler-qt6-dev
   libx11-dev libxi-dev libxfixes-dev libxext-dev libxtst-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils
+)
+package=("${program[@]}" dpkg-dev file)
+everything=(
+  "${package[@]}"
+  clang-format libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  # the checks of the installed files and of the package
+  lintian appstream man-db
   # the peers the preview's benchmark is measured against
   poppler-utils libjpeg-turbo-progs
   # a window manager and a system tray, to try the program as a user would
   openbox trayer
 )
+case "${1:-}" in
+  program) packages=("${program[@]}") ;;
+  package) packages=("${package[@]}") ;;
+  *) packages=("${everything[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +41,7 @@ done
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages: ${missing[*]}" >&2
-  echo "Run this script as root (or: sudo apt-get install ${missing[*]})." >&2
+  echo "Only root can install them: run this script as root, or: sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive

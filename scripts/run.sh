@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the dock.
+# Builds the program and starts the dock. Missing build packages are installed when run as
+# root; an ordinary user is told which ones to install.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh --target tenvo-dock
+bash scripts/deps.sh program
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target tenvo-dock
 exec build/tenvo-dock "$@"

@@ -88,6 +88,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // ran before: the autostart entry says what the user chose, and it is no first launch.
     if (s_.defaults.fileExisted() && !s_.defaults.object("startAtLogin").isValid())
         s_.defaults.set("startAtLogin", s_.login.enabled());
+    s_.login.repairStale();
     s_.login.restore();
     if (!s_.defaults.boolForKey("didFirstLaunch") && !s_.defaults.fileExisted()) {
         s_.defaults.set("didFirstLaunch", true);

@@ -2,6 +2,7 @@
 
 #include "actions/FileActions.h"
 #include "app/AppDelegate.h"
+#include "app/DockService.h"
 #include "app/LoginItem.h"
 #include "app/SettingsWindow.h"
 #include "browser/BrowserPanel.h"
@@ -65,8 +66,7 @@ struct Application::Parts {
     ThreadQueue iconQueue{QStringLiteral("com.mervane.edgeshelf.icons")};
     // Folders listed and sorted for the browser's columns, likewise.
     ThreadQueue listQueue{QStringLiteral("com.mervane.edgeshelf.listing")};
-    LoginItem login{defaults, LoginItem::standardEntryPath(),
-                    QCoreApplication::applicationFilePath()};
+    LoginItem login{defaults, LoginItem::standardEntryPath(), LoginItem::runningCommand()};
     // Previews: PDFs on a queue of their own, other files' decoding, thumbnails.
     ThreadQueue pdfQueue{QStringLiteral("com.mervane.edgeshelf.pdf")};
     ThreadQueue previewQueue{QStringLiteral("com.mervane.edgeshelf.preview")};
@@ -79,6 +79,8 @@ struct Application::Parts {
     std::unique_ptr<AppDelegate> delegate;
     // Made on first use; goes before the delegate, whose dock it works on.
     std::unique_ptr<SettingsWindow> settings;
+    // The scripting interface; goes before the delegate it calls.
+    std::unique_ptr<DockService> service;
 };
 
 Application::Application() = default;
@@ -153,6 +155,8 @@ void Application::start() {
         }
         p->settings->present();
     };
+    p_->service = std::make_unique<DockService>(
+        bus_, DockService::Services{d, p_->defaults, p_->store, p_->groups});
     d.applicationDidFinishLaunching();
     Trace::line("launched");
 }

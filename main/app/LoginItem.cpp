@@ -2,9 +2,12 @@
 
 #include "platform/Defaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
@@ -13,8 +16,14 @@
 #include <unistd.h>
 
 namespace {
-// Quoting of an Exec argument as desktop entries define it.
+
+const QString programName = QStringLiteral("tenvo-dock");
+
+// Quoting of an Exec argument as desktop entries define it; a plain path goes bare.
 QString quoteExecArg(const QString& arg) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9/._+-]+$"));
+    if (plain.match(arg).hasMatch())
+        return arg;
     QString out;
     for (QChar c : arg) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
@@ -23,7 +32,61 @@ QString quoteExecArg(const QString& arg) {
     }
     return '"' + out.replace('%', "%%") + '"';
 }
+
+// The program an Exec value starts: its first argument, unquoted as quoteExecArg quotes.
+QString execProgram(const QString& exec) {
+    if (!exec.startsWith(u'"'))
+        return exec.section(u' ', 0, 0).replace(QStringLiteral("%%"), QStringLiteral("%"));
+    QString out;
+    for (qsizetype i = 1; i < exec.size() && exec[i] != u'"'; ++i) {
+        if (exec[i] == u'\\' && i + 1 < exec.size())
+            ++i;
+        out += exec[i];
+    }
+    return out.replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+// The values of the main group's keys, as a desktop entry file holds them.
+QHash<QString, QString> entryKeys(const QByteArray& text) {
+    QHash<QString, QString> keys;
+    bool main = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            main = line == u"[Desktop Entry]";
+        else if (main && line.contains(u'=') && !line.startsWith(u'#'))
+            keys.insert(line.section(u'=', 0, 0).trimmed(), line.section(u'=', 1).trimmed());
+    }
+    return keys;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool isProgram(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
 } // namespace
+
+QString LoginItem::commandFor(const QString& program, const QString& searchPath) {
+    const QString self = QFileInfo(program).canonicalFilePath();
+    for (const QString& dir : searchPath.split(u':', Qt::SkipEmptyParts)) {
+        const QString candidate = dir + u'/' + programName;
+        if (isProgram(candidate))
+            return QFileInfo(candidate).canonicalFilePath() == self ? programName : program;
+    }
+    return program;
+}
+
+QString LoginItem::runningCommand() {
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return commandFor(self.isEmpty() ? QCoreApplication::applicationFilePath() : self,
+                      qEnvironmentVariable("PATH"));
+}
 
 QString LoginItem::standardEntryPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -34,7 +97,11 @@ LoginItem::LoginItem(Defaults& defaults, QString entryPath, QString command)
     : defaults_(defaults), entryPath_(std::move(entryPath)), command_(std::move(command)) {}
 
 bool LoginItem::enabled() const {
-    return QFileInfo(entryPath_).isFile();
+    if (!QFileInfo(entryPath_).isFile())
+        return false;
+    const QHash<QString, QString> keys = entryKeys(readAll(entryPath_));
+    return keys.value(QStringLiteral("Hidden")) != u"true" &&
+           keys.value(QStringLiteral("X-GNOME-Autostart-enabled")) != u"false";
 }
 
 bool LoginItem::wanted() const {
@@ -42,23 +109,28 @@ bool LoginItem::wanted() const {
     return v.typeId() == QMetaType::Bool ? v.toBool() : true;
 }
 
-QString LoginItem::writeEntry() const {
+QString LoginItem::writeText(const QByteArray& text) const {
     if (!QDir().mkpath(QFileInfo(entryPath_).absolutePath()))
         return QStringLiteral("cannot create the autostart folder");
     QSaveFile f(entryPath_);
-    const QByteArray text = "[Desktop Entry]\n"
-                            "Type=Application\n"
-                            "Name=Tenvo Dock\n"
-                            "Comment=Your folders and files on any edge of the screen\n"
-                            "Exec=" +
-                            quoteExecArg(command_).toUtf8() +
-                            "\n"
-                            "Icon=folder\n"
-                            "Terminal=false\n"
-                            "X-GNOME-Autostart-enabled=true\n";
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
         return f.errorString();
     return {};
+}
+
+QString LoginItem::writeEntry() const {
+    return writeText("[Desktop Entry]\n"
+                     "Type=Application\n"
+                     "Name=Tenvo Dock\n"
+                     "Comment=Your folders and files on any edge of the screen\n"
+                     "Exec=" +
+                     quoteExecArg(command_).toUtf8() +
+                     "\n"
+                     "Icon=" +
+                     iconName.toUtf8() +
+                     "\n"
+                     "Terminal=false\n"
+                     "X-GNOME-Autostart-enabled=true\n");
 }
 
 void LoginItem::set(bool on) {
@@ -77,8 +149,33 @@ void LoginItem::set(bool on) {
 }
 
 void LoginItem::restore() {
-    if (wanted() && !enabled())
+    if (wanted() && !QFileInfo::exists(entryPath_))
         set(true);
+}
+
+void LoginItem::repairStale() {
+    const QByteArray text = readAll(entryPath_);
+    const QString exec = entryKeys(text).value(QStringLiteral("Exec"));
+    if (exec.isEmpty())
+        return;
+    const QString program = execProgram(exec);
+    if (program.contains(u'/') ? isProgram(program)
+                               : !QStandardPaths::findExecutable(program).isEmpty())
+        return;
+    QByteArrayList lines = text.split('\n');
+    bool main = false;
+    for (QByteArray& line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('['))
+            main = trimmed == "[Desktop Entry]";
+        else if (main && trimmed.startsWith("Exec="))
+            line = "Exec=" + quoteExecArg(command_).toUtf8();
+        else if (main && trimmed == "Icon=folder")
+            line = "Icon=" + iconName.toUtf8();
+    }
+    const QString error = writeText(lines.join('\n'));
+    if (!error.isEmpty())
+        syslog(LOG_WARNING, "Tenvo Dock: cannot update the login item: %s", qPrintable(error));
 }
 
 QString LoginItem::unregister(const QString& entryPath) {

@@ -1,21 +1,25 @@
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/DockClient.h"
 #include "app/LoginItem.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
 #include <cstdio>
-#include <cstring>
 
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--remove-login-item") == 0) {
-            const QString entry = LoginItem::standardEntryPath();
-            if (const QString error = LoginItem::unregister(entry); !error.isEmpty()) {
-                std::fprintf(stderr, "tenvo-dock: cannot remove the login item %s: %s\n",
-                             qPrintable(entry), qPrintable(error));
-                return 1;
-            }
-            return 0;
-        }
+namespace {
+
+// A sub-command talks to the running dock and needs no display.
+int runSubCommand(int argc, char** argv, const CommandLine& command) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return DockClient(QDBusConnection::sessionBus(), out, err).run(command);
+}
+
+int runDock(int argc, char** argv) {
     // The dock watches the pointer and windows through X11; under Wayland it runs on
     // XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tenvo Dock"));
     QApplication::setApplicationVersion(QStringLiteral(TENVO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("com.mervane.edgeshelf"));
     QApplication::setQuitOnLastWindowClosed(false);
     Application tenvo;
     switch (tenvo.claimInstance()) {
@@ -41,4 +46,38 @@ int main(int argc, char** argv) {
     }
     tenvo.start();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+    const CommandLine command = CommandLine::parse(args);
+    switch (command.action) {
+    case CommandLine::Action::runDock:
+        return runDock(argc, argv);
+    case CommandLine::Action::help:
+        std::fputs(qPrintable(CommandLine::usage()), stdout);
+        return 0;
+    case CommandLine::Action::version:
+        std::printf("tenvo-dock %s\n", TENVO_VERSION);
+        return 0;
+    case CommandLine::Action::invalid:
+        std::fprintf(stderr, "tenvo-dock: %s\n%s", qPrintable(command.error),
+                     qPrintable(CommandLine::usage()));
+        return CommandLine::badInput;
+    case CommandLine::Action::removeLoginItem: {
+        const QString path = LoginItem::standardEntryPath();
+        const QString error = LoginItem::unregister(path);
+        if (error.isEmpty())
+            return 0;
+        std::fprintf(stderr, "tenvo-dock: cannot remove the login item %s: %s\n", qPrintable(path),
+                     qPrintable(error));
+        return 1;
+    }
+    default:
+        return runSubCommand(argc, argv, command);
+    }
 }

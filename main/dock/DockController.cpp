@@ -156,6 +156,7 @@ void DockController::start() {
         tags_.forgetLearned();
         settingsChanged();
         scheduleIndex(3);
+        Q_EMIT keptItemsChanged();
     }));
     searchIndex_.onChange = [this] {
         if (Trace::enabled())
@@ -320,11 +321,24 @@ void DockController::addItems(const std::function<QStringList()>& choose) {
     const QStringList paths = choose();
     if (paths.isEmpty())
         return;
+    keep(paths, -1);
+    reveal();
+}
+
+QStringList DockController::keep(const QStringList& paths, int index) {
     QStringList normalized;
     for (const QString& p : paths)
         normalized << normalizePath(p);
-    store_.append(normalized);
-    reveal();
+    const int size = int(store_.folders().size());
+    store_.place(normalized, index < 0 || index > size ? size : index, false);
+    return normalized;
+}
+
+void DockController::removeItems(const QStringList& paths) {
+    edit([&] {
+        for (const QString& p : paths)
+            store_.remove(normalizePath(p));
+    });
 }
 
 void DockController::addSeparator() {
@@ -355,6 +369,7 @@ void DockController::storesChanged() {
     }
     reload(true);
     scheduleIndex(3);
+    Q_EMIT keptItemsChanged();
 }
 
 void DockController::edit(const std::function<void()>& change) {
@@ -601,6 +616,13 @@ void DockController::focusSearch() {
     reveal();
     panel_->makeKeyWindow();
     view_->focusSearchField();
+}
+
+void DockController::search(const QString& text) {
+    focusSearch();
+    // The field reports only what the user types.
+    view_->setSearchText(text);
+    searchChanged(text);
 }
 
 QIcon DockController::icon(const QString& path, bool available) {

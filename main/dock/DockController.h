@@ -150,6 +150,13 @@ public:
     void settingsChanged();
     // Focuses the dock's search field, switching it on and bringing the dock in first.
     void focusSearch();
+    // Keeps `paths` at `index` (the end when negative or beyond it), moving those already
+    // kept there; the paths as kept.
+    QStringList keep(const QStringList& paths, int index);
+    // Takes kept paths out of the dock, in one edit.
+    void removeItems(const QStringList& paths);
+    // Runs a search for `text` in the dock's field, as if typed there.
+    void search(const QString& text);
 
     // Commands of the view: what the user did to what the dock keeps. Each is one change of
     // the stores, saved once and shown by one rebuild of the dock.
@@ -214,6 +221,10 @@ public:
     DockVisibility& visibility() { return *visibility_; }
     const DockVisibility& visibility() const { return *visibility_; }
     const DockMover& mover() const { return *mover_; }
+
+Q_SIGNALS:
+    // The kept items or the groups changed (once per edit), or were read again from the file.
+    void keptItemsChanged();
 
 private:
     friend class DockTestPeer;

@@ -50,6 +50,39 @@ def _ptrace(request, tid):
     return _libc.ptrace(request, tid, None, None)
 
 
+class FileWrites:
+    """Counts the times a file is put in place by a rename (how the defaults are written),
+    through inotify on its folder."""
+
+    IN_MOVED_TO = 0x80
+    IN_NONBLOCK = 0o4000
+
+    def __init__(self, path):
+        self.name = os.fsencode(os.path.basename(path))
+        self.fd = _libc.inotify_init1(self.IN_NONBLOCK)
+        if self.fd < 0 or _libc.inotify_add_watch(self.fd, os.fsencode(os.path.dirname(path)),
+                                                  self.IN_MOVED_TO) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+        self.count = 0
+
+    def read(self):
+        """The writes so far."""
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                return self.count
+            at = 0
+            while at < len(data):
+                length = int.from_bytes(data[at + 12:at + 16], "little")
+                if data[at + 16:at + 16 + length].rstrip(b"\0") == self.name:
+                    self.count += 1
+                at += 16 + length
+
+    def close(self):
+        os.close(self.fd)
+
+
 def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
     """Polls a condition of the real program (a window shows, a file changes)."""
     end = time.monotonic() + timeout
@@ -146,11 +179,12 @@ class Session:
         qx, qy = to_x(x, y)
         self.xdotool("mousemove", "--sync", int(round(qx)), int(round(qy)))
 
-    def launch(self, args=(), env=None):
-        """Starts tenvo-dock; its standard error goes to a log file read by `log()`."""
+    def launch(self, args=(), env=None, program=None):
+        """Starts tenvo-dock (or `program`); its standard error goes to a log file read by
+        `log()`."""
         log_path = os.path.join(self.root, f"dock-{len(self.procs)}.log")
         with open(log_path, "w") as log:
-            proc = subprocess.Popen([BIN, *args], env={**self.env, **(env or {})}, stdout=log,
+            proc = subprocess.Popen([program or BIN, *args], env={**self.env, **(env or {})}, stdout=log,
                                     stderr=subprocess.STDOUT)
         proc.log_path = log_path
         self.procs.append(proc)
@@ -278,6 +312,18 @@ class Session:
         self.run(["dbus-send", "--session", "--print-reply",
                   "--dest=org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
                   "com.mervane.edgeshelf.FakePortal.SetColorScheme", f"uint32:{scheme}"])
+
+    def call_dock(self, method, *args):
+        """Calls a method of the dock's scripting interface with gdbus (arguments in GVariant
+        text); the finished process."""
+        return self.run(["gdbus", "call", "--session", "--dest", "com.mervane.edgeshelf",
+                         "--object-path", "/com/mervane/edgeshelf", "--method",
+                         f"com.mervane.edgeshelf.Dock.{method}", *args], check=False)
+
+    def command(self, *args, cwd=None, program=None):
+        """Runs the program with `args` (a sub-command or an option) to its end."""
+        return subprocess.run([program or BIN, *args], env=self.env, cwd=cwd,
+                              capture_output=True, text=True, timeout=30)
 
     def send_signal(self, member):
         self.run(["dbus-send", "--session", "--type=signal", "/", f"com.mervane.edgeshelf.{member}"])

@@ -5,7 +5,7 @@ import os
 import signal
 import subprocess
 
-from harness import SessionTestCase, wait_until
+from harness import BIN, SessionTestCase, wait_until
 
 
 class AppTest(SessionTestCase):
@@ -27,6 +27,22 @@ class AppTest(SessionTestCase):
         self.s.wait_ready(proc)
         self.assertFalse(os.path.exists(self.s.autostart_path))
         self.assertEqual(self.s.windows("^Tenvo Dock$"), [])
+
+    def test_a_login_item_whose_program_is_gone_is_pointed_at_this_program(self):
+        self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": True})
+        os.makedirs(os.path.dirname(self.s.autostart_path))
+        with open(self.s.autostart_path, "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Tenvo Dock\n"
+                    "Exec=\"/gone/old build/tenvo-dock\"\nIcon=folder\n"
+                    "X-GNOME-Autostart-enabled=false\n")
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        with open(self.s.autostart_path) as f:
+            entry = f.read()
+        self.assertIn(f"\nExec={os.path.realpath(BIN)}\n", entry)
+        self.assertIn("\nIcon=com.mervane.edgeshelf\n", entry)
+        # Switched off in the desktop's startup settings: it stays so.
+        self.assertIn("\nX-GNOME-Autostart-enabled=false\n", entry)
 
     def test_a_second_launch_reopens_the_first_and_exits_0(self):
         first = self.s.launch()

@@ -83,5 +83,87 @@ TEST_F(LoginItemTest, UnregisteringSaysWhyAnEntryStays) {
     EXPECT_EQ(LoginItem::unregister(entry()), "Is a directory");
     EXPECT_TRUE(QFileInfo(entry()).isDir());
 }
+}
+
+TEST_F(LoginItemTest, TheEntryStartsTheProgramByNameWhenTheSearchPathFindsThatVeryProgram) {
+    const QString bin = dir.filePath("bin"), other = dir.filePath("other");
+    QDir().mkpath(bin);
+    QDir().mkpath(other);
+    for (const QString& folder : {bin, other}) {
+        QFile f(folder + "/tenvo-dock");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    QFile::link(bin + "/tenvo-dock", dir.filePath("link"));
+    const QString self = bin + "/tenvo-dock";
+    struct Case {
+        QString program, path, command;
+    } cases[] = {
+        {self, bin, "tenvo-dock"},
+        {self, "/nowhere:" + bin + ":" + other, "tenvo-dock"},
+        // The first program of that name on the path is another one.
+        {self, other + ":" + bin, self},
+        {self, "", self},
+        {dir.filePath("link"), bin, "tenvo-dock"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoginItem::commandFor(c.program, c.path), c.command) << c.path.toStdString();
+
+    LoginItem item(d, entry(), "tenvo-dock");
+    item.set(true);
+    EXPECT_TRUE(entryText().contains("\nExec=tenvo-dock\n")) << entryText().constData();
+    EXPECT_TRUE(entryText().contains("\nIcon=com.mervane.edgeshelf\n"));
+}
+
+TEST_F(LoginItemTest, AnEntrySwitchedOffInItIsNotEnabledAndStaysOff) {
+    const QByteArray switchedOff[] = {"Hidden=true\n", "X-GNOME-Autostart-enabled=false\n"};
+    for (const QByteArray& key : switchedOff) {
+        QDir().mkpath(dir.filePath("autostart"));
+        QFile f(entry());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray text = "[Desktop Entry]\nType=Application\nExec=/bin/true\n" + key;
+        f.write(text);
+        f.close();
+        LoginItem item(d, entry(), "/bin/tenvo-dock");
+        EXPECT_FALSE(item.enabled()) << key.constData();
+        item.restore();
+        item.repairStale();
+        EXPECT_EQ(entryText(), text) << key.constData();
+        // The user switching it on in the dock writes it switched on.
+        item.set(true);
+        EXPECT_TRUE(item.enabled());
+    }
+}
+
+TEST_F(LoginItemTest, AnEntryWhoseProgramIsGoneIsPointedAtThisProgramKeepingTheRest) {
+    struct Case {
+        QByteArray exec;
+        bool stale;
+    } cases[] = {
+        {"\"/gone/build dir/tenvo-dock\"", true},
+        {"/gone/tenvo-dock --flag", true},
+        {"no-such-program-anywhere", true},
+        {"/bin/true", false},
+        {"true", false},
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(dir.filePath("autostart"));
+        QFile f(entry());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray text =
+            "# made by hand\n[Desktop Entry]\nType=Application\nExec=" + c.exec +
+            "\nIcon=folder\nX-GNOME-Autostart-enabled=false\nX-Mine=1\n";
+        f.write(text);
+        f.close();
+        LoginItem item(d, entry(), "/opt/tenvo dock/tenvo-dock");
+        item.repairStale();
+        const QByteArray expected =
+            c.stale ? "# made by hand\n[Desktop Entry]\nType=Application\nExec=\"/opt/tenvo "
+                      "dock/tenvo-dock\"\nIcon=com.mervane.edgeshelf\nX-GNOME-Autostart-enabled="
+                      "false\nX-Mine=1\n"
+                    : text;
+        EXPECT_EQ(entryText(), expected) << c.exec.constData();
+    }
+}
 
 } // namespace

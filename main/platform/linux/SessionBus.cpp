@@ -13,7 +13,9 @@ bool SessionBus::claim() {
         return true;
     if (!bus.registerService(serviceName))
         return false;
-    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    // The scripting interface joins later as an adaptor of this object.
+    bus.registerObject(objectPath, this,
+                       QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors);
     // The signals come from any sender and any path, as other programs send them.
     const QString iface = QStringLiteral("com.mervane.edgeshelf");
     bus.connect(QString(), QString(), iface, QStringLiteral("show"), this, SLOT(showSignal()));

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <functional>
 
 // The program's presence on the session bus: the single-instance name, the request of a
-// second launch to reopen the first, and the cross-process `show` and `settings` signals.
-class SessionBus : public QObject {
+// second launch to reopen the first, and the cross-process `show` and `settings` signals. Its
+// object also carries the scripting interface (DockService, an adaptor of it).
+// Qt gives the context of a call to an adaptor's method to the object it belongs to: the
+// interfaces joining this object read theirs here.
+class SessionBus : public QObject, public QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.mervane.edgeshelf.App")
 public:
