@@ -124,6 +124,11 @@ std::optional<std::vector<Member>> members(const QByteArray& s) {
     return std::nullopt;
 }
 
+// Whether one of the stored groups kept unread has this id.
+template <typename Unused> bool holds(const std::vector<Unused>& unused, const QString& id) {
+    return std::any_of(unused.begin(), unused.end(), [&](const Unused& u) { return u.id == id; });
+}
+
 // One JSON value's text read on its own.
 QJsonValue parsed(const QByteArray& text) {
     return QJsonDocument::fromJson('[' + text + ']').array().at(0);
@@ -177,8 +182,7 @@ void GroupStore::rename(const QString& id, const QString& name) {
 bool GroupStore::add(const QString& id, const QStringList& paths) {
     const auto it = groups_.find(id);
     if (it == groups_.end()) {
-        if (!refused() && std::any_of(unused_.begin(), unused_.end(),
-                                      [&](const Unused& u) { return u.id == id; }))
+        if (!refused() && holds(unused_, id))
             defaults_.report(QStringLiteral("Tenvo Dock did not change the group %1: it cannot "
                                             "read it in its settings file and keeps it as written")
                                  .arg(id));
@@ -209,7 +213,8 @@ void GroupStore::deleteGroup(const QString& id) {
 }
 
 void GroupStore::restore(const QString& id, const Group& group) {
-    if (groups_.emplace(id, group).second)
+    // An id read back meanwhile as an unusable group stays that group.
+    if (!refused() && !holds(unused_, id) && groups_.emplace(id, group).second)
         save();
 }
 
@@ -269,9 +274,7 @@ void GroupStore::read(const QVariant& stored) {
         const QJsonValue value = parsed(m.value);
         std::optional<Group> group = usable(value);
         // A repeated id is kept as written: which one another reader takes is not ours to say.
-        const bool repeated =
-            groups_.contains(id) || std::any_of(unused_.begin(), unused_.end(),
-                                                [&](const Unused& u) { return u.id == id; });
+        const bool repeated = groups_.contains(id) || holds(unused_, id);
         if (!group || repeated) {
             unused_.push_back({id, m.key, m.value});
             continue;

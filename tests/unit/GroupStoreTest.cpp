@@ -105,7 +105,7 @@ TEST_F(GroupStoreTest, DeleteRemovesTheGroupAndIgnoresMissingIds) {
 }
 
 TEST_F(GroupStoreTest, RestorePutsADeletedGroupBackUnderItsId) {
-    const QString id = store.create("G", {"/a", "/b"});
+    const QString id = store.create("G", {"/a", "/b"}).value();
     const GroupStore::Group group = *store.group(id);
     store.deleteGroup(id);
     posts = 0;
@@ -222,6 +222,8 @@ TEST(GroupStoreLoad, AGroupThatCannotBeUsedIsWrittenBackAsItWasBesideTheOthers) 
         const QString id = store.create("New", {"/n"}).value();
         store.rename("OK", "Office");
         store.deleteGroup("BAD");
+        store.restore("BAD", {"Restored", {}});
+        EXPECT_EQ(store.group("BAD"), std::nullopt);
         EXPECT_TRUE(stored.data().contains("\"B\\u0041D\":" + value))
             << stored.data().toStdString();
         const QJsonObject root = QJsonDocument::fromJson(stored.data()).object();
@@ -264,9 +266,10 @@ TEST(GroupStoreLoad, GroupsThatAreNotAJsonObjectAreLeftAsTheyAreAndNoChangeIsMad
         store.remove("G", "/a");
         store.rename("G", "y");
         store.deleteGroup("G");
+        store.restore("G", {"x", {}});
         EXPECT_TRUE(store.groups().empty());
         EXPECT_EQ(stored.defaults.object(GroupStore::key), value);
-        EXPECT_EQ(stored.problems.size(), 5) << "each refused change is said";
+        EXPECT_EQ(stored.problems.size(), 6) << "each refused change is said";
 
         // Mended by hand: the groups load and change again.
         stored.defaults.set(GroupStore::key, QByteArray(R"({"G":{"name":"x","items":[]}})"));
