@@ -83,7 +83,6 @@ TEST_F(LoginItemTest, UnregisteringSaysWhyAnEntryStays) {
     EXPECT_EQ(LoginItem::unregister(entry()), "Is a directory");
     EXPECT_TRUE(QFileInfo(entry()).isDir());
 }
-}
 
 TEST_F(LoginItemTest, TheEntryStartsTheProgramByNameWhenTheSearchPathFindsThatVeryProgram) {
     const QString bin = dir.filePath("bin"), other = dir.filePath("other");
