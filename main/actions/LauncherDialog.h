@@ -10,6 +10,7 @@
 // Launch" or "Cancel". Cancel is the default, so that Return runs nothing. Kept above the
 // floating panels; it does not wait for the answer.
 class LauncherDialog : public QDialog {
+    Q_OBJECT
 public:
     explicit LauncherDialog(const Workspace::Launcher& launcher);
 

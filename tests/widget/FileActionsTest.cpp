@@ -139,8 +139,9 @@ TEST_F(LauncherTest, TrustAndLaunchMarksTheEntryThenStartsItEvenWhenTheMarkFails
         button(*question(), "Trust and Launch")->click();
         EXPECT_EQ(question(), nullptr);
         EXPECT_EQ(workspace.calls, QStringList({"trust " + untrusted, "launch " + untrusted}));
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
             EXPECT_EQ(actions.toast().text(), "“invoice.desktop” was started, but " + error + ".");
+        }
     }
 }
 
