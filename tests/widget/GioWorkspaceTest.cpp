@@ -1,4 +1,5 @@
 #include "platform/linux/GioWorkspace.h"
+#include "Fifo.h"
 #include "ManualClock.h"
 #include "TestFiles.h"
 #include "platform/LocalPath.h"
@@ -76,6 +77,14 @@ TEST_F(GioWorkspaceTest, ADesktopEntryIsAnApplicationWithItsOwnNameAndIcon) {
     // Not an entry: its file name.
     const QString broken = file("broken.desktop", "not an entry");
     EXPECT_EQ(workspace.displayName(broken), "broken.desktop");
+}
+
+TEST_F(GioWorkspaceTest, AFifoNamedLikeADesktopEntryIsNotWaitedOn) {
+    const Fifo fifo(tmp.filePath("pipe.desktop"));
+    ASSERT_TRUE(fifo.made());
+    QString name;
+    EXPECT_TRUE(fifo.returnsUnaided([&] { name = workspace.displayName(fifo.path()); }));
+    EXPECT_EQ(name, "pipe.desktop");
 }
 
 } // namespace
