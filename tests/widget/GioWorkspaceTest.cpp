@@ -1,4 +1,5 @@
 #include "platform/linux/GioWorkspace.h"
+#include "Fifo.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
 #include "ScopedEnv.h"
@@ -130,6 +131,14 @@ TEST_F(GioWorkspaceTest, AnEntryIsReadOffTheMainThreadAndTrustingItMakesItExecut
                             [&error](const QString& e) { error = e; });
     queue.drain();
     EXPECT_EQ(*error, "could not make it executable: No such file or directory");
+}
+
+TEST_F(GioWorkspaceTest, AFifoNamedLikeADesktopEntryIsNotWaitedOn) {
+    const Fifo fifo(tmp.filePath("pipe.desktop"));
+    ASSERT_TRUE(fifo.made());
+    QString name;
+    EXPECT_TRUE(fifo.returnsUnaided([&] { name = workspace.displayName(fifo.path()); }));
+    EXPECT_EQ(name, "pipe.desktop");
 }
 
 } // namespace
