@@ -2,6 +2,7 @@
 #include "DockViewRig.h"
 #include "dock/DockItemView.h"
 #include "dock/DockViewHost.h"
+#include "dock/GripView.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
 #include "platform/Defaults.h"
