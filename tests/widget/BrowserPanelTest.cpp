@@ -477,6 +477,7 @@ TEST_F(BrowserPanelTest, SearchRowsBehaveLikeFolderRows) {
     EXPECT_EQ(column(0).selectedRows(), std::vector<int>{0});
     press(column(0), Qt::Key_Return);
     ASSERT_EQ(browser->columns().size(), 2u);
+    listQueue.drain();
     EXPECT_EQ(column(1).folder(), tmp.filePath("top/A"));
     EXPECT_EQ(names(column(1)), QStringList({"inside.txt"}));
     // The child sits beside the search column, its first row level with the clicked one.
