@@ -41,6 +41,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tenvo-dock.1.gz DESTINATION ${CMAKE_IN
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${TENVO_DOC_DIR})
 install(FILES LICENSE DESTINATION ${TENVO_DOC_DIR} RENAME copyright)
 
+# Packaging installs what is built already (scripts/package.sh builds the program first), not
+# the tests too.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tenvo-dock)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
