@@ -89,14 +89,18 @@ void Column::list() {
     const SortKey key = sortKey();
     const bool onTop = Sorting::foldersOnTop(browser_.defaults());
     // Listing and sorting a large folder takes a while: never on the main thread.
+    Sorting::LastUsed used;
+    if (key == SortKey::lastOpened)
+        used = browser_.recentlyUsed().lastUsed();
     listWork_ = browser_.listQueue().run(
-        [this, folder = folder_, key, onTop, learned = browser_.tags().learned()] {
+        [this, folder = folder_, key, onTop, learned = browser_.tags().learned(),
+         used = std::move(used)] {
             Listing l;
             l.exists = exists(folder);
             const auto listing = FolderContents::contents(folder);
             l.readable = listing.has_value();
             l.rows = rowsOf(listing);
-            l.sorted = Sorting::sort(l.rows, key, onTop, learned);
+            l.sorted = Sorting::sort(l.rows, key, onTop, learned, used);
             l.key = key;
             l.foldersOnTop = onTop;
             // Runs only while the column is open: closing it cancels the work.
