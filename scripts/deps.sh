@@ -7,13 +7,14 @@ packages=(
   # build
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6svg6
-  libplist-dev libplist-utils libglib2.0-dev libpoppler-qt6-dev
+  libglib2.0-dev libpoppler-qt6-dev
   libx11-dev libxi-dev libxfixes-dev libxext-dev libxtst-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils
   # end-to-end tests
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  libxml2-utils
   # the peers the preview's benchmark is measured against
   poppler-utils libjpeg-turbo-progs
   # a window manager and a system tray, to try the program as a user would

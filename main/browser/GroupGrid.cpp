@@ -5,6 +5,7 @@
 #include "groups/GroupGeometry.h"
 #include "model/Paths.h"
 #include "platform/Clock.h"
+#include "platform/LocalPath.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -58,9 +59,10 @@ QStringList GroupGrid::usablePaths(const QMimeData& data) const {
     const std::optional<GroupStore::Group> group = owner_.group();
     QStringList out;
     for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
+        const std::optional<QString> local = LocalPath::fromFileUrl(url);
+        if (!local)
             continue;
-        const QString path = normalizePath(url.toLocalFile());
+        const QString path = normalizePath(*local);
         if (exists(path) && !(group && group->items.contains(path)) && !out.contains(path))
             out << path;
     }

@@ -238,13 +238,9 @@ QStringList DockView::folderPaths(const QMimeData& data) {
         return dropCache_->paths;
     QStringList paths;
     for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        // The URL's bytes as they are: Qt's own conversion drops names that are not UTF-8.
-        const QString path = LocalPath::fromBytes(
-            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-        if (exists(path))
-            paths << normalizePath(path);
+        const std::optional<QString> path = LocalPath::fromFileUrl(url);
+        if (path && exists(*path))
+            paths << normalizePath(*path);
     }
     dropCache_ = DropCache{&data, paths};
     return paths;

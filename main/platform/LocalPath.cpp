@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QUrl>
 #include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,6 +73,16 @@ bool hasForeignBytes(const QString& path) {
         if (isEscapedByte(path, i))
             return true;
     return false;
+}
+
+std::optional<QString> fromFileUrl(const QUrl& url) {
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return std::nullopt;
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!path.startsWith('/') || path.contains('\0'))
+        return std::nullopt;
+    return fromBytes(path);
 }
 
 std::unique_ptr<QFile> openForReading(const QString& path) {

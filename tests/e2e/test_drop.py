@@ -2,8 +2,17 @@
 in."""
 
 import os
+import re
+import subprocess
 
 from harness import SessionTestCase, wait_until
+
+
+def unescaped(text):
+    """A string as the dock reads it back: a character XML cannot hold is written as U+10FFFD
+    and the plane-15 private character at its code."""
+    return re.sub("\U0010FFFD(\U0010FFFD|[\U000F0000-\U000FFFFF])",
+                  lambda m: m[1] if m[1] == "\U0010FFFD" else chr(ord(m[1]) - 0xF0000), text)
 
 
 class DropTest(SessionTestCase):
@@ -62,3 +71,22 @@ class DropTest(SessionTestCase):
         # The second half of the only tile: after it.
         self.drag_to((350, 450), (x + w // 2, y + 42 + 60), dock)
         wait_until(lambda: self.kept() == [docs, notes], 10, what="the file kept after Documents")
+
+    def test_a_name_with_control_characters_keeps_the_settings_file_valid(self):
+        (docs,) = self.s.mkdirs("Documents")
+        odd = os.path.join(self.s.home, "bell\x07 escape\x1b\x01.txt")
+        open(odd, "w").close()
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": docs}]})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        dock = self.s.dock_window()
+        x, y, w, h = self.s.settled(dock)
+        self.s.start_drag_source((300, 400, 120, 120), odd)
+        self.drag_to((350, 450), (x + w // 2, y + 42 + 60), dock)
+        wait_until(lambda: len(self.kept()) == 2, 10, what="the dropped file kept")
+        # Valid XML for any tool, and the name comes back byte for byte.
+        lint = subprocess.run(["xmllint", "--noout", self.s.defaults_path],
+                              capture_output=True, text=True)
+        self.assertEqual(lint.returncode, 0, lint.stderr)
+        self.assertEqual([unescaped(p) for p in self.kept()], [docs, odd])

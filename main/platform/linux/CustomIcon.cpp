@@ -66,10 +66,7 @@ std::optional<QString> fromDirectoryFile(const QByteArray& text, const QString& 
 std::optional<QString> fromMetadata(const QString& value) {
     if (value.startsWith(u'/'))
         return value;
-    const QUrl url(value);
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    return std::nullopt;
+    return LocalPath::fromFileUrl(QUrl(value));
 }
 
 std::optional<Found> load(const QString& nameOrPath) {
