@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6svg6
-  libglib2.0-dev libpoppler-qt6-dev
+  libplist-dev libplist-utils libglib2.0-dev libpoppler-qt6-dev
   libx11-dev libxi-dev libxfixes-dev libxext-dev libxtst-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time
