@@ -31,10 +31,10 @@ QVariant dateFromSeconds(double seconds) {
 }
 
 // Nesting deeper than this is not a plausible property list: refused rather than recursed.
-constexpr int maxDepth = 64;
+constexpr int nestingLimit = 64;
 // Values put together at most: a binary list can share one object from many places, and so
 // describe far more values than its bytes.
-constexpr int maxValues = 1 << 20;
+constexpr int valueLimit = 1 << 20;
 
 // XML 1.0 holds neither these characters nor a reference to them. Such a character is
 // written as `escape` and the plane-15 private character at its code, and `escape` itself
@@ -196,7 +196,7 @@ public:
     // Absent when the list cannot be read faithfully; an invalid value is a kind property
     // lists have that we do not keep (null, uid).
     std::optional<QVariant> value(uint64_t ref, int depth) {
-        if (ref >= l_.count || depth > maxDepth || ++values_ > maxValues)
+        if (ref >= l_.count || depth > nestingLimit || ++values_ > valueLimit)
             return std::nullopt;
         const auto o = l_.object(l_.offset(ref));
         if (!o)
@@ -550,7 +550,7 @@ private:
 
     // The value whose start tag was just read; invalid for an element of another kind.
     std::optional<QVariant> value(int depth) {
-        if (depth > maxDepth || ++values_ > maxValues)
+        if (depth > nestingLimit || ++values_ > valueLimit)
             return std::nullopt;
         const QStringView name = xml_.name();
         if (name == QLatin1String("dict")) {
@@ -694,6 +694,9 @@ private:
             return "nan";
         if (std::isinf(v))
             return v > 0 ? "+infinity" : "-infinity";
+        // Qt writes a negative zero as "0".
+        if (v == 0 && std::signbit(v))
+            return "-0";
         return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
     }
     static QByteArray date(const QDateTime& t) {
@@ -703,6 +706,16 @@ private:
         if (const int ms = utc.time().msec())
             text += '.' + QByteArray::number(ms).rightJustified(3, '0');
         return text + 'Z';
+    }
+
+    // Ends the container opened at `mark`; one that holds nothing is written as an empty tag.
+    void close(qsizetype mark, int depth, bool any, const char* tag) {
+        if (any) {
+            line(depth, QByteArray("</") + tag + '>');
+            return;
+        }
+        out_.truncate(mark);
+        line(depth, QByteArray("<") + tag + "/>");
     }
 
     bool add(const QVariant& v, int depth) {
@@ -740,12 +753,7 @@ private:
             bool any = false;
             for (const QVariant& item : list)
                 any |= add(item, depth + 1);
-            if (!any) {
-                out_.truncate(mark);
-                line(depth, "<array/>");
-            } else {
-                line(depth, "</array>");
-            }
+            close(mark, depth, any, "array");
             return true;
         }
         case QMetaType::QVariantMap: {
@@ -761,12 +769,7 @@ private:
                 else
                     out_.truncate(before);
             }
-            if (!any) {
-                out_.truncate(mark);
-                line(depth, "<dict/>");
-            } else {
-                line(depth, "</dict>");
-            }
+            close(mark, depth, any, "dict");
             return true;
         }
         default:

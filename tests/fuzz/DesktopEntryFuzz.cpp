@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GIcon* icon = g_app_info_get_icon(info);
     if (icon && G_IS_THEMED_ICON(icon)) {
         for (const gchar* const* n = g_themed_icon_get_names(G_THEMED_ICON(icon)); *n; ++n)
-            if (!**n)
+            if (!g_utf8_validate(*n, -1, nullptr))
                 __builtin_trap();
     } else if (icon && G_IS_FILE_ICON(icon)) {
         g_free(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));

@@ -25,13 +25,16 @@ void expectRoundTrips(const QVariant& v, const char* what) {
     }
 }
 
-// Python's reader (expat underneath) takes the XML: tools and hand edits work on the file.
-bool pythonReads(const QByteArray& xml) {
+// What Python's reader (expat underneath) says of the XML; nothing when it takes it, as tools
+// and hand edits need.
+std::string pythonComplaint(const QByteArray& xml) {
     QProcess p;
-    p.start("python3", {"-c", "import plistlib, sys; plistlib.load(sys.stdin.buffer)"});
+    p.start("python3", {"-c", "import plistlib, sys; plistlib.loads(sys.stdin.buffer.read())"});
     p.write(xml);
     p.closeWriteChannel();
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!p.waitForFinished(60000))
+        return "python3 did not finish";
+    return p.exitCode() == 0 ? std::string() : p.readAllStandardError().toStdString();
 }
 
 TEST(PropertyListTest, ValuesComeBackExactly) {
@@ -54,7 +57,7 @@ TEST(PropertyListTest, ValuesComeBackExactly) {
         {utc(2300, 1, 1), "after 2069"},
         {utc(1, 1, 1), "the first year"},
         {utc(1900, 1, 1, -1), "a fraction before a whole second"},
-        {QVariantList{1, QVariantList{}, QVariantMap{}, nan, "x"}, "empty containers"},
+        {QVariantList{qlonglong(1), QVariantList{}, QVariantMap{}, nan, "x"}, "empty containers"},
         {QByteArray("\0\1\2", 3), "data"},
     };
     for (const auto& c : cases)
@@ -94,7 +97,7 @@ TEST(PropertyListTest, StringsXmlCannotHoldStayExactInAValidFile) {
         const QByteArray xml = PropertyList::toXml(v);
         EXPECT_EQ(PropertyList::parse(xml), v) << xml.toStdString();
         if (!QStandardPaths::findExecutable("python3").isEmpty())
-            EXPECT_TRUE(pythonReads(xml)) << xml.toStdString();
+            EXPECT_EQ(pythonComplaint(xml), "") << xml.toStdString();
     }
 }
 

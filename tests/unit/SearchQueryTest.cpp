@@ -1,6 +1,7 @@
 #include "search/SearchQuery.h"
 #include "platform/NameOrder.h"
 #include "search/IndexSnapshot.h"
+#include "search/NameFolding.h"
 #include "search/QueryHelper.h"
 #include "search/SearchCache.h"
 
@@ -256,6 +257,10 @@ TEST(SearchQueryTest, DamagedCachesAnswerAsLookingAtEveryNameWould) {
             const SearchQuery::Result r = query(*list, q, 20, v);
             EXPECT_EQ(r.total, total) << name << " " << int(v);
             EXPECT_TRUE(r.items == expected) << name << " " << int(v);
+            for (const SearchItem& item : r.items)
+                for (const QString& word : q.split(' ', Qt::SkipEmptyParts))
+                    EXPECT_TRUE(NameFolding::fold(item.name).contains(NameFolding::fold(word)))
+                        << name << ": " << item.path.toStdString();
         }
     }
 }
