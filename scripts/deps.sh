@@ -22,6 +22,7 @@ everything=(
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
   # the checks of the installed files and of the package
   lintian appstream man-db
+  libxml2-utils
   # the peers the preview's benchmark is measured against
   poppler-utils libjpeg-turbo-progs
   # a window manager and a system tray, to try the program as a user would

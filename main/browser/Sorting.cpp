@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,14 +24,10 @@ std::optional<qint64> nanosFromIso(QStringView text) {
     const QDateTime t = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
     if (!t.isValid())
         return std::nullopt;
-    return t.toMSecsSinceEpoch() * 1000000;
-}
-
-// A file:// address as the path it names, bytes that are not UTF-8 kept.
-std::optional<QString> localPath(QStringView href) {
-    if (!href.startsWith(QLatin1String("file://")))
-        return std::nullopt;
-    return LocalPath::fromBytes(QByteArray::fromPercentEncoding(href.mid(7).toUtf8()));
+    // Nanoseconds reach only the years 1677 to 2262: a date beyond sorts as the last of them.
+    constexpr qint64 nanosPerMs = 1000000;
+    constexpr qint64 most = std::numeric_limits<qint64>::max() / nanosPerMs;
+    return std::clamp(t.toMSecsSinceEpoch(), -most, most) * nanosPerMs;
 }
 
 Sorting::Value valueOf(const QString& path, SortKey key, const QMap<QString, int>& learned,
@@ -165,7 +162,8 @@ LastUsed lastUsed(const QString& xbelPath) {
             xml.name() != QLatin1String("bookmark"))
             continue;
         const QXmlStreamAttributes a = xml.attributes();
-        const std::optional<QString> path = localPath(a.value(QLatin1String("href")));
+        const std::optional<QString> path =
+            LocalPath::fromFileUri(a.value(QLatin1String("href")).toString());
         std::optional<qint64> when = nanosFromIso(a.value(QLatin1String("visited")));
         if (!when)
             when = nanosFromIso(a.value(QLatin1String("modified")));

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QFile;
+class QUrl;
 
 // A path is kept as the bytes the file system gave. Bytes that are not UTF-8 (a name written
 // in another encoding) are held in the QString as the lone surrogates U+DC80..U+DCFF, one per

@@ -1,20 +1,17 @@
 #include "platform/PropertyList.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <plist/plist.h>
+#include <cmath>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
 namespace {
-
-struct PlistFree {
-    void operator()(plist_t p) const { plist_free(p); }
-};
-using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 // Property-list dates count from 2001-01-01 UTC.
 const QDateTime& referenceDate() {
@@ -22,127 +19,57 @@ const QDateTime& referenceDate() {
     return ref;
 }
 
-QString takeString(char* s) {
-    QString out = QString::fromUtf8(s ? s : "");
-    std::free(s);
+// A date of the years XML can write (four digits), else none.
+QVariant dateFromSeconds(double seconds) {
+    constexpr double limit = 400000000000.0; // about 12,700 years either way
+    if (!std::isfinite(seconds) || std::abs(seconds) > limit)
+        return {};
+    const QDateTime t = referenceDate().addMSecs(qint64(std::llround(seconds * 1000)));
+    if (t.date().year() < 1 || t.date().year() > 9999)
+        return {};
+    return t;
+}
+
+// Nesting deeper than this is not a plausible property list: refused rather than recursed.
+constexpr int nestingLimit = 64;
+// Values put together at most: a binary list can share one object from many places, and so
+// describe far more values than its bytes.
+constexpr int valueLimit = 1 << 20;
+
+// XML 1.0 holds neither these characters nor a reference to them. Such a character is
+// written as `escape` and the plane-15 private character at its code, and `escape` itself
+// as two of it: every string comes back exactly, and the file stays XML that any reader
+// takes.
+constexpr char32_t escape = 0x10FFFD;
+constexpr char32_t escapedBase = 0xF0000;
+
+// The code points of `s`, a lone surrogate as itself.
+std::vector<char32_t> codePoints(const QString& s) {
+    std::vector<char32_t> out;
+    out.reserve(std::size_t(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out.push_back(QChar::surrogateToUcs4(c, s[++i].unicode()));
+            continue;
+        }
+        out.push_back(c);
+    }
     return out;
 }
 
-QVariant toVariant(plist_t node, int depth) {
-    // Deeply nested input is not a plausible property list: refuse rather than recurse.
-    if (!node || depth > 64)
-        return {};
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t b = 0;
-        plist_get_bool_val(node, &b);
-        return bool(b);
-    }
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        return qlonglong(v);
-    }
-    case PLIST_REAL: {
-        double v = 0;
-        plist_get_real_val(node, &v);
-        return v;
-    }
-    case PLIST_STRING: {
-        char* s = nullptr;
-        plist_get_string_val(node, &s);
-        return takeString(s);
-    }
-    case PLIST_DATA: {
-        char* d = nullptr;
-        uint64_t len = 0;
-        plist_get_data_val(node, &d, &len);
-        QByteArray out(d, qsizetype(len));
-        std::free(d);
-        return out;
-    }
-    case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        return referenceDate().addMSecs(qint64(sec) * 1000 + usec / 1000);
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t n = plist_array_get_size(node);
-        for (uint32_t i = 0; i < n; ++i) {
-            QVariant v = toVariant(plist_array_get_item(node, i), depth + 1);
-            if (v.isValid())
-                list.append(v);
-        }
-        return list;
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!value) {
-                std::free(key);
-                break;
-            }
-            QString k = takeString(key);
-            QVariant v = toVariant(value, depth + 1);
-            if (v.isValid())
-                map.insert(k, v);
-        }
-        std::free(it);
-        return map;
-    }
-    default:
-        return {};
+void append(QString& out, char32_t c) {
+    if (QChar::requiresSurrogates(c)) {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
+    } else {
+        out += QChar(char16_t(c));
     }
 }
 
-plist_t fromVariant(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return plist_new_bool(v.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return plist_new_uint(uint64_t(v.toLongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return plist_new_real(v.toDouble());
-    case QMetaType::QString:
-        return plist_new_string(v.toString().toUtf8().constData());
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return plist_new_data(b.constData(), uint64_t(b.size()));
-    }
-    case QMetaType::QDateTime: {
-        const qint64 ms = referenceDate().msecsTo(v.toDateTime());
-        return plist_new_date(int32_t(ms / 1000), int32_t((ms % 1000) * 1000));
-    }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        plist_t array = plist_new_array();
-        for (const QVariant& item : v.toList())
-            if (plist_t p = fromVariant(item))
-                plist_array_append_item(array, p);
-        return array;
-    }
-    case QMetaType::QVariantMap: {
-        plist_t dict = plist_new_dict();
-        const QVariantMap map = v.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            if (plist_t p = fromVariant(it.value()))
-                plist_dict_set_item(dict, it.key().toUtf8().constData(), p);
-        return dict;
-    }
-    default:
-        return nullptr;
-    }
+bool xmlForbids(char32_t c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0xD800 && c <= 0xDFFF) ||
+           c == 0xFFFE || c == 0xFFFF;
 }
 
 uint64_t bigEndian(const uint8_t* p, int n) {
@@ -206,31 +133,6 @@ std::optional<BinaryLayout> binaryLayout(const QByteArray& bytes) {
     return l;
 }
 
-// libplist asserts, aborting the process, when a string or key holds a NUL character. Lists
-// come from files anyone can write, so binary ones with such strings are refused up front.
-bool binaryHasNulInStrings(const QByteArray& bytes) {
-    const std::optional<BinaryLayout> l = binaryLayout(bytes);
-    if (!l)
-        return false; // the library refuses it anyway
-    for (uint64_t i = 0; i < l->count; ++i) {
-        const auto o = l->object(l->offset(i));
-        if (!o)
-            continue;
-        const auto [kind, length, at] = *o;
-        if (kind != 5 && kind != 6) // 5: ASCII, 6: UTF-16
-            continue;
-        const uint64_t unit = kind == 6 ? 2 : 1;
-        if (length > (l->size - at) / unit)
-            continue;
-        for (uint64_t k = 0; k < length; ++k) {
-            const uint8_t* c = l->p + at + k * unit;
-            if (c[0] == 0 && (unit == 1 || c[1] == 0))
-                return true;
-        }
-    }
-    return false;
-}
-
 // Walks the object graph from the top without parsing it: a shared or cyclic reference is
 // counted at each place it is reached, so the walk itself stays within the limits.
 bool binaryWithinLimits(const QByteArray& bytes, int maxDepth, int maxObjects) {
@@ -287,61 +189,628 @@ bool xmlWithinLimits(const QByteArray& bytes, int maxDepth, int maxObjects) {
     return true;
 }
 
+class BinaryReader {
+public:
+    explicit BinaryReader(const BinaryLayout& l) : l_(l) {}
+
+    // Absent when the list cannot be read faithfully; an invalid value is a kind property
+    // lists have that we do not keep (null, uid).
+    std::optional<QVariant> value(uint64_t ref, int depth) {
+        if (ref >= l_.count || depth > nestingLimit || ++values_ > valueLimit)
+            return std::nullopt;
+        const auto o = l_.object(l_.offset(ref));
+        if (!o)
+            return std::nullopt;
+        const auto [kind, length, at] = *o;
+        const uint64_t room = l_.size - at;
+        const uint8_t* p = l_.p + at;
+        switch (kind) {
+        case 0x0:
+            if (length == 8 || length == 9)
+                return QVariant(length == 9);
+            return QVariant();
+        case 0x1: {
+            const uint64_t n = uint64_t(1) << length;
+            if (length > 4 || n > room)
+                return std::nullopt;
+            if (n == 16) {
+                // Apple writes integers from 2^63 on in 16 bytes.
+                if (bigEndian(p, 8) != 0)
+                    return std::nullopt;
+                const uint64_t v = bigEndian(p + 8, 8);
+                return v > uint64_t(INT64_MAX) ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
+            }
+            return QVariant(qlonglong(bigEndian(p, int(n))));
+        }
+        case 0x2:
+        case 0x3: {
+            const uint64_t n = uint64_t(1) << length;
+            if ((n != 4 && n != 8) || n > room || (kind == 0x3 && n != 8))
+                return std::nullopt;
+            const uint64_t bits = bigEndian(p, int(n));
+            double v;
+            if (n == 4) {
+                float f;
+                const uint32_t b32 = uint32_t(bits);
+                std::memcpy(&f, &b32, 4);
+                v = f;
+            } else {
+                std::memcpy(&v, &bits, 8);
+            }
+            return kind == 0x2 ? QVariant(v) : dateFromSeconds(v);
+        }
+        case 0x4:
+            if (length > room)
+                return std::nullopt;
+            return QVariant(QByteArray(reinterpret_cast<const char*>(p), qsizetype(length)));
+        case 0x5:
+        case 0x6: {
+            const std::optional<QString> s = string(kind, length, p, room);
+            return s ? std::optional(QVariant(*s)) : std::nullopt;
+        }
+        case 0xa: {
+            if (length > room / uint64_t(l_.refSize))
+                return std::nullopt;
+            QVariantList list;
+            for (uint64_t i = 0; i < length; ++i) {
+                const std::optional<QVariant> v =
+                    value(bigEndian(p + i * uint64_t(l_.refSize), l_.refSize), depth + 1);
+                if (!v)
+                    return std::nullopt;
+                if (v->isValid())
+                    list.append(*v);
+            }
+            return QVariant(list);
+        }
+        case 0xd: {
+            if (length > room / uint64_t(l_.refSize) / 2)
+                return std::nullopt;
+            QVariantMap map;
+            for (uint64_t i = 0; i < length; ++i) {
+                const uint64_t keyRef = bigEndian(p + i * uint64_t(l_.refSize), l_.refSize);
+                const auto k = keyRef < l_.count ? l_.object(l_.offset(keyRef)) : std::nullopt;
+                if (!k)
+                    return std::nullopt;
+                const auto [keyKind, keyLength, keyAt] = *k;
+                const std::optional<QString> key =
+                    keyKind == 0x5 || keyKind == 0x6
+                        ? string(keyKind, keyLength, l_.p + keyAt, l_.size - keyAt)
+                        : std::nullopt;
+                const std::optional<QVariant> v = value(
+                    bigEndian(p + (length + i) * uint64_t(l_.refSize), l_.refSize), depth + 1);
+                if (!key || !v)
+                    return std::nullopt;
+                if (v->isValid())
+                    map.insert(*key, *v);
+            }
+            return QVariant(map);
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    // ASCII (5) or UTF-16 (6) text. A NUL in it is refused: no value of ours holds one, and
+    // tag names read from files are split at them by other programs.
+    static std::optional<QString> string(int kind, uint64_t length, const uint8_t* p,
+                                         uint64_t room) {
+        if (length > room / (kind == 0x6 ? 2 : 1))
+            return std::nullopt;
+        QString s;
+        if (kind == 0x5) {
+            s = QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(length));
+        } else {
+            s.resize(qsizetype(length));
+            for (uint64_t i = 0; i < length; ++i)
+                s[qsizetype(i)] = QChar(char16_t(p[2 * i] << 8 | p[2 * i + 1]));
+        }
+        if (s.contains(QChar(u'\0')))
+            return std::nullopt;
+        return s;
+    }
+
+    const BinaryLayout& l_;
+    int values_ = 0;
+};
+
+std::optional<QVariant> parseBinary(const QByteArray& bytes) {
+    const std::optional<BinaryLayout> l = binaryLayout(bytes);
+    if (!l)
+        return std::nullopt;
+    BinaryReader reader(*l);
+    std::optional<QVariant> v = reader.value(l->top, 0);
+    if (!v || !v->isValid())
+        return std::nullopt;
+    return v;
+}
+
+class BinaryWriter {
+public:
+    QByteArray write(const QVariant& value) {
+        if (!add(value))
+            return {};
+        const uint64_t count = objects_.size();
+        refSize_ = count < 0x100 ? 1 : count < 0x10000 ? 2 : 4;
+        out_ = "bplist00";
+        std::vector<uint64_t> offsets;
+        for (const Object& o : objects_) {
+            offsets.push_back(uint64_t(out_.size()));
+            out_ += o.bytes;
+            for (const uint64_t r : o.refs)
+                number(r, refSize_);
+        }
+        const uint64_t table = uint64_t(out_.size());
+        const int offsetSize = table < 0x100         ? 1
+                               : table < 0x10000     ? 2
+                               : table < 0x100000000 ? 4
+                                                     : 8;
+        for (const uint64_t at : offsets)
+            number(at, offsetSize);
+        out_ += QByteArray(6, '\0');
+        out_ += char(offsetSize);
+        out_ += char(refSize_);
+        number(count, 8);
+        number(0, 8);
+        number(table, 8);
+        return out_;
+    }
+
+private:
+    struct Object {
+        QByteArray bytes;
+        std::vector<uint64_t> refs;
+    };
+
+    void number(uint64_t v, int n) {
+        for (int i = n - 1; i >= 0; --i)
+            out_ += char(v >> (8 * i));
+    }
+    static QByteArray be(uint64_t v, int n) {
+        QByteArray b(n, '\0');
+        for (int i = 0; i < n; ++i)
+            b[n - 1 - i] = char(v >> (8 * i));
+        return b;
+    }
+    static QByteArray marker(int kind, uint64_t length) {
+        if (length < 15)
+            return QByteArray(1, char(kind << 4 | int(length)));
+        int n = length < 0x100 ? 0 : length < 0x10000 ? 1 : length < 0x100000000 ? 2 : 3;
+        return char(kind << 4 | 0xf) + (char(0x10 | n) + be(length, 1 << n));
+    }
+    static QByteArray integer(qlonglong v) {
+        const uint64_t u = uint64_t(v);
+        if (v >= 0 && u < 0x100)
+            return char(0x10) + be(u, 1);
+        if (v >= 0 && u < 0x10000)
+            return char(0x11) + be(u, 2);
+        if (v >= 0 && u < 0x100000000)
+            return char(0x12) + be(u, 4);
+        return char(0x13) + be(u, 8);
+    }
+    static QByteArray real(char kind, double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        return kind + be(bits, 8);
+    }
+    static QByteArray string(const QString& s) {
+        if (std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            return marker(0x5, uint64_t(s.size())) + s.toLatin1();
+        QByteArray b = marker(0x6, uint64_t(s.size()));
+        for (const QChar c : s)
+            b += be(c.unicode(), 2);
+        return b;
+    }
+
+    // Adds the value's objects; returns its own, or none for a type lists do not have.
+    std::optional<uint64_t> add(const QVariant& v) {
+        const uint64_t index = objects_.size();
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            objects_.push_back({QByteArray(1, v.toBool() ? char(0x09) : char(0x08)), {}});
+            return index;
+        case QMetaType::ULongLong:
+            if (v.toULongLong() > uint64_t(INT64_MAX)) {
+                objects_.push_back({char(0x14) + be(0, 8) + be(v.toULongLong(), 8), {}});
+                return index;
+            }
+            [[fallthrough]];
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            objects_.push_back({integer(v.toLongLong()), {}});
+            return index;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            objects_.push_back({real(char(0x23), v.toDouble()), {}});
+            return index;
+        case QMetaType::QDateTime:
+            objects_.push_back(
+                {real(char(0x33), double(referenceDate().msecsTo(v.toDateTime())) / 1000), {}});
+            return index;
+        case QMetaType::QString:
+            objects_.push_back({string(v.toString()), {}});
+            return index;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            objects_.push_back({marker(0x4, uint64_t(b.size())) + b, {}});
+            return index;
+        }
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList: {
+            objects_.emplace_back();
+            std::vector<uint64_t> refs;
+            for (const QVariant& item : v.toList())
+                if (const std::optional<uint64_t> r = add(item))
+                    refs.push_back(*r);
+            objects_[index] = {marker(0xa, refs.size()), refs};
+            return index;
+        }
+        case QMetaType::QVariantMap: {
+            objects_.emplace_back();
+            std::vector<uint64_t> keys, values;
+            const QVariantMap map = v.toMap();
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                const uint64_t key = objects_.size();
+                objects_.push_back({string(it.key()), {}});
+                if (const std::optional<uint64_t> r = add(it.value())) {
+                    keys.push_back(key);
+                    values.push_back(*r);
+                } else {
+                    objects_.pop_back();
+                }
+            }
+            keys.insert(keys.end(), values.begin(), values.end());
+            objects_[index] = {marker(0xd, values.size()), keys};
+            return index;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
+    std::vector<Object> objects_;
+    int refSize_ = 1;
+    QByteArray out_;
+};
+
+// ---- XML ----
+
+QString unescaped(const QString& s) {
+    if (!s.contains(QChar(QChar::highSurrogate(escape))))
+        return s;
+    QString out;
+    const std::vector<char32_t> points = codePoints(s);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const char32_t next = i + 1 < points.size() ? points[i + 1] : 0;
+        if (points[i] == escape && next == escape) {
+            append(out, escape);
+            ++i;
+        } else if (points[i] == escape && next >= escapedBase && next <= escapedBase + 0xFFFF) {
+            out += QChar(char16_t(next - escapedBase));
+            ++i;
+        } else {
+            append(out, points[i]);
+        }
+    }
+    return out;
+}
+
+class XmlReader {
+public:
+    explicit XmlReader(const QByteArray& bytes) : xml_(bytes) {}
+
+    std::optional<QVariant> read() {
+        if (!next())
+            return std::nullopt;
+        if (xml_.name() == QLatin1String("plist") && !next())
+            return std::nullopt;
+        std::optional<QVariant> v = value(0);
+        if (!v || !v->isValid())
+            return std::nullopt;
+        // Nothing but the closing tags may follow.
+        while (!xml_.atEnd())
+            if (xml_.readNext() == QXmlStreamReader::StartElement)
+                return std::nullopt;
+        if (xml_.hasError())
+            return std::nullopt;
+        return v;
+    }
+
+private:
+    // Goes to the next start tag inside the current element; false at its end tag.
+    bool next() {
+        while (!xml_.atEnd()) {
+            switch (xml_.readNext()) {
+            case QXmlStreamReader::StartElement:
+                return true;
+            case QXmlStreamReader::EndElement:
+                return false;
+            case QXmlStreamReader::Characters:
+                if (!xml_.isWhitespace())
+                    return fail();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+    bool fail() {
+        failed_ = true;
+        return false;
+    }
+    std::optional<QString> text() {
+        const QString t = xml_.readElementText();
+        if (xml_.hasError())
+            return std::nullopt;
+        return t;
+    }
+
+    // The value whose start tag was just read; invalid for an element of another kind.
+    std::optional<QVariant> value(int depth) {
+        if (depth > nestingLimit || ++values_ > valueLimit)
+            return std::nullopt;
+        const QStringView name = xml_.name();
+        if (name == QLatin1String("dict")) {
+            QVariantMap map;
+            while (next()) {
+                if (xml_.name() != QLatin1String("key"))
+                    return std::nullopt;
+                const std::optional<QString> key = text();
+                if (!key || !next())
+                    return std::nullopt;
+                const std::optional<QVariant> v = value(depth + 1);
+                if (!v)
+                    return std::nullopt;
+                if (v->isValid())
+                    map.insert(unescaped(*key), *v);
+            }
+            return failed_ || xml_.hasError() ? std::nullopt : std::optional(QVariant(map));
+        }
+        if (name == QLatin1String("array")) {
+            QVariantList list;
+            while (next()) {
+                const std::optional<QVariant> v = value(depth + 1);
+                if (!v)
+                    return std::nullopt;
+                if (v->isValid())
+                    list.append(*v);
+            }
+            return failed_ || xml_.hasError() ? std::nullopt : std::optional(QVariant(list));
+        }
+        if (name == QLatin1String("true") || name == QLatin1String("false")) {
+            const bool b = name == QLatin1String("true");
+            const std::optional<QString> t = text();
+            return t && t->trimmed().isEmpty() ? std::optional(QVariant(b)) : std::nullopt;
+        }
+        const QString kind = name.toString();
+        const std::optional<QString> t = text();
+        if (!t)
+            return std::nullopt;
+        if (kind == QLatin1String("string"))
+            return QVariant(unescaped(*t));
+        const QString s = t->trimmed();
+        if (kind == QLatin1String("integer"))
+            return integer(s);
+        if (kind == QLatin1String("real"))
+            return real(s);
+        if (kind == QLatin1String("data")) {
+            QByteArray base64 = s.toLatin1();
+            base64.replace(' ', "").replace('\t', "").replace('\n', "").replace('\r', "");
+            const auto decoded =
+                QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+            return decoded ? std::optional(QVariant(*decoded)) : std::nullopt;
+        }
+        if (kind == QLatin1String("date"))
+            return date(s);
+        // A kind we do not keep (a uid, say): skipped.
+        return QVariant();
+    }
+
+    static std::optional<QVariant> integer(const QString& s) {
+        bool ok = false;
+        const qlonglong v = s.toLongLong(&ok);
+        if (ok)
+            return QVariant(v);
+        const qulonglong u = s.toULongLong(&ok);
+        return ok ? std::optional(QVariant(u)) : std::nullopt;
+    }
+    static std::optional<QVariant> real(const QString& s) {
+        const QString lower = s.toLower();
+        if (lower == QLatin1String("nan"))
+            return QVariant(std::nan(""));
+        if (lower == QLatin1String("+infinity") || lower == QLatin1String("infinity") ||
+            lower == QLatin1String("inf") || lower == QLatin1String("+inf"))
+            return QVariant(HUGE_VAL);
+        if (lower == QLatin1String("-infinity") || lower == QLatin1String("-inf"))
+            return QVariant(-HUGE_VAL);
+        bool ok = false;
+        const double v = s.toDouble(&ok);
+        return ok ? std::optional(QVariant(v)) : std::nullopt;
+    }
+    static std::optional<QVariant> date(const QString& s) {
+        static const QRegularExpression form(QStringLiteral(
+            "^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)(?:\\.(\\d+))?Z$"));
+        const QRegularExpressionMatch m = form.match(s);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!day.isValid() || !time.isValid())
+            return std::nullopt;
+        const int ms = (m.captured(7) + QStringLiteral("00")).left(3).toInt();
+        return QVariant(QDateTime(day, time, QTimeZone::utc()).addMSecs(ms));
+    }
+
+    QXmlStreamReader xml_;
+    bool failed_ = false;
+    int values_ = 0;
+};
+
+class XmlWriter {
+public:
+    QByteArray write(const QVariant& value) {
+        out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+               "<plist version=\"1.0\">\n";
+        if (!add(value, 0))
+            return {};
+        out_ += "</plist>\n";
+        return out_;
+    }
+
+private:
+    void line(int depth, const QByteArray& text) { out_ += QByteArray(depth, '\t') + text + '\n'; }
+    void element(int depth, const char* tag, const QByteArray& text) {
+        line(depth, QByteArray("<") + tag + '>' + text + "</" + tag + '>');
+    }
+    static QByteArray escaped(const QString& s) {
+        QString out;
+        out.reserve(s.size());
+        for (const char32_t c : codePoints(s)) {
+            if (c == '&')
+                out += QLatin1String("&amp;");
+            else if (c == '<')
+                out += QLatin1String("&lt;");
+            else if (c == '>')
+                out += QLatin1String("&gt;");
+            // A carriage return would be read back as a line feed.
+            else if (c == '\r')
+                out += QLatin1String("&#13;");
+            else if (xmlForbids(c) || c == escape) {
+                append(out, escape);
+                append(out, c == escape ? escape : escapedBase + c);
+            } else {
+                append(out, c);
+            }
+        }
+        return out.toUtf8();
+    }
+    static QByteArray number(double v) {
+        if (std::isnan(v))
+            return "nan";
+        if (std::isinf(v))
+            return v > 0 ? "+infinity" : "-infinity";
+        // Qt writes a negative zero as "0".
+        if (v == 0 && std::signbit(v))
+            return "-0";
+        return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+    }
+    static QByteArray date(const QDateTime& t) {
+        const QDateTime utc = t.toUTC();
+        QByteArray text = utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+        // Fractions only where there are some: tools that read whole seconds keep working.
+        if (const int ms = utc.time().msec())
+            text += '.' + QByteArray::number(ms).rightJustified(3, '0');
+        return text + 'Z';
+    }
+
+    // Ends the container opened at `mark`; one that holds nothing is written as an empty tag.
+    void close(qsizetype mark, int depth, bool any, const char* tag) {
+        if (any) {
+            line(depth, QByteArray("</") + tag + '>');
+            return;
+        }
+        out_.truncate(mark);
+        line(depth, QByteArray("<") + tag + "/>");
+    }
+
+    bool add(const QVariant& v, int depth) {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            line(depth, v.toBool() ? "<true/>" : "<false/>");
+            return true;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            element(depth, "integer", QByteArray::number(v.toLongLong()));
+            return true;
+        case QMetaType::ULongLong:
+            element(depth, "integer", QByteArray::number(v.toULongLong()));
+            return true;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            element(depth, "real", number(v.toDouble()));
+            return true;
+        case QMetaType::QString:
+            element(depth, "string", escaped(v.toString()));
+            return true;
+        case QMetaType::QByteArray:
+            element(depth, "data", v.toByteArray().toBase64());
+            return true;
+        case QMetaType::QDateTime:
+            element(depth, "date", date(v.toDateTime()));
+            return true;
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList: {
+            const QVariantList list = v.toList();
+            const qsizetype mark = out_.size();
+            line(depth, "<array>");
+            bool any = false;
+            for (const QVariant& item : list)
+                any |= add(item, depth + 1);
+            close(mark, depth, any, "array");
+            return true;
+        }
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = v.toMap();
+            const qsizetype mark = out_.size();
+            line(depth, "<dict>");
+            bool any = false;
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                const qsizetype before = out_.size();
+                element(depth + 1, "key", escaped(it.key()));
+                if (add(it.value(), depth + 1))
+                    any = true;
+                else
+                    out_.truncate(before);
+            }
+            close(mark, depth, any, "dict");
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    QByteArray out_;
+};
+
+bool isBinary(const QByteArray& bytes) {
+    return bytes.startsWith("bplist00");
+}
+
 } // namespace
 
 namespace PropertyList {
 
 std::optional<QVariant> parse(const QByteArray& bytes) {
-    if (bytes.isEmpty() || bytes.size() > 0x7fffffff)
+    if (bytes.isEmpty())
         return std::nullopt;
-    plist_t root = nullptr;
-    if (plist_is_binary(bytes.constData(), uint32_t(bytes.size()))) {
-        if (binaryHasNulInStrings(bytes))
-            return std::nullopt;
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    } else {
-        // XML has no NUL characters; the library would pass them on into strings and keys.
-        if (bytes.contains('\0'))
-            return std::nullopt;
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
-    }
-    PlistPtr owned(root);
-    if (!root)
+    if (isBinary(bytes))
+        return parseBinary(bytes);
+    // XML has no NUL characters.
+    if (bytes.contains('\0'))
         return std::nullopt;
-    QVariant v = toVariant(root, 0);
-    if (!v.isValid())
-        return std::nullopt;
-    return v;
+    return XmlReader(bytes).read();
 }
 
 bool withinLimits(const QByteArray& bytes, int maxDepth, int maxObjects) {
-    if (plist_is_binary(bytes.constData(), uint32_t(std::min<qsizetype>(bytes.size(), 0x7fffffff))))
+    if (isBinary(bytes))
         return binaryWithinLimits(bytes, maxDepth, maxObjects);
     return xmlWithinLimits(bytes, maxDepth, maxObjects);
 }
 
 QByteArray toXml(const QVariant& value) {
-    PlistPtr root(fromVariant(value));
-    if (!root)
-        return {};
-    char* out = nullptr;
-    uint32_t len = 0;
-    plist_to_xml(root.get(), &out, &len);
-    QByteArray bytes(out, qsizetype(len));
-    plist_to_xml_free(out);
-    return bytes;
+    return XmlWriter().write(value);
 }
 
 QByteArray toBinary(const QVariant& value) {
-    PlistPtr root(fromVariant(value));
-    if (!root)
-        return {};
-    char* out = nullptr;
-    uint32_t len = 0;
-    plist_to_bin(root.get(), &out, &len);
-    QByteArray bytes(out, qsizetype(len));
-    plist_to_bin_free(out);
-    return bytes;
+    return BinaryWriter().write(value);
 }
 
 bool isInteger(const QVariant& v) {

@@ -26,10 +26,9 @@ std::pair<QStringList, int> QuickLook::siblings(const QString& path) {
 void QuickLook::show(const QString& path) {
     cancelWork(listingWork_);
     listingWork_ = listing_.run([this, path]() -> SerialQueue::Continuation {
-        auto [files, index] = siblings(path);
-        return [this, files, index] {
+        return [this, found = siblings(path)] {
             listingWork_.reset();
-            open(files, index);
+            open(found.first, found.second);
         };
     });
 }

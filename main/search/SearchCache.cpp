@@ -49,7 +49,9 @@ std::shared_ptr<IndexSnapshot> SearchCache::parse(std::string_view text, int max
          end != std::string_view::npos && list->count() < maxItems;
          start = end + 1, end = text.find('\n', start)) {
         const std::string_view line = text.substr(start, end - start);
-        if (line.size() < 3 || line[2] != '/')
+        // No name holds a NUL (the file system forbids it, and the list ends each name with
+        // one): such a line is damage.
+        if (line.size() < 3 || line[2] != '/' || line.find('\0') != std::string_view::npos)
             continue;
         const bool folder = line[0] == 'D';
         const std::string_view path = line.substr(2);

@@ -18,7 +18,8 @@ namespace SearchCache {
 QString defaultPath();
 
 // Reads cache text. A line that does not hold an absolute path after its two leading
-// characters is skipped, and so is a last line without its line feed (a write cut short).
+// characters, or that holds a NUL, is skipped, and so is a last line without its line feed
+// (a write cut short).
 std::shared_ptr<IndexSnapshot> parse(std::string_view text, int maxItems);
 std::string text(const IndexSnapshot& list);
 

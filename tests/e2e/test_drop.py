@@ -2,8 +2,17 @@
 in; the dock's own item type from another program is not."""
 
 import os
+import re
+import subprocess
 
 from harness import SessionTestCase, wait_until
+
+
+def unescaped(text):
+    """A string as the dock reads it back: a character XML cannot hold is written as U+10FFFD
+    and the plane-15 private character at its code."""
+    return re.sub("\U0010FFFD(\U0010FFFD|[\U000F0000-\U000FFFFF])",
+                  lambda m: m[1] if m[1] == "\U0010FFFD" else chr(ord(m[1]) - 0xF0000), text)
 
 
 class DropTest(SessionTestCase):
@@ -48,19 +57,24 @@ class DropTest(SessionTestCase):
         self.s.settled(dock)
         self.s.screenshot("drop-kept-first")
 
-    def test_a_drop_anywhere_else_on_the_dock_appends(self):
+    def drop_after_documents(self, name):
+        """Keeps Documents, then drops a new file of that name after its tile."""
         (docs,) = self.s.mkdirs("Documents")
-        notes = os.path.join(self.s.home, "notes.txt")
-        open(notes, "w").close()
+        dropped = os.path.join(self.s.home, name)
+        open(dropped, "w").close()
         self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
                                "keptFolders": [{"path": docs}]})
         proc = self.s.launch()
         self.s.wait_ready(proc)
         dock = self.s.dock_window()
         x, y, w, h = self.s.settled(dock)
-        self.s.start_drag_source((300, 400, 120, 120), notes)
+        self.s.start_drag_source((300, 400, 120, 120), dropped)
         # The second half of the only tile: after it.
         self.drag_to((350, 450), (x + w // 2, y + 42 + 60), dock)
+        return docs, dropped
+
+    def test_a_drop_anywhere_else_on_the_dock_appends(self):
+        docs, notes = self.drop_after_documents("notes.txt")
         wait_until(lambda: self.kept() == [docs, notes], 10, what="the file kept after Documents")
 
     def test_the_docks_item_type_from_another_program_is_not_kept(self):
@@ -84,3 +98,12 @@ class DropTest(SessionTestCase):
         source = self.s.start_drag_source((300, 600, 120, 120), "--data", item, notes)
         self.drag_to((350, 650), (x + w // 2, y + 42 + 60), dock)
         wait_until(lambda: self.kept() == [docs, notes], 10, what="the file kept, not the group")
+
+    def test_a_name_with_control_characters_keeps_the_settings_file_valid(self):
+        docs, odd = self.drop_after_documents("bell\x07 escape\x1b\x01.txt")
+        wait_until(lambda: len(self.kept()) == 2, 10, what="the dropped file kept")
+        # Valid XML for any tool, and the name comes back byte for byte.
+        lint = subprocess.run(["xmllint", "--noout", self.s.defaults_path],
+                              capture_output=True, text=True)
+        self.assertEqual(lint.returncode, 0, lint.stderr)
+        self.assertEqual([unescaped(p) for p in self.kept()], [docs, odd])

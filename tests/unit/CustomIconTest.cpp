@@ -1,4 +1,5 @@
 #include "platform/linux/CustomIcon.h"
+#include "platform/LocalPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,11 @@ TEST(CustomIconTest, MetadataValues) {
     EXPECT_EQ(CustomIcon::fromMetadata("/home/u/a.png"), QString("/home/u/a.png"));
     EXPECT_EQ(CustomIcon::fromMetadata("https://example.com/a.png"), std::nullopt);
     EXPECT_EQ(CustomIcon::fromMetadata(""), std::nullopt);
+    // Found by fuzzing: a file URL whose path is relative named no file of the folder's.
+    EXPECT_EQ(CustomIcon::fromMetadata("file:`//home/u/a.png"), std::nullopt);
+    EXPECT_EQ(CustomIcon::fromMetadata("file://server/u/a.png"), std::nullopt);
+    EXPECT_EQ(CustomIcon::fromMetadata("file:///home/u/caf%E9.png"),
+              LocalPath::fromBytes("/home/u/caf\xe9.png"));
 }
 
 class CustomIconFiles : public testing::Test {

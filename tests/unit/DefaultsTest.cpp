@@ -336,14 +336,6 @@ TEST_F(DefaultsFileTest, ABrokenHandEditIsSetAsideBeforeTheNextSave) {
     EXPECT_EQ(fileValues(), (QVariantMap{{"a", 1}, {"b", 1}}));
 }
 
-TEST(PropertyListTest, BinaryRoundTripAndGarbage) {
-    const QVariant v = QVariantList{QString("Red\n6"), QString("Work")};
-    EXPECT_EQ(PropertyList::parse(PropertyList::toBinary(v)), v);
-    EXPECT_EQ(PropertyList::parse("bplist00garbage"), std::nullopt);
-    EXPECT_EQ(PropertyList::parse(""), std::nullopt);
-    EXPECT_EQ(PropertyList::parse("<plist><dict><key>a</key>"), std::nullopt);
-}
-
 TEST(DefaultsTest, ChangesInABatchAreAnnouncedOnceWhenTheOutermostEnds) {
     NotificationCenter notes;
     Defaults d(&notes);

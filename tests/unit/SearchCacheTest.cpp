@@ -53,6 +53,19 @@ TEST(SearchCacheTest, InvalidUtf8PathsKeepTheirBytes) {
     EXPECT_EQ(SearchCache::text(*list), text);
 }
 
+// No file name holds a NUL (and the list ends each name with one): such a line is damage.
+TEST(SearchCacheTest, SkipsALineHoldingANul) {
+    const SearchCache::Loaded loaded =
+        SearchCache::load(QStringLiteral(FIXTURES_DIR "/found/search-cache-with-nul.txt"), 100);
+    ASSERT_TRUE(loaded.list);
+    std::vector<QString> paths;
+    for (const SearchItem& i : loaded.list->items())
+        paths.push_back(i.path);
+    EXPECT_EQ(paths,
+              (std::vector<QString>{"/home/u/Docs", "/home/u/Docs/alpha", "/home/u/Docs/gamma",
+                                    "/home/u/Docs/sub", "/home/u/Docs/sub/nnn"}));
+}
+
 TEST(SearchCacheTest, StopsAtTheCap) {
     EXPECT_EQ(SearchCache::parse("F /a\nF /b\nF /c\n", 2)->count(), 2);
 }

@@ -1,8 +1,11 @@
 #include "search/SearchQuery.h"
 #include "platform/NameOrder.h"
 #include "search/IndexSnapshot.h"
+#include "search/NameFolding.h"
 #include "search/QueryHelper.h"
+#include "search/SearchCache.h"
 
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -231,6 +234,33 @@ TEST(SearchQueryTest, AnswersAsLookingAtEveryNameWould) {
                 EXPECT_TRUE(r.items == expected)
                     << q.toStdString() << " in " << c.entries << " " << int(v);
             }
+        }
+    }
+}
+
+// Damaged cache files found by fuzzing (the first line is the query): names holding NULs
+// broke the scan, whose names each end with one.
+TEST(SearchQueryTest, DamagedCachesAnswerAsLookingAtEveryNameWould) {
+    for (const char* name : {"cache-crash-175fd934edcd.bin", "cache-crash-9188c486a152.bin",
+                             "cache-crash-c395d039dc65.bin", "cache-fault-541fcd38774c.bin"}) {
+        QFile file(QStringLiteral(FIXTURES_DIR "/found/") + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray input = file.readAll();
+        const qsizetype newline = input.indexOf('\n');
+        const QString q = QString::fromUtf8(input.first(newline));
+        const auto list =
+            SearchCache::parse(std::string_view(input).substr(std::size_t(newline) + 1), 100000);
+        int total = 0;
+        std::vector<SearchItem> expected = plainAnswer(*list, q, &total);
+        expected.resize(std::min<std::size_t>(expected.size(), 20));
+        for (const SearchQuery::Vectors v : vectorKinds()) {
+            const SearchQuery::Result r = query(*list, q, 20, v);
+            EXPECT_EQ(r.total, total) << name << " " << int(v);
+            EXPECT_TRUE(r.items == expected) << name << " " << int(v);
+            for (const SearchItem& item : r.items)
+                for (const QString& word : q.split(' ', Qt::SkipEmptyParts))
+                    EXPECT_TRUE(NameFolding::fold(item.name).contains(NameFolding::fold(word)))
+                        << name << ": " << item.path.toStdString();
         }
     }
 }

@@ -202,6 +202,32 @@ TEST(SortingTest, TheRecentlyUsedListIsReadOnAQueueAndAChangeSortsAgain) {
     EXPECT_EQ(recent.lastUsed().at("/f/a"), 2000000000);
 }
 
+// Nanoseconds since 1970 reach only the years 1677 to 2262; dates beyond overflowed.
+TEST(SortingTest, LastUseBeyondTheNanosecondRangeKeepsItsOrder) {
+    QTemporaryDir tmp;
+    const QString xbel = tmp.filePath("recent.xbel");
+    QFile x(xbel);
+    ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+    x.write("<xbel version=\"1.0\">"
+            "<bookmark href=\"file:///k/future\" visited=\"2300-01-01T00:00:00Z\"/>"
+            "<bookmark href=\"file:///k/now\" visited=\"2024-05-01T00:00:00Z\"/>"
+            "<bookmark href=\"file:///k/past\" visited=\"1600-01-01T00:00:00Z\"/>"
+            "<bookmark href=\"file://server/k/now\" visited=\"2025-05-01T00:00:00Z\"/>"
+            "<bookmark href=\"file:///k/n%00ow\" visited=\"2025-05-01T00:00:00Z\"/></xbel>");
+    x.close();
+    const std::map<QString, qint64> used = Sorting::lastUsed(xbel);
+    ASSERT_EQ(used.size(), 3u);
+    EXPECT_GT(used.at("/k/future"), used.at("/k/now"));
+    EXPECT_LT(used.at("/k/past"), used.at("/k/now"));
+    EXPECT_EQ(used.at("/k/now"), qint64(1714521600) * 1000000000);
+
+    // Found by fuzzing: a visit in the year 9999 beside ordinary ones.
+    const std::map<QString, qint64> found =
+        Sorting::lastUsed(QStringLiteral(FIXTURES_DIR "/found/xbel-crash-c66a9aa25491.bin"));
+    EXPECT_EQ(found.size(), 3u);
+    EXPECT_TRUE(found.contains(QString::fromUtf8("/home/user/café.txt")));
+}
+
 TEST(SortingTest, DigitsMapToKeys) {
     const std::pair<const char*, std::optional<SortKey>> cases[] = {
         {"1", SortKey::name},  {"2", SortKey::kind},     {"3", SortKey::lastOpened},

@@ -60,8 +60,8 @@ TEST(TagsDecode, MalformedAttributeReadsAsNoTags) {
         PropertyList::toBinary(dict),
         PropertyList::toBinary(QString("Red\n6")),
         plistOf({"Red\n6"}).chopped(4), // truncated
-        // NUL characters in strings and keys (the property-list library aborts on them):
-        // ASCII and UTF-16 strings, a dictionary key, raw XML.
+        // NUL characters in strings and keys: ASCII and UTF-16 strings, a dictionary key,
+        // raw XML.
         QByteArray::fromBase64(
             "YnBsaXN0MDChAVZSZQBkCjYICgAAAAAAAAEBAAAAAAAAAAIAAAAAAAAAAAAAAAAAAAAR"),
         QByteArray::fromBase64(

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QUrl>
 #include <gio/gio.h>
 #include <memory>
 
@@ -66,10 +65,7 @@ std::optional<QString> fromDirectoryFile(const QByteArray& text, const QString& 
 std::optional<QString> fromMetadata(const QString& value) {
     if (value.startsWith(u'/'))
         return value;
-    const QUrl url(value);
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    return std::nullopt;
+    return LocalPath::fromFileUri(value);
 }
 
 std::optional<Found> load(const QString& nameOrPath) {
