@@ -51,10 +51,11 @@ set(CPACK_PACKAGE_VENDOR "Tenvo Dock developers")
 set(CPACK_PACKAGE_CONTACT "Tenvo Dock developers <tenvo-dock@mervane.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "folders and files on any edge of the screen")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Tenvo Dock keeps folders and files in a small dock on any edge of any screen of an X11
-desktop. Clicking a folder browses it in columns beside the dock, clicking a file previews
-it, and the search field finds everything inside the kept folders. Scripts can keep, remove
-and list items through the command line or D-Bus.")
+  "Tenvo Dock keeps folders and files in a small dock on any edge of any screen
+of an X11 desktop. Clicking a folder browses it in columns beside the dock,
+clicking a file previews it, and the search field finds everything inside the
+kept folders. Scripts can keep, remove and list items through the command line
+or D-Bus.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
