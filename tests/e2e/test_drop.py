@@ -57,8 +57,8 @@ class DropTest(SessionTestCase):
         self.s.settled(dock)
         self.s.screenshot("drop-kept-first")
 
-    def drop_after_documents(self, name):
-        """Keeps Documents, then drops a new file of that name after its tile."""
+    def documents_and_file(self, name):
+        """Starts the dock keeping Documents; makes a file of that name to drop."""
         (docs,) = self.s.mkdirs("Documents")
         dropped = os.path.join(self.s.home, name)
         open(dropped, "w").close()
@@ -67,7 +67,11 @@ class DropTest(SessionTestCase):
         proc = self.s.launch()
         self.s.wait_ready(proc)
         dock = self.s.dock_window()
-        x, y, w, h = self.s.settled(dock)
+        return docs, dropped, dock, self.s.settled(dock)
+
+    def drop_after_documents(self, name):
+        """Keeps Documents, then drops a new file of that name after its tile."""
+        docs, dropped, dock, (x, y, w, h) = self.documents_and_file(name)
         self.s.start_drag_source((300, 400, 120, 120), dropped)
         # The second half of the only tile: after it.
         self.drag_to((350, 450), (x + w // 2, y + 42 + 60), dock)
@@ -78,15 +82,7 @@ class DropTest(SessionTestCase):
         wait_until(lambda: self.kept() == [docs, notes], 10, what="the file kept after Documents")
 
     def test_the_docks_item_type_from_another_program_is_not_kept(self):
-        (docs,) = self.s.mkdirs("Documents")
-        notes = os.path.join(self.s.home, "notes.txt")
-        open(notes, "w").close()
-        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
-                               "keptFolders": [{"path": docs}]})
-        proc = self.s.launch()
-        self.s.wait_ready(proc)
-        dock = self.s.dock_window()
-        x, y, w, h = self.s.settled(dock)
+        docs, notes, dock, (x, y, w, h) = self.documents_and_file("notes.txt")
         item = "com.mervane.edgeshelf.item=group:other"
         # Alone it offers nothing: the drop is refused.
         source = self.s.start_drag_source((300, 400, 120, 120), "--data", item)

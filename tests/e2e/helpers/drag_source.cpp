@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     }
     QList<std::pair<QString, QByteArray>> extra;
     while (args.size() >= 2 && args.first() == QLatin1String("--data")) {
-        const QString spec = args.at(1);
-        const qsizetype equals = spec.indexOf(QLatin1Char('='));
-        extra.append({spec.left(equals), spec.mid(equals + 1).toUtf8()});
+        const QString item = args.at(1);
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        extra.append({item.left(equals), item.mid(equals + 1).toUtf8()});
         args = args.mid(2);
     }
     QList<QUrl> urls;
