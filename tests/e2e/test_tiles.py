@@ -37,7 +37,6 @@ class TilesTest(SessionTestCase):
             for i in range(1, 6):
                 self.s.xdotool("mousemove", "--sync", sx + (ex - sx) * i // 5,
                                sy + 8 + (ey - sy - 8) * i // 5)
-            self.s.xdotool("mousemove", "--sync", ex, ey)
             if during:
                 during()
         finally:
