@@ -20,9 +20,24 @@ QString DockViewRig::file(const QString& name) const {
     return path;
 }
 
+QStringList DockViewRig::emptyFiles(int count) const {
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << file(QStringLiteral("f%1").arg(i));
+    return paths;
+}
+
 DockEntry DockViewRig::entry(const QString& path, bool pinned) {
     DockEntry e;
     e.path = path;
     e.pinned = pinned;
     return e;
+}
+
+std::vector<DockEntry> DockViewRig::kept(const QStringList& paths) {
+    host.folders.append(paths);
+    std::vector<DockEntry> entries;
+    for (const QString& p : paths)
+        entries.push_back(entry(p));
+    return entries;
 }

@@ -17,8 +17,12 @@ struct DockViewRig {
 
     // An empty file in the rig's folder (folders on the way are made); its path.
     QString file(const QString& name) const;
+    // Empty files "f0" … "f<count - 1>" in the rig's folder; their paths.
+    QStringList emptyFiles(int count) const;
     // A kept (pinned) or open-only entry for the path.
     static DockEntry entry(const QString& path, bool pinned = true);
+    // Keeps the paths in the host's store; their entries, for the view.
+    std::vector<DockEntry> kept(const QStringList& paths);
 
     QTemporaryDir tmp;
     Defaults defaults;

@@ -249,14 +249,8 @@ TEST_F(DockItemViewTest, NameFontNeverGoesBelowEightAndAHalfPoints) {
         double font;
     };
     const Case cases[] = {{1.0, 2000, 11}, {0.85, 2000, 9}, {0.7, 2000, 8.5}, {1.0, 200, 8.5}};
-    QStringList paths;
-    for (int i = 0; i < 8; ++i)
-        paths << file(QStringLiteral("f%1").arg(i));
-    host.folders.append(paths);
-    std::vector<DockEntry> entries;
-    for (const QString& p : paths)
-        entries.push_back(entry(p));
-    view.update(entries);
+    const QStringList paths = emptyFiles(8);
+    view.update(kept(paths));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         defaults.set("size", c.size);

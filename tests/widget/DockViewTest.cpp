@@ -36,13 +36,7 @@ namespace {
 struct DockViewTest : testing::Test, DockViewRig {
 
     // Keeps the paths in the store and shows them as the dock's kept tiles.
-    void keep(const QStringList& paths) {
-        host.folders.append(paths);
-        std::vector<DockEntry> entries;
-        for (const QString& p : paths)
-            entries.push_back(entry(p));
-        show(entries);
-    }
+    void keep(const QStringList& paths) { show(kept(paths)); }
     void show(const std::vector<DockEntry>& entries) {
         view.update(entries);
         const double length = view.fit(2000);
@@ -337,13 +331,8 @@ TEST_F(DockViewTest, DraggingAKeptTileLeavesAGapAndMovesItThere) {
 // search field and the grip ([42, 1038)) and scroll by up to 984.
 struct ScrollingDockTest : DockViewTest {
     void SetUp() override {
-        for (int i = 0; i < 60; ++i)
-            paths << file(QStringLiteral("f%1").arg(i));
-        host.folders.append(paths);
-        std::vector<DockEntry> entries;
-        for (const QString& p : paths)
-            entries.push_back(entry(p));
-        view.update(entries);
+        paths = emptyFiles(60);
+        view.update(kept(paths));
         view.resize(92, int(view.fit(1064)));
         view.layoutItems(false);
     }
