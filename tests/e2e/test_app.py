@@ -48,8 +48,8 @@ class AppTest(SessionTestCase):
         # No settings file: a first launch, with an entry the desktop's startup settings
         # switched off.
         os.makedirs(os.path.dirname(self.s.autostart_path))
-        entry = ("[Desktop Entry]\nType=Application\nName=Tenvo Dock\nExec=tenvo-dock\n"
-                 "Hidden=true\n")
+        entry = ("[Desktop Entry]\nType=Application\nName=Tenvo Dock\n"
+                 f"Exec={os.path.realpath(BIN)}\nHidden=true\n")
         with open(self.s.autostart_path, "w") as f:
             f.write(entry)
         proc = self.s.launch()

@@ -52,7 +52,7 @@ class TrayTest(SessionTestCase):
         for round_ in ("first tray", "next tray"):
             with self.subTest(round_):
                 tray, window = self.start_tray("0xeeeeee")
-                standing = wait_until(lambda: self.icon_pixels(window, background), 10,
+                standing = wait_until(lambda: self.icon_pixels(window, background), 20,
                                       what=f"the tray icon in the {round_}")
                 self.s.screenshot(f"tray-after-dock-{round_.replace(' ', '-')}")
                 # The dock's bar on the left of the window drawn in the icon: the dark

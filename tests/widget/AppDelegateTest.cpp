@@ -183,8 +183,8 @@ TEST_F(AppDelegateTest, TheTrayIconDrawsTheDockOnItsEdge) {
             }
         return double(dark) / (band.width() * band.height());
     };
-    const QRect left(12, 20, 10, 24), right(42, 20, 10, 24), top(20, 14, 24, 8),
-        bottom(20, 42, 24, 8);
+    // The middle of each side of the window, away from the other sides' bars.
+    const QRect left(12, 28, 8, 8), right(45, 28, 8, 8), top(28, 14, 8, 8), bottom(28, 43, 8, 8);
     const struct {
         QString edge;
         QRect bar;
