@@ -97,12 +97,13 @@ std::unique_ptr<QMenu> FileActions::menu(const QString& path, bool isFolder, boo
     one.closable = isFolder && isOpenInFinder && isOpenInFinder(path);
     one.openWith = !isFolder && !s_.workspace.appsFor(path).empty();
     one.quickLook = bool(quickLook);
+    one.fileManager = s_.workspace.fileManagerName();
     return build(FileMenuItems::forOne(one));
 }
 
 std::unique_ptr<QMenu> FileActions::menu(const QStringList& paths, const QSet<QString>& kept,
                                          QWidget*) {
-    FileMenuItems::Many many{paths, kept, {}, bool(quickLook)};
+    FileMenuItems::Many many{paths, kept, {}, bool(quickLook), s_.workspace.fileManagerName()};
     for (const QString& p : paths)
         if (!isBrowsableFolder(p))
             many.files << p;
@@ -136,6 +137,13 @@ std::unique_ptr<QMenu> FileActions::build(const std::vector<FileMenuItems::Item>
         action->setEnabled(item.enabled);
         if (!item.icon.isEmpty())
             action->setIcon(QIcon::fromTheme(item.icon));
+    }
+    if (Trace::enabled()) {
+        QStringList titles;
+        for (const FileMenuItems::Item& item : items)
+            if (item.action != Action::separator)
+                titles << item.title;
+        Trace::line(qPrintable(QStringLiteral("file menu: ") + titles.join(QStringLiteral(" | "))));
     }
     return menu;
 }
@@ -226,10 +234,4 @@ void FileActions::send(const QStringList& paths, const ShareTargets::Found& to) 
     else
         s_.workspace.launch(to.app.id);
     toast().show(to.target.hint, 5);
-}
-
-Toast& FileActions::toast() {
-    if (!toast_)
-        toast_ = std::make_unique<Toast>(s_.clock);
-    return *toast_;
 }

@@ -25,6 +25,8 @@ public:
         FolderStore& store;
         Tags& tags;
         Clock& clock;
+        // The program's one toast, shared with the dock and the application.
+        Toast& toast;
     };
 
     explicit FileActions(Services services, TagMenu::Ask askTag = {});
@@ -47,8 +49,8 @@ public:
     // Copies the files, brings the application forward (a mail client with a new message)
     // and tells the user what to do next.
     void send(const QStringList& paths, const ShareTargets::Found& to);
-    // The toast the share hints show in; created on first use.
-    Toast& toast();
+    // The toast the share hints show in.
+    Toast& toast() { return s_.toast; }
 
     // Shows the files in Quick Look; the items are left out while it is absent.
     std::function<void(const QStringList& paths)> quickLook;
@@ -62,7 +64,6 @@ private:
 
     Services s_;
     TagMenu tagMenu_;
-    std::unique_ptr<Toast> toast_;
     // The question about the last untrusted entry opened.
     std::unique_ptr<LauncherDialog> question_;
 };

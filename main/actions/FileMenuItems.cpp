@@ -21,7 +21,9 @@ std::vector<Item> FileMenuItems::forOne(const One& one) {
     const QStringList subject{one.path};
     std::vector<Item> items;
     if (one.isFolder) {
-        items.push_back({Action::open, QStringLiteral("Open in Finder"), e, subject});
+        items.push_back({Action::open,
+                         FileManagerTexts::text(FileManagerTexts::Id::openIn, one.fileManager), e,
+                         subject});
         if (one.closable)
             items.push_back({Action::closeWindow, QStringLiteral("Close"), e, subject});
     } else {
@@ -53,7 +55,9 @@ std::vector<Item> FileMenuItems::forMany(const Many& many) {
     if (many.quickLook && !many.files.isEmpty())
         items.push_back(
             {Action::quickLook, QStringLiteral("Quick Look (full screen)"), true, many.files});
-    items.push_back({Action::reveal, QStringLiteral("Show in Finder"), true, all});
+    items.push_back({Action::reveal,
+                     FileManagerTexts::text(FileManagerTexts::Id::showIn, many.fileManager), true,
+                     all});
     items.push_back({Action::copyPath, QStringLiteral("Copy Paths"), true, all});
     items.push_back({Action::share, "Share " + n + " Items", true, all, shareIcon});
     items.push_back({Action::tags, QStringLiteral("Tags"), true, all, tagIcon});

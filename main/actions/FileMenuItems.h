@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FileManagerTexts.h"
 #include "platform/Workspace.h"
 
 #include <QSet>
@@ -45,6 +46,8 @@ public:
         // Some application can open the file.
         bool openWith = false;
         bool quickLook = false;
+        // The file manager's name; empty when none is set up.
+        QString fileManager = {};
     };
     // What the menu of several items depends on.
     struct Many {
@@ -53,6 +56,7 @@ public:
         // The paths that are not browsable folders, in order.
         QStringList files;
         bool quickLook = false;
+        QString fileManager = {};
     };
     // One entry of the Open With submenu.
     struct OpenWith {

@@ -2,6 +2,7 @@
 
 #include "app/LoginItem.h"
 #include "browser/AddItemsDialog.h"
+#include "model/FileManagerTexts.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -24,22 +25,32 @@ namespace {
 // Long enough to read a path and a reason.
 constexpr double noticeSeconds = 10;
 
-const QString credits = QStringLiteral(
-    "Your folders and files on any edge of the screen. Click a folder to browse it, a file "
-    "for its preview with page arrows; search everything inside; folders open in Finder are "
-    "highlighted.");
-
 } // namespace
 
-QIcon AppDelegate::appIcon() {
-    // A window with a sidebar on its right, drawn so it needs no icon theme: dark lines on a
-    // light halo, so that it reads on light and dark panels alike.
+QIcon AppDelegate::appIcon(DockEdge edge) {
+    // A window with the dock as a bar along the dock's edge, drawn so it needs no icon theme:
+    // dark lines on a light halo, so that it reads on light and dark panels alike.
     QPixmap pm(64, 64);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(8, 11, 48, 42);
-    const QRectF sidebar(38, 11, 18, 42);
+    constexpr double across = 18, along = 15;
+    QRectF bar;
+    switch (edge) {
+    case DockEdge::left:
+        bar = QRectF(frame.left(), frame.top(), across, frame.height());
+        break;
+    case DockEdge::right:
+        bar = QRectF(frame.right() - across, frame.top(), across, frame.height());
+        break;
+    case DockEdge::top:
+        bar = QRectF(frame.left(), frame.top(), frame.width(), along);
+        break;
+    case DockEdge::bottom:
+        bar = QRectF(frame.left(), frame.bottom() - along, frame.width(), along);
+        break;
+    }
     const QColor halo(255, 255, 255, 235), ink(34, 34, 38);
     QPainterPath window;
     window.addRoundedRect(frame, 8, 8);
@@ -47,7 +58,7 @@ QIcon AppDelegate::appIcon() {
     p.setBrush(halo);
     p.drawPath(window);
     p.setClipPath(window);
-    p.fillRect(sidebar, ink);
+    p.fillRect(bar, ink);
     p.setClipping(false);
     p.setPen(QPen(ink, 4.5));
     p.setBrush(Qt::NoBrush);
@@ -65,7 +76,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     Settings(s_.defaults).registerDefaults();
-    statusItem_ = std::make_unique<QSystemTrayIcon>(appIcon());
+    statusItem_ = std::make_unique<QSystemTrayIcon>(appIcon(dock_->edge()));
     statusItem_->setToolTip(QStringLiteral("Tenvo Dock"));
     statusItem_->setContextMenu(&menu_);
     // A left click opens the same menu as a right click, as a status item does.
@@ -75,8 +86,12 @@ void AppDelegate::applicationDidFinishLaunching() {
                     menu_.popup(QCursor::pos());
             });
     fill(menu_);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        statusItem_->show();
+    // Shown also without a tray: the toolkit watches for one (the XEmbed tray's manager
+    // selection, the StatusNotifierWatcher's name on the bus) and puts the icon in each
+    // tray that appears, as at login, where the dock can start before the panel.
+    statusItem_->show();
+    connect(dock_.get(), &DockController::edgeChanged, this,
+            [this] { statusItem_->setIcon(appIcon(dock_->edge())); });
     dock_->optionsMenuProvider = [this] {
         auto m = std::make_unique<QMenu>();
         fill(*m);
@@ -92,16 +107,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     s_.login.restore();
     if (!s_.defaults.boolForKey("didFirstLaunch") && !s_.defaults.fileExisted()) {
         s_.defaults.set("didFirstLaunch", true);
-        s_.login.set(true);
+        s_.login.firstLaunch();
         s_.clock.after(0.8, [this] { dock_->reveal(); });
     }
 }
 
 void AppDelegate::notice(const QString& text) {
     std::fprintf(stderr, "tenvo-dock: %s\n", text.toLocal8Bit().constData());
-    if (!toast_)
-        toast_ = std::make_unique<Toast>(s_.clock);
-    toast_->show(text, noticeSeconds);
+    s_.toast.show(text, noticeSeconds);
 }
 
 void AppDelegate::applicationShouldHandleReopen() {
@@ -145,8 +158,10 @@ void AppDelegate::fill(QMenu& menu) {
             &AppDelegate::toggleAutoHide);
     autoHide->setCheckable(true);
     autoHide->setChecked(settings.autoHide());
+    const QString fileManager = dock_->fileManagerName();
     QAction* openFolders =
-        add(QStringLiteral("Show Open Finder Folders"), &AppDelegate::toggleOpenFolders);
+        add(FileManagerTexts::text(FileManagerTexts::Id::trayOpenFolders, fileManager),
+            &AppDelegate::toggleOpenFolders);
     openFolders->setCheckable(true);
     openFolders->setChecked(settings.showOpenFolders());
     menu.addSeparator();
@@ -156,7 +171,7 @@ void AppDelegate::fill(QMenu& menu) {
     login->setChecked(s_.login.enabled());
     if (dock_->fileManagerPermissionDenied()) {
         menu.addSeparator();
-        add(QStringLiteral("Allow Control of Finder\u2026 (for the open-folder dots)"),
+        add(FileManagerTexts::text(FileManagerTexts::Id::allowControl, fileManager),
             &AppDelegate::openAutomationSettings);
     }
     menu.addSeparator();
@@ -207,8 +222,11 @@ void AppDelegate::toggleStartAtLogin() {
     s_.login.set(!s_.login.enabled());
 }
 
-// Linux has no privacy pane for controlling the file manager: nothing to open.
-void AppDelegate::openAutomationSettings() {}
+// Linux has no privacy pane for controlling the file manager: the settings window says
+// which file managers answer.
+void AppDelegate::openAutomationSettings() {
+    showSettings();
+}
 
 void AppDelegate::showSettings() {
     Trace::line("settings");
@@ -216,21 +234,23 @@ void AppDelegate::showSettings() {
         showSettingsWindow();
 }
 
-std::unique_ptr<QMessageBox> AppDelegate::aboutBox() {
+std::unique_ptr<QMessageBox> AppDelegate::aboutBox(const QString& fileManager) {
     auto box = std::make_unique<QMessageBox>();
     box->setWindowTitle(QStringLiteral("About Tenvo Dock"));
     box->setIconPixmap(appIcon().pixmap(64, 64));
     box->setText(QStringLiteral("<b>Tenvo Dock</b><br>Version ") + TENVO_VERSION);
     // The text colour of the box's own palette: a "mid" grey is barely readable on the
     // window's light grey.
-    box->setInformativeText("<span style=\"font-size:11pt\">" + credits.toHtmlEscaped() +
-                            "</span>");
+    box->setInformativeText(
+        "<span style=\"font-size:11pt\">" +
+        FileManagerTexts::text(FileManagerTexts::Id::credits, fileManager).toHtmlEscaped() +
+        "</span>");
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     return box;
 }
 
 void AppDelegate::about() {
-    aboutBox()->exec();
+    aboutBox(dock_->fileManagerName())->exec();
 }
 
 void AppDelegate::quit() {

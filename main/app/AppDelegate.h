@@ -25,6 +25,8 @@ public:
         Defaults& defaults;
         Clock& clock;
         LoginItem& login;
+        // The program's one toast, shared with the dock and the file actions.
+        Toast& toast;
     };
 
     AppDelegate(Services services, std::unique_ptr<DockController> dock);
@@ -36,7 +38,8 @@ public:
     // Rebuilds a menu with the status menu's rows.
     void fill(QMenu& menu);
 
-    // Commands of the menu.
+    // Commands of the menu. The permission row opens the settings window, whose note says
+    // which file managers tell the dock about their windows.
     void showDock();
     void searchDock();
     void addFolder();
@@ -51,10 +54,10 @@ public:
     void about();
     void quit();
 
-    // The status item's icon, also shown in the About box.
-    static QIcon appIcon();
-    // The About box, not yet shown.
-    static std::unique_ptr<QMessageBox> aboutBox();
+    // The status item's icon, the dock drawn on its edge; also shown in the About box.
+    static QIcon appIcon(DockEdge edge = DockEdge::right);
+    // The About box, not yet shown; `fileManager` names the application that opens folders.
+    static std::unique_ptr<QMessageBox> aboutBox(const QString& fileManager);
 
     DockController& dock() { return *dock_; }
     QMenu& menu() { return menu_; }
@@ -65,13 +68,14 @@ public:
     // Tells the user something went wrong that they should know about: on standard error
     // and in a message on screen.
     void notice(const QString& text);
-    // The message on screen, once one was shown.
-    const Toast* toast() const { return toast_.get(); }
+    // Where the message shows.
+    const Toast& toast() const { return s_.toast; }
+    // The icon in the tray, or waiting for one.
+    const QSystemTrayIcon& statusItem() const { return *statusItem_; }
 
 private:
     Services s_;
     std::unique_ptr<DockController> dock_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
-    std::unique_ptr<Toast> toast_;
     QMenu menu_;
 };

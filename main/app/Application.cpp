@@ -29,6 +29,7 @@
 #include "search/SearchCache.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
+#include "tags/Toast.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -61,7 +62,9 @@ struct Application::Parts {
     ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
     ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
     SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
-    FileActions fileActions{{workspace, store, tags, clock}};
+    // The one message on screen: the newest text replaces whatever shows.
+    Toast toast{clock};
+    FileActions fileActions{{workspace, store, tags, clock, toast}};
     // The browser's custom folder icons; outlives the browser, which cancels its work there.
     ThreadQueue iconQueue{QStringLiteral("com.mervane.edgeshelf.icons")};
     // Folders listed and sorted for the browser's columns, likewise.
@@ -131,7 +134,7 @@ void Application::start() {
     auto dock = std::make_unique<DockController>(
         DockController::Services{p.defaults, p.clock, p.desktop, p.notes, p.store, p.groups,
                                  p.finder, p.tags, p.tagQueue, p.searchIndex, p.workspace,
-                                 p.fileActions},
+                                 p.fileActions, p.iconQueue, p.toast},
         DockParts::factory(p.defaults, p.clock, p.desktop), [&p](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
                 dock, BrowserPanel::Services{
@@ -142,7 +145,7 @@ void Application::start() {
                               p.previewQueue, p.fileActions})});
         });
     p_->delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{p_->defaults, p_->clock, p_->login}, std::move(dock));
+        AppDelegate::Services{p_->defaults, p_->clock, p_->login, p_->toast}, std::move(dock));
     AppDelegate& d = *p_->delegate;
     bus_.onReopen = [&d] { d.applicationShouldHandleReopen(); };
     bus_.onShow = [&d] { d.showDock(); };

@@ -153,6 +153,26 @@ void LoginItem::restore() {
         set(true);
 }
 
+void LoginItem::firstLaunch() {
+    if (QFileInfo::exists(entryPath_))
+        defaults_.set("startAtLogin", enabled());
+    else
+        set(true);
+}
+
+QStringList LoginItem::watchPaths() const {
+    const QFileInfo entry(entryPath_);
+    QStringList paths;
+    if (entry.exists())
+        paths << entryPath_;
+    const QString folder = entry.absolutePath();
+    if (QFileInfo(folder).isDir())
+        paths << folder;
+    else if (const QString parent = QFileInfo(folder).absolutePath(); QFileInfo(parent).isDir())
+        paths << parent;
+    return paths;
+}
+
 void LoginItem::repairStale() {
     const QByteArray text = readAll(entryPath_);
     const QString exec = entryKeys(text).value(QStringLiteral("Exec"));

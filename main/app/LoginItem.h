@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Defaults;
 
@@ -31,6 +32,12 @@ public:
     // Registers again a login item whose entry was lost while the user still wants it. An
     // entry that is there but switched off stays so: that was the user's doing elsewhere.
     void restore();
+    // The first launch switches start at login on, unless an entry is there already: then
+    // what it says is the user's choice, taken as the wish and left as it is.
+    void firstLaunch();
+    // What to watch for changes of the entry made elsewhere: the entry, and the nearest of
+    // its folder and that folder's parent that exists.
+    QStringList watchPaths() const;
     // Points an entry whose program no longer exists (written by an older build, say) at this
     // program and its icon, editing only those lines.
     void repairStale();

@@ -3,6 +3,7 @@
 #include "app/LoginItem.h"
 #include "app/SettingsValues.h"
 #include "dock/DockController.h"
+#include "model/FileManagerTexts.h"
 #include "model/FinderWatcher.h"
 #include "model/Settings.h"
 #include "platform/Clock.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -52,18 +54,21 @@ QLabel* smallLabel(QWidget* parent, bool wrap) {
     return label;
 }
 
-const QString finderNoteText = QStringLiteral(
-    "Tenvo Dock may not read Finder's windows, so open folders get no dot. Allow it by using a "
-    "file manager that publishes its open windows on the session bus "
-    "(org.freedesktop.FileManager1).");
+void traceLogin(bool on) {
+    Trace::line(on ? "settings window: start at login on" : "settings window: start at login off");
+}
 
 } // namespace
 
-SettingsWindow::SettingsWindow(Services services) : QWidget(nullptr, Qt::Window), s_(services) {
+SettingsWindow::SettingsWindow(Services services)
+    : QWidget(nullptr, Qt::Window), s_(services), loginWatch_(new QFileSystemWatcher(this)) {
     setWindowTitle(QStringLiteral("Tenvo Dock Settings"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     build();
+    connect(loginWatch_, &QFileSystemWatcher::fileChanged, this, &SettingsWindow::watchLoginItem);
+    connect(loginWatch_, &QFileSystemWatcher::directoryChanged, this,
+            &SettingsWindow::watchLoginItem);
     // Any change of the defaults, a hand edit of the file included, shows at once.
     observer_ = s_.notes.observe(Defaults::didChange, [this](const std::optional<QString>&) {
         if (isVisible())
@@ -80,7 +85,7 @@ SettingsWindow::~SettingsWindow() {
 
 void SettingsWindow::build() {
     autoHide_ = new QCheckBox(QStringLiteral("Hide the dock until the pointer reaches the edge"));
-    openFolders_ = new QCheckBox(QStringLiteral("Show folders open in Finder (below a line)"));
+    openFolders_ = new QCheckBox;
     login_ = new QCheckBox(QStringLiteral("Start Tenvo Dock at login"));
     previews_ = new QCheckBox(QStringLiteral("Show a file's preview when you click it"));
     search_ = new QCheckBox(QStringLiteral("Search box at the start of the dock"));
@@ -111,9 +116,8 @@ void SettingsWindow::build() {
     addRow(QStringLiteral("Auto-hide:"), autoHide_);
     addRow(QStringLiteral("Open folders:"), openFolders_);
     addRow(QStringLiteral("Previews:"), previews_);
-    addNote(QStringLiteral("Click a folder in the dock to see what is inside; click a file for its "
-                           "preview (\u25c0 \u25b6 turn pages); double-click opens. Finder opens "
-                           "only from \u201cOpen in Finder\u201d."));
+    addNote(QString());
+    previewsNote_ = notes_.back();
     addRow(QStringLiteral("Search:"), search_);
     {
         auto* row = new QWidget;
@@ -136,8 +140,8 @@ void SettingsWindow::build() {
     addNote(QStringLiteral(
         "How long the pointer rests on an outer screen edge before the dock comes in."));
     addSlider(QStringLiteral("seamDelay"));
-    addNote(QStringLiteral(
-        "The same where one screen continues into the other (the iMac's right edge)."));
+    addNote(QStringLiteral("The same where one screen continues into the other, as with a laptop "
+                           "beside a monitor."));
     addSlider(QStringLiteral("hideDelay"));
     addNote(QStringLiteral("How long after the pointer leaves the dock before it slides away. "
                            "Longer = less jumpy."));
@@ -230,8 +234,35 @@ void SettingsWindow::addSlider(const QString& key) {
     connect(slider, &QSlider::valueChanged, this, [this, record] { sliderMoved(record); });
 }
 
+void SettingsWindow::stopWatchingLoginItem() {
+    if (const QStringList watched = loginWatch_->files() + loginWatch_->directories();
+        !watched.isEmpty())
+        loginWatch_->removePaths(watched);
+}
+
+void SettingsWindow::watchLoginItem() {
+    stopWatchingLoginItem();
+    if (const QStringList paths = s_.login.watchPaths(); !paths.isEmpty())
+        loginWatch_->addPaths(paths);
+    showLogin();
+}
+
+void SettingsWindow::showLogin() {
+    const bool on = s_.login.enabled();
+    if (on == login_->isChecked())
+        return;
+    login_->setChecked(on);
+    traceLogin(on);
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event) {
+    stopWatchingLoginItem();
+    QWidget::hideEvent(event);
+}
+
 void SettingsWindow::present() {
     refresh();
+    watchLoginItem();
     if (!isVisible()) {
         adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -254,6 +285,7 @@ void SettingsWindow::present() {
                         .arg(r.height())
                         .toUtf8()
                         .constData());
+        traceLogin(login_->isChecked());
     }
 }
 
@@ -273,7 +305,7 @@ void SettingsWindow::refresh() {
     openFolders_->setChecked(settings.showOpenFolders());
     previews_->setChecked(settings.showPreviews());
     search_->setChecked(settings.showSearch());
-    login_->setChecked(s_.login.enabled());
+    showLogin();
     indexStatus_->setText(
         SettingsValues::indexStatus({s_.index.isBuilding(), s_.index.builtAt(), s_.index.count()}));
     for (const SliderRow& row : sliders_) {
@@ -286,8 +318,12 @@ void SettingsWindow::refresh() {
         }
         row.value->setText(SettingsValues::valueText(*SettingsValues::slider(row.key), v));
     }
+    using FileManagerTexts::Id;
+    const QString fileManager = s_.dock.fileManagerName();
+    openFolders_->setText(FileManagerTexts::text(Id::settingsOpenFolders, fileManager));
+    previewsNote_->setText(FileManagerTexts::text(Id::previewsNote, fileManager));
     const bool denied = s_.dock.fileManagerPermissionDenied();
-    finderNote_->setText(denied ? finderNoteText : QString());
+    finderNote_->setText(denied ? FileManagerTexts::text(Id::deniedNote, fileManager) : QString());
     finderNote_->setVisible(denied);
 }
 

@@ -10,6 +10,7 @@ class DockController;
 class LoginItem;
 class NotificationCenter;
 class QCheckBox;
+class QFileSystemWatcher;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -45,6 +46,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct SliderRow {
@@ -65,6 +67,12 @@ private:
     void sliderMoved(const SliderRow& row);
     void rebuildIndex();
     void resetClicked();
+    // Follows the autostart entry while the window shows: the desktop's startup settings or a
+    // hand edit may switch it. Watched again after each change (a file replaced is a new one).
+    void watchLoginItem();
+    void stopWatchingLoginItem();
+    // The login box as the entry says, traced when it changes.
+    void showLogin();
 
     Services s_;
     QGridLayout* grid_ = nullptr;
@@ -76,7 +84,9 @@ private:
     QCheckBox* search_ = nullptr;
     QLabel* indexStatus_ = nullptr;
     QLabel* finderNote_ = nullptr;
+    QLabel* previewsNote_ = nullptr;
     std::vector<SliderRow> sliders_;
     std::vector<QLabel*> notes_;
     int observer_ = 0;
+    QFileSystemWatcher* loginWatch_ = nullptr;
 };

@@ -3,9 +3,12 @@
 #include "platform/LocalPath.h"
 
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 AddItemsDialog::AddItemsDialog()
     : AddItemsDialog(QStringLiteral("Add to Dock"),
@@ -20,8 +23,23 @@ AddItemsDialog::AddItemsDialog(const QString& acceptLabel, const QString& title,
     setLabelText(QFileDialog::Accept, acceptLabel);
     setWindowTitle(title);
     setDirectory(folder);
-    for (auto* view : findChildren<QAbstractItemView*>())
+    // The built-in dialog renames its button "Open" (go into it) whenever a folder is
+    // selected; here a selected folder is taken as it is, so the label stays. These handlers
+    // are connected after the dialog's own and run after them.
+    auto keepLabel = [this, acceptLabel] {
+        if (auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            if (QPushButton* button = box->button(QDialogButtonBox::Open))
+                button->setText(acceptLabel);
+    };
+    for (auto* view : findChildren<QAbstractItemView*>()) {
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        if (QItemSelectionModel* selection = view->selectionModel())
+            connect(selection, &QItemSelectionModel::selectionChanged, this, keepLabel);
+    }
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(name, &QLineEdit::textChanged, this, keepLabel);
+    connect(this, &QFileDialog::currentChanged, this, keepLabel);
+    connect(this, &QFileDialog::directoryEntered, this, keepLabel);
 }
 
 void AddItemsDialog::accept() {

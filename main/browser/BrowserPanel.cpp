@@ -1,5 +1,6 @@
 #include "browser/BrowserPanel.h"
 
+#include "browser/AddItemsDialog.h"
 #include "browser/Column.h"
 #include "browser/GroupPanel.h"
 #include "browser/KeyTable.h"
@@ -37,6 +38,8 @@ BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
 }
 
 BrowserPanel::~BrowserPanel() {
+    for (const QPointer<AddItemsDialog>& dialog : keptDialogs_)
+        delete dialog.data();
     cancelWork(pressWatch_);
     s_.notes.remove(groupsObserver_);
     removeMonitors();
@@ -313,6 +316,11 @@ void BrowserPanel::previewMany(Column& column, const QStringList& paths) {
     previewColumn_ = &column;
     s_.preview->showMany(paths, previewOrigin(column.panel().frame()));
     dock_.panelsChanged();
+}
+
+void BrowserPanel::keepDialog(AddItemsDialog* dialog) {
+    std::erase_if(keptDialogs_, [](const QPointer<AddItemsDialog>& d) { return d.isNull(); });
+    keptDialogs_.emplace_back(dialog);
 }
 
 void BrowserPanel::closeAll() {

@@ -4,10 +4,12 @@
 #include "ports/BrowserPort.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class AddItemsDialog;
 class Clock;
 class Column;
 class Defaults;
@@ -85,6 +87,9 @@ public:
     // While a dialog of the browser is up, clicks elsewhere close nothing.
     bool dialogOpen() const { return dialogOpen_; }
     void setDialogOpen(bool open) { dialogOpen_ = open; }
+    // Keeps a group's add dialog whose panel closed, open until the user is done with it;
+    // what is accepted there still joins the group. It goes with the browser at the latest.
+    void keepDialog(AddItemsDialog* dialog);
     // The open group panel.
     GroupPanel* group() const { return group_.get(); }
     bool hasColumnsAfter(const Column& column) const;
@@ -139,6 +144,7 @@ private:
     bool dialogOpen_ = false;
     Column* previewColumn_ = nullptr;
     std::unique_ptr<GroupPanel> group_;
+    std::vector<QPointer<AddItemsDialog>> keptDialogs_;
     int groupsObserver_ = 0;
     WorkRef pressWatch_;
 };

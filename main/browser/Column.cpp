@@ -9,10 +9,12 @@
 #include "browser/SearchResults.h"
 #include "browser/SortMenu.h"
 #include "browser/Sorting.h"
+#include "model/FileManagerTexts.h"
 #include "model/Paths.h"
 #include "panels/BrowserPlacement.h"
 #include "panels/FloatingPanel.h"
 #include "platform/SerialQueue.h"
+#include "platform/Workspace.h"
 #include "ports/FileActionsPort.h"
 #include "ports/PreviewPort.h"
 #include "search/SearchIndex.h"
@@ -183,8 +185,11 @@ void Column::build() {
         connect(m, &QMenu::aboutToHide, m, &QObject::deleteLater);
         m->popup(sortButton_->mapToGlobal(QPoint(0, sortButton_->height() + 2)));
     });
-    finderButton_ = flatButton(p, QStringLiteral("Open this folder in Finder"));
-    finderButton_->setText(QStringLiteral(" Open in Finder"));
+    const QString fileManager = browser_.workspace().fileManagerName();
+    finderButton_ =
+        flatButton(p, FileManagerTexts::text(FileManagerTexts::Id::openFolderIn, fileManager));
+    finderButton_->setText(u' ' +
+                           FileManagerTexts::text(FileManagerTexts::Id::openIn, fileManager));
     finderButton_->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
     finderButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QFont small = finderButton_->font();

@@ -152,11 +152,11 @@ void GroupPanel::close() {
     disconnect(titleField_, nullptr, this, nullptr);
     cancelWork(dodgeTimer_);
     if (dialog_) {
-        // Nothing to add and no way home: the panel goes.
-        dialog_->disconnect(this);
-        dialog_->reject();
+        // The dialog stays: what the user chooses there still joins the group.
         browser_.setDialogOpen(false);
         browser_.dock().setMenuOpen(false);
+        browser_.keepDialog(dialog_);
+        dialog_ = nullptr;
     }
     panel_->orderOut();
 }
@@ -229,8 +229,23 @@ void GroupPanel::addItems() {
     dialog_->setProxyModel(new PresentItemsFilter(before_, dialog_));
     browser_.setDialogOpen(true);
     browser_.dock().setMenuOpen(true);
-    connect(dialog_, &QDialog::finished, this,
-            [this](int result) { dialogFinished(result == QDialog::Accepted); });
+    // The dialog may outlive the panel; the group store outlives the dialog.
+    connect(dialog_, &QDialog::finished, dialog_,
+            [dialog = dialog_.data(), &groups = store(), id = id_, before = before_,
+             panel = QPointer<GroupPanel>(this)](int result) {
+                QStringList added;
+                if (result == QDialog::Accepted)
+                    for (const QString& p : dialog->chosen()) {
+                        const QString path = normalizePath(p);
+                        if (!before.contains(path) && !added.contains(path))
+                            added << path;
+                    }
+                // The store announces an addition, which reloads an open panel.
+                if (!added.isEmpty())
+                    groups.add(id, added);
+                if (panel && panel->dialog_ == dialog)
+                    panel->dialogFinished(added);
+            });
     // Not modal: the panel and the dock stay usable while it is up.
     dialog_->setModal(false);
     dialog_->show();
@@ -258,20 +273,10 @@ void GroupPanel::dodge() {
     panel_->orderFrontRegardless();
 }
 
-void GroupPanel::dialogFinished(bool accepted) {
+void GroupPanel::dialogFinished(const QStringList& added) {
     cancelWork(dodgeTimer_);
     browser_.setDialogOpen(false);
     browser_.dock().setMenuOpen(false);
-    QStringList added;
-    if (accepted && dialog_)
-        for (const QString& p : dialog_->chosen()) {
-            const QString path = normalizePath(p);
-            if (!before_.contains(path) && !added.contains(path))
-                added << path;
-        }
-    // The store announces an addition, which reloads an open panel.
-    if (!added.isEmpty())
-        store().add(id_, added);
     if (browser_.group() != this)
         return;
     if (added.isEmpty())

@@ -66,7 +66,8 @@ private:
     void build();
     void renamed();
     void dodge();
-    void dialogFinished(bool accepted);
+    // The items the dialog added, already in the group.
+    void dialogFinished(const QStringList& added);
 
     BrowserPanel& browser_;
     const QString id_;

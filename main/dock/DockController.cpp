@@ -1,5 +1,7 @@
 #include "dock/DockController.h"
 
+#include "browser/FolderContents.h"
+#include "browser/RowIcons.h"
 #include "dock/DockControllerViewHost.h"
 #include "dock/DockMover.h"
 #include "dock/DockVisibility.h"
@@ -90,8 +92,15 @@ DockController::DockController(const Services& s, PartsFactory makeParts,
                           view_->setSearchText(QString());
                   },
               .inUse = [this] { return browser_->isAnyOpen() || searchActive(); }})),
-      viewHost_(std::make_unique<ViewHost>(*this)),
-      browserDock_(std::make_unique<BrowserDock>(*this)), browser_(makeBrowser(*browserDock_)) {}
+      ownIcons_(std::make_unique<RowIcons>(s.iconQueue,
+                                           [this] {
+                                               if (view_)
+                                                   view_->refreshIcons();
+                                           })),
+      toast_(s.toast), viewHost_(std::make_unique<ViewHost>(*this)),
+      browserDock_(std::make_unique<BrowserDock>(*this)), browser_(makeBrowser(*browserDock_)) {
+    mover_->onEdgeChanged = [this] { Q_EMIT edgeChanged(); };
+}
 
 DockController::~DockController() {
     // Nothing scheduled or hooked may reach the controller once it is gone.
@@ -100,6 +109,7 @@ DockController::~DockController() {
     for (int token : observers_)
         notes_.remove(token);
     visibility_.reset();
+    ownIcons_.reset();
     // The view may still reach its host while it goes.
     panel_.reset();
     desktop_.onPointer = nullptr;
@@ -213,6 +223,7 @@ void DockController::appActivated() {
 
 void DockController::volumesChanged() {
     iconCache_.clear();
+    ownIcons_->refreshOwn();
     store_.refreshPaths(true);
     reload(true);
     scheduleIndex(5);
@@ -451,10 +462,8 @@ void DockController::tileDraggedOut(const QString& entry, const QString& name) {
         undoWork_.reset();
         removal_.reset();
     });
-    if (!toast_)
-        toast_ = std::make_unique<Toast>(clock_);
-    toast_->show(QStringLiteral("Removed “%1” —").arg(name), undoSeconds,
-                 Toast::Action{QStringLiteral("Undo"), [this] { undoRemoval(); }});
+    toast_.show(QStringLiteral("Removed “%1” —").arg(name), undoSeconds,
+                Toast::Action{QStringLiteral("Undo"), [this] { undoRemoval(); }});
 }
 
 bool DockController::undoRemoval() {
@@ -462,7 +471,9 @@ bool DockController::undoRemoval() {
         return false;
     const std::unique_ptr<Removal> removal = std::move(removal_);
     cancelWork(undoWork_);
-    toast_->dismiss();
+    // Only the offer goes: a newer message in the toast stays.
+    if (toast_.text().endsWith(QStringLiteral("— Undo")))
+        toast_.dismiss();
     edit([&] {
         if (const std::optional<QString> id = GroupStore::id(removal->folder.path);
             id && removal->group)
@@ -474,6 +485,10 @@ bool DockController::undoRemoval() {
 
 bool DockController::fileManagerPermissionDenied() const {
     return finder_.permissionDenied();
+}
+
+QString DockController::fileManagerName() const {
+    return workspace_.fileManagerName();
 }
 
 bool DockController::searchActive() const {
@@ -629,6 +644,9 @@ QIcon DockController::icon(const QString& path, bool available) {
     // Missing items are not cached: they get their real icon once they are back.
     if (!available)
         return workspace_.icon(path, false);
+    if (const bool package = FolderContents::isPackageName(path.section(u'/', -1));
+        package || isFolder(path))
+        return ownIcons_->icon(path, !package);
     auto cached = iconCache_.find(path);
     if (cached == iconCache_.end())
         cached = iconCache_.emplace(path, workspace_.icon(path, true)).first;

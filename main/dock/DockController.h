@@ -29,6 +29,7 @@ class GroupStore;
 class HoverLabel;
 class NotificationCenter;
 class QMenu;
+class RowIcons;
 class QWidget;
 class SearchIndex;
 class SerialQueue;
@@ -76,6 +77,8 @@ public:
         virtual double fit(double maxLength) = 0;
         virtual void layoutItems(bool animated) = 0;
         virtual void edgeChanged() = 0;
+        // The tiles ask for their icons again: a custom icon arrived.
+        virtual void refreshIcons() = 0;
         virtual QString searchText() const = 0;
         virtual void setSearchText(const QString& text) = 0;
         virtual void focusSearchField() = 0;
@@ -110,6 +113,10 @@ public:
         SearchIndex& searchIndex;
         Workspace& workspace;
         FileActionsPort& fileActions;
+        // Folders' custom icons and bundles' own are looked up there, as for browser rows.
+        SerialQueue& iconQueue;
+        // The program's one toast, shared with the file actions and the application.
+        Toast& toast;
     };
 
     static constexpr double pollInterval = 1.5;
@@ -175,8 +182,8 @@ public:
     // it; false when there is nothing (any more) to put back.
     bool undoRemoval();
     static constexpr double undoSeconds = 5;
-    // The toast that offers the undo; absent until the first removal.
-    const Toast* toast() const { return toast_.get(); }
+    // The toast that offers the undo.
+    const Toast& toast() const { return toast_; }
 
     void searchChanged(const QString& text);
     void searchFocused();
@@ -187,7 +194,8 @@ public:
     void scheduleIndex(double seconds);
     // The kept items, then every group's items.
     QStringList searchRoots() const;
-    // A tile's icon; those of present items are cached by path.
+    // A tile's icon; those of present items are cached by path. A folder's custom icon and an
+    // application bundle's own come when looked up, meanwhile the plain one shows.
     QIcon icon(const QString& path, bool available);
 
     // Runs the grip drag from the press at `from` until the button is released: the dock
@@ -212,6 +220,8 @@ public:
     void setMenuOpen(bool on);
     // Whether the file manager refused to be asked about its windows.
     bool fileManagerPermissionDenied() const;
+    // The name of the application that opens folders; empty when none is set up.
+    QString fileManagerName() const;
     // Created on first use.
     HoverLabel& hoverLabel();
     BrowserPort& browser() { return *browser_; }
@@ -225,6 +235,8 @@ public:
 Q_SIGNALS:
     // The kept items or the groups changed (once per edit), or were read again from the file.
     void keptItemsChanged();
+    // The dock went to another edge: by the menu, the settings or the grip.
+    void edgeChanged();
 
 private:
     friend class DockTestPeer;
@@ -265,6 +277,7 @@ private:
     std::unique_ptr<DockMover> mover_;
     std::unique_ptr<DockVisibility> visibility_;
     std::map<QString, QIcon> iconCache_;
+    std::unique_ptr<RowIcons> ownIcons_;
     WorkRef pollTimer_;
     WorkRef searchWork_;
     WorkRef indexWork_;
@@ -277,7 +290,7 @@ private:
     // Tags of the dock's items as last read in the background.
     std::map<QString, std::vector<Tag>> tagCache_;
     std::unique_ptr<HoverLabel> hoverLabel_;
-    std::unique_ptr<Toast> toast_;
+    Toast& toast_;
     // What the last tile dragged out was, while it can be put back.
     struct Removal;
     std::unique_ptr<Removal> removal_;

@@ -21,6 +21,7 @@ public:
     DockEdge edge() const override { return c_.edge(); }
     Rect panelFrame() const override { return c_.panel_->frame(); }
     void relayout(bool animated) override { c_.relayout(animated); }
+    void reload() override { c_.reload(true); }
     void setInternalDragActive(bool active) override { c_.setInternalDragActive(active); }
     void dragEntered() override { c_.dragEntered(); }
     void dragExited() override { c_.dragExited(); }
@@ -74,6 +75,7 @@ public:
     void trackMove(Point from) override { c_.trackMove(from); }
     QIcon icon(const QString& path, bool available) override { return c_.icon(path, available); }
     void beep() override { c_.workspace_.beep(); }
+    QString fileManagerName() const override { return c_.workspace_.fileManagerName(); }
     void browserToggle(const QString& folder, const Rect& from) override {
         c_.browser().toggle(folder, from);
     }

@@ -2,6 +2,7 @@
 
 #include "dock/DockView.h"
 #include "dock/DockViewHost.h"
+#include "model/FileManagerTexts.h"
 #include "model/FolderStore.h"
 #include "model/Paths.h"
 #include "platform/Clock.h"
@@ -111,7 +112,8 @@ void DockItemView::refresh() {
     QString label = name_;
     if (!isSeparator()) {
         if (entry_.open)
-            label += QStringLiteral(" (open in Finder)");
+            label += u' ' + FileManagerTexts::text(FileManagerTexts::Id::openMark,
+                                                   host().fileManagerName());
         if (!entry_.pinned)
             label += QStringLiteral(" (not kept)");
     }
@@ -393,7 +395,11 @@ void DockItemView::click(Qt::KeyboardModifiers modifiers) {
         h.fileActionsReveal(path);
     else if (!entry_.available)
         h.beep();
-    else if (entry_.isFolder)
+    // Deleted since the dock last looked: a preview or a column of nothing would follow.
+    else if (!exists(path)) {
+        h.beep();
+        h.reload();
+    } else if (entry_.isFolder)
         h.browserToggle(path, from);
     else if (isApp(path))
         h.fileActionsOpen(path);

@@ -50,14 +50,20 @@ void DockMover::setEdge(DockEdge e) {
     settings.setEdge(e);
     settings.setAlong(0.5);
     anchorStart_.reset();
+    edgeChanged();
+}
+
+void DockMover::edgeChanged() {
     view_->edgeChanged();
+    if (onEdgeChanged)
+        onEdgeChanged();
 }
 
 void DockMover::loadSettings() {
     const Settings settings(defaults_);
     if (settings.edge() != edge_) {
         edge_ = settings.edge();
-        view_->edgeChanged();
+        edgeChanged();
     }
     along_ = settings.along();
 }
@@ -106,7 +112,7 @@ std::optional<ScreenInfo> DockMover::moveStep(Point p, const std::optional<Scree
     const DockEdge e = DockPlacement::nearestEdge(p, v);
     if (e != edge_) {
         edge_ = e;
-        view_->edgeChanged();
+        edgeChanged();
     }
     const bool vertical = DockEdges::vertical(e);
     const double length =

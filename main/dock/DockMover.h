@@ -55,11 +55,15 @@ public:
     bool track(Point from, const Step& step,
                const std::function<std::optional<ScreenInfo>()>& current);
 
+    // After the view was told the edge changed, by whichever way it changed.
+    std::function<void()> onEdgeChanged;
+
 private:
     friend class DockTestPeer;
 
     // Follows the pointer at `p`; gives the screen the dock is now on.
     std::optional<ScreenInfo> moveStep(Point p, const std::optional<ScreenInfo>& current);
+    void edgeChanged();
 
     Defaults& defaults_;
     Clock& clock_;

@@ -23,6 +23,7 @@ public:
     double fit(double maxLength) override { return view_.fit(maxLength); }
     void layoutItems(bool animated) override { view_.layoutItems(animated); }
     void edgeChanged() override { view_.edgeChanged(); }
+    void refreshIcons() override { view_.refreshIcons(); }
     QString searchText() const override { return view_.searchText(); }
     void setSearchText(const QString& text) override { view_.setSearchText(text); }
     void focusSearchField() override { view_.searchField()->setFocus(Qt::OtherFocusReason); }

@@ -191,6 +191,11 @@ void DockView::edgeChanged() {
     }
 }
 
+void DockView::refreshIcons() {
+    for (const auto& [key, t] : tiles_)
+        t->refresh();
+}
+
 std::optional<Rect> DockView::screenRect(const QString& keptPath) const {
     const DockItemView* t = tile(QStringLiteral("k:") + keptPath);
     return t ? t->screenRect() : std::nullopt;

@@ -66,6 +66,8 @@ public:
     void layoutItems(bool animated);
     // Tiles then lay out afresh instead of sliding from where the old edge had them.
     void edgeChanged();
+    // Every tile takes its icon again.
+    void refreshIcons();
     std::optional<Rect> screenRect(const QString& keptPath) const;
 
     // Called by a tile when a drag of it starts and ends (end point in global coordinates).

@@ -27,6 +27,8 @@ public:
     virtual Rect panelFrame() const = 0;
     // Sizes the dock with the view's fit and then lays the view out.
     virtual void relayout(bool animated) = 0;
+    // Builds the tiles again from what is kept and what is on disk now.
+    virtual void reload() = 0;
 
     virtual void setInternalDragActive(bool active) = 0;
     virtual void dragEntered() = 0;
@@ -81,6 +83,8 @@ public:
     virtual void trackMove(Point from) = 0;
     virtual QIcon icon(const QString& path, bool available) = 0;
     virtual void beep() = 0;
+    // The name of the application that opens folders; empty when none is set up.
+    virtual QString fileManagerName() const = 0;
     // Shows the hover label for `owner`, pointing at `iconRect` (owner coordinates), beside
     // the dock panel on the dock's edge.
     virtual void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,

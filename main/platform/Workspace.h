@@ -41,6 +41,9 @@ public:
     // The applications that can open the file, its default one first, each once.
     virtual std::vector<App> appsFor(const QString& path) const = 0;
     virtual std::optional<App> defaultApp(const QString& path) const = 0;
+    // The name of the application that opens folders ("Files", "Dolphin"); empty when none
+    // is set up.
+    virtual QString fileManagerName() const = 0;
     // The installed application with this desktop-entry id, given with or without ".desktop".
     virtual std::optional<App> app(const QString& id) const = 0;
     // The application that opens URLs of the scheme ("mailto"), when one is set up.

@@ -44,6 +44,30 @@ class AppTest(SessionTestCase):
         # Switched off in the desktop's startup settings: it stays so.
         self.assertIn("\nX-GNOME-Autostart-enabled=false\n", entry)
 
+    def test_an_entry_switched_off_elsewhere_stays_off_and_the_settings_follow_it(self):
+        # No settings file: a first launch, with an entry the desktop's startup settings
+        # switched off.
+        os.makedirs(os.path.dirname(self.s.autostart_path))
+        entry = ("[Desktop Entry]\nType=Application\nName=Tenvo Dock\n"
+                 f"Exec={os.path.realpath(BIN)}\nHidden=true\n")
+        with open(self.s.autostart_path, "w") as f:
+            f.write(entry)
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.send_signal("settings")
+        self.s.wait_log(proc, "settings window: start at login off")
+        with open(self.s.autostart_path) as f:
+            self.assertEqual(f.read(), entry, "never rewritten on its own")
+        self.assertIs(self.s.defaults().get("startAtLogin"), False)
+        # Switched on elsewhere while the window is open, as a desktop writes it: a new file.
+        tmp = self.s.autostart_path + ".new"
+        with open(tmp, "w") as f:
+            f.write(entry.replace("Hidden=true", "X-GNOME-Autostart-enabled=true"))
+        os.replace(tmp, self.s.autostart_path)
+        self.s.wait_log(proc, "settings window: start at login on")
+        window = self.s.windows("^Tenvo Dock Settings$")[0]
+        self.s.screenshot("settings-login-followed", self.s.settled(window))
+
     def test_a_second_launch_reopens_the_first_and_exits_0(self):
         first = self.s.launch()
         self.s.wait_ready(first)

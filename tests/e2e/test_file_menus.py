@@ -77,6 +77,21 @@ class FileMenusTest(SessionTestCase):
             f.write(text)
         return path
 
+    def test_the_menus_name_the_file_manager_set_up_for_folders(self):
+        (docs,) = self.s.mkdirs("Documents")
+        apps = os.path.join(self.s.env["XDG_DATA_DIRS"], "applications")
+        with open(os.path.join(apps, "dolphin.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Dolphin\nExec=true %U\n"
+                    "MimeType=inode/directory;\n")
+        with open(os.path.join(self.s.config, "mimeapps.list"), "a") as f:
+            f.write("inode/directory=dolphin.desktop\n")
+        self.launch_with([docs])
+        menu = self.right_click(self.tile_point(0))
+        self.s.wait_log(self.proc, "file menu: Open in Dolphin | ")
+        self.s.screenshot("file-menu-file-manager-name")
+        self.s.xdotool("key", "Escape")
+        wait_until(lambda: menu not in self.visible_menus(), 10, what="the menu to close")
+
     def test_copy_path_on_a_kept_file_tile_puts_the_path_on_the_clipboard(self):
         # No application opens PDF files here, so the menu has no Open With.
         path = self.make_file("notes and $(ideas).pdf", "%PDF-1.4\n")

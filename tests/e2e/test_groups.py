@@ -1,6 +1,7 @@
 """Groups: a group tile opens its panel beside the dock, files dropped on it join the group,
-"New Group" opens a new group's panel with its name ready to type, and stored groups the
-program cannot read are kept as they were written."""
+"New Group" opens a new group's panel with its name ready to type, what the add dialog takes
+joins the group also after the panel closed, and stored groups the program cannot read are
+kept as they were written."""
 
 import json
 import os
@@ -69,6 +70,28 @@ class GroupsTest(SessionTestCase):
         # Two items and "Add" still fit in one row.
         self.assertEqual(self.s.geometry(window)[2:], (286, 154))
         self.s.screenshot("group-panel-after-drop")
+
+    def test_what_the_add_dialog_takes_joins_the_group_after_the_panel_closed(self):
+        notes = os.path.join(self.s.home, "notes.txt")
+        report = os.path.join(self.s.home, "report.pdf")
+        for f in (notes, report):
+            open(f, "w").close()
+        _, (x, y, w, _) = self.launch_with_group([notes])
+        self.s.open_menu_at(x + w // 2, y + TILE_START + TILE_LEN + 37)
+        self.s.xdotool("key", "Down", "Down", "Down", "Return")  # Add Items…
+        dialog = wait_until(lambda: self.s.windows("^Choose apps, folders or files"), 10,
+                            what="the add dialog")[0]
+        self.assertTrue(self.s.windows("^Tenvo Group: Work$"))
+        # Typing in the dock's search closes the panel.
+        self.assertEqual(self.s.command("search", "notes").returncode, 0)
+        wait_until(lambda: not self.s.windows("^Tenvo Group: Work$"), 10,
+                   what="the panel to close")
+        self.assertEqual(self.s.windows("^Choose apps, folders or files"), [dialog])
+        self.s.xdotool("windowfocus", "--sync", dialog)
+        self.s.xdotool("type", "--delay", "20", report)
+        self.s.xdotool("key", "Return")
+        wait_until(lambda: self.groups().get(GROUP_ID, {}).get("items") == [notes, report], 10,
+                   what="the chosen file in the stored group")
 
     def plate(self, frame):
         """The colour of the panel's plate, left of its title."""

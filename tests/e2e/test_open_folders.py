@@ -1,5 +1,6 @@
 """Folders open in the file manager: kept ones are marked, folders inside kept ones mark
-their parent, others follow the divider; a refusal brings the permission rows."""
+their parent, others follow the divider; a refusal brings the permission rows, which open the
+settings window with its note on file managers."""
 
 import json
 import os
@@ -68,3 +69,8 @@ class OpenFoldersTest(SessionTestCase):
         menu = self.s.open_dock_menu()
         self.s.screenshot("open-folders-refused-menu")
         self.assertGreater(self.s.geometry(menu)[3], normal)
+        # From the bottom: Quit, About, Settings…, then the permission row.
+        self.s.xdotool("key", "Up", "Up", "Up", "Up", "Return")
+        window = wait_until(lambda: self.s.windows("^Tenvo Dock Settings$"), 10,
+                            what="the settings window")[0]
+        self.s.screenshot("open-folders-refused-settings", self.s.settled(window))

@@ -1,7 +1,8 @@
-"""Tiles of the dock: dragged out to be removed, dropped on each other to make a group, and
-the hover label beside them."""
+"""Tiles of the dock: dragged out to be removed, dropped on each other to make a group, the
+hover label beside them, and a click on a tile whose file was deleted meanwhile."""
 
 import json
+import os
 import re
 
 from harness import SessionTestCase, wait_until
@@ -141,3 +142,17 @@ class TilesTest(SessionTestCase):
         self.s.screenshot("tiles-hover-label")
         self.s.xdotool("mousemove", "--sync", 700, 500)
         wait_until(lambda: not self.s.windows("^Tenvo Dock Label$"), 10, what="the label to go")
+
+    def test_a_click_on_a_tile_whose_file_was_deleted_greys_it_and_opens_nothing(self):
+        (docs,) = self.s.mkdirs("Documents")
+        report = os.path.join(docs, "report.txt")
+        with open(report, "w") as f:
+            f.write("draft\n")
+        proc = self.launch_with([report])
+        self.s.wait_log(proc, f"entries: {report} []")
+        os.remove(report)
+        self.s.xdotool("mousemove", "--sync", *self.tile_point(0))
+        self.s.xdotool("click", "1")
+        self.s.wait_log(proc, f"entries: {report} [unavailable]")
+        self.s.screenshot("tiles-deleted-file-greyed", self.frame)
+        self.assertNotIn(f"preview: {report}", self.s.log(proc))

@@ -1,4 +1,5 @@
-"""The tray icon in a system tray on a light panel, as on a plain window manager."""
+"""The tray icon in a system tray on a light and a dark panel, as on a plain window manager;
+the icon comes into a tray that starts after the dock, and into the next one."""
 
 import subprocess
 
@@ -35,6 +36,33 @@ class TrayTest(SessionTestCase):
                             "8", "rgb:-"], env=self.s.env, capture_output=True, check=True)
         data = r.stdout
         return [tuple(data[i:i + 3]) for i in range(0, len(data), 3)]
+
+    def icon_pixels(self, window, background):
+        """The tray's pixels that stand out from its background, once there are enough."""
+        pixels = self.tray_pixels(window)
+        x, y, w, h = self.s.geometry(window)
+        standing = [(i % w, p) for i, p in enumerate(pixels) if contrast(p, background) >= 3]
+        return standing if len(standing) >= 40 else None
+
+    def test_the_tray_icon_comes_into_trays_started_after_the_dock_drawn_on_its_edge(self):
+        self.s.write_defaults({"didFirstLaunch": True, "edge": "left"})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        background = (0xee, 0xee, 0xee)
+        for round_ in ("first tray", "next tray"):
+            with self.subTest(round_):
+                tray, window = self.start_tray("0xeeeeee")
+                standing = wait_until(lambda: self.icon_pixels(window, background), 20,
+                                      what=f"the tray icon in the {round_}")
+                self.s.screenshot(f"tray-after-dock-{round_.replace(' ', '-')}")
+                # The dock's bar on the left of the window drawn in the icon: the dark
+                # pixels lean left.
+                dark = [x for x, p in standing if max(p) < 90]
+                xs = [x for x, _ in standing]
+                self.assertLess(sum(dark) / len(dark), (min(xs) + max(xs)) / 2)
+                tray.terminate()
+                tray.wait(15)
+        self.assertIsNone(proc.poll())
 
     def test_the_tray_icon_stands_out_on_a_light_and_a_dark_panel(self):
         self.s.write_defaults({"didFirstLaunch": True})

@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/linux/GioWorkspace.h"
 #include "tags/Tags.h"
+#include "tags/Toast.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +40,8 @@ protected:
     ManualQueue bookmarkQueue;
     FolderStore store{defaults, clock, bookmarkQueue};
     Tags tags{defaults, notes, [] {}};
-    FileActions actions{{workspace, store, tags, clock}};
+    Toast toast{clock};
+    FileActions actions{{workspace, store, tags, clock, toast}};
 };
 
 TEST_F(OpenWithTest, TheDefaultComesFirstThenASeparatorAndAtMostFifteen) {

@@ -18,6 +18,7 @@
 #include "platform/NotificationCenter.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
+#include "tags/Toast.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -35,6 +36,7 @@ struct DockRig {
     NotificationCenter notes;
     Defaults defaults{&notes};
     ManualClock clock;
+    Toast toast{clock};
     FakeDesktop desktop;
     ManualQueue bookmarkQueue;
     FolderStore store{defaults, clock, bookmarkQueue};
@@ -46,6 +48,8 @@ struct DockRig {
     FakeFileActions fileActions;
     Tags tags{defaults, notes, [this] { workspace.beep(); }};
     ManualQueue tagQueue;
+    // The custom icons of folders and bundles are looked up there.
+    ManualQueue iconQueue;
     ManualQueue indexQueue;
     ManualQueue searchQueue;
     // The index's cache file lives here, never in the user's cache.

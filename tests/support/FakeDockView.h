@@ -20,6 +20,7 @@ public:
         lastLayoutAnimated_ = animated;
     }
     void edgeChanged() override { ++edgeChanges_; }
+    void refreshIcons() override { ++iconRefreshes_; }
     QString searchText() const override { return searchText_; }
     void setSearchText(const QString& text) override { searchText_ = text; }
     void focusSearchField() override { ++searchFocusCount_; }
@@ -37,6 +38,7 @@ public:
     int updates() const { return updates_; }
     bool lastLayoutAnimated() const { return lastLayoutAnimated_; }
     int edgeChanges() const { return edgeChanges_; }
+    int iconRefreshes() const { return iconRefreshes_; }
     int searchFocusCount() const { return searchFocusCount_; }
     void setSearchFieldRect(const Rect& r) { searchFieldRect_ = r; }
     void setTileRect(const QString& entry, const Rect& r) { tileRects_[entry] = r; }
@@ -49,6 +51,7 @@ private:
     int updates_ = 0;
     bool lastLayoutAnimated_ = false;
     int edgeChanges_ = 0;
+    int iconRefreshes_ = 0;
     int searchFocusCount_ = 0;
     Rect searchFieldRect_;
     std::map<QString, Rect> tileRects_;

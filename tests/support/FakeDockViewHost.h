@@ -30,6 +30,7 @@ struct FakeDockViewHost : DockViewHost {
     DockEdge edge() const override { return dockEdge; }
     Rect panelFrame() const override { return panel; }
     void relayout(bool animated) override;
+    void reload() override { calls << QStringLiteral("reload"); }
     void setInternalDragActive(bool active) override { dragActive = active; }
     void dragEntered() override { ++entered; }
     void dragExited() override { ++exited; }
@@ -64,6 +65,7 @@ struct FakeDockViewHost : DockViewHost {
     // A plain square of the path's colour in `iconColors`, red when it has none.
     QIcon icon(const QString& path, bool available) override;
     void beep() override { calls << QStringLiteral("beep"); }
+    QString fileManagerName() const override { return QStringLiteral("Files"); }
     void hoverLabelShow(const QString& name, const QString& detail, const QWidget* owner,
                         const QRectF& iconRect) override;
     void browserCloseAll() override { calls << QStringLiteral("closeAll"); }

@@ -15,6 +15,7 @@ public:
     void reveal(const QStringList& paths) override { calls << "reveal " + paths.join(' '); }
     std::vector<App> appsFor(const QString& path) const override;
     std::optional<App> defaultApp(const QString& path) const override;
+    QString fileManagerName() const override { return fileManager; }
     std::optional<App> app(const QString& id) const override;
     std::optional<App> schemeHandler(const QString& scheme) const override;
     void launch(const QString& app) override { calls << "launch " + app; }
@@ -39,6 +40,8 @@ public:
     // The applications for a path, default first.
     std::map<QString, std::vector<App>> apps;
     std::map<QString, QString> kinds;
+    // The application that opens folders; none when empty.
+    QString fileManager = QStringLiteral("Files");
     // Installed applications by desktop-entry id, and scheme handlers by scheme.
     std::map<QString, App> installed;
     std::map<QString, App> handlers;

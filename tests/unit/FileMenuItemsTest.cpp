@@ -24,10 +24,10 @@ TEST(FileMenuItemsTest, OneItemMenuFollowsKindPresenceAndKeeping) {
         FileMenuItems::One one;
         QString expected;
     } cases[] = {
-        {{"/d", true, true, true, true, false, true},
-         "Open in Finder | Close | Show in Enclosing Folder | Copy Path | Share | Tags"},
+        {{"/d", true, true, true, true, false, true, "Dolphin"},
+         "Open in Dolphin | Close | Show in Enclosing Folder | Copy Path | Share | Tags"},
         {{"/d", true, false, true, false, false, true},
-         "Open in Finder | Show in Enclosing Folder | Copy Path | Share | Tags | - | Keep in "
+         "Open in File Manager | Show in Enclosing Folder | Copy Path | Share | Tags | - | Keep in "
          "Dock"},
         {{"/f.pdf", false, true, true, false, true, true},
          "Open | Open With | Quick Look (full screen) | Show in Enclosing Folder | Copy Path | "
@@ -40,7 +40,7 @@ TEST(FileMenuItemsTest, OneItemMenuFollowsKindPresenceAndKeeping) {
          "[Open] | [Open With] | [Quick Look (full screen)] | [Show in Enclosing Folder] | [Copy "
          "Path] | - | [Keep in Dock]"},
         {{"/gone", true, true, false, true, false, true},
-         "[Open in Finder] | [Close] | [Show in Enclosing Folder] | [Copy Path]"},
+         "[Open in File Manager] | [Close] | [Show in Enclosing Folder] | [Copy Path]"},
     };
     for (const auto& c : cases) {
         const auto items = FileMenuItems::forOne(c.one);
@@ -66,8 +66,8 @@ TEST(FileMenuItemsTest, ManyItemsMenuCountsWhatItWouldKeep) {
         {{"/k/a", "/k/b", "/x/c.txt"}, "", {}},
     };
     for (const auto& c : cases) {
-        const auto items = FileMenuItems::forMany({three, c.kept, {"/x/c.txt"}, true});
-        QString expected = "Open 3 Items | Quick Look (full screen) | Show in Finder | Copy "
+        const auto items = FileMenuItems::forMany({three, c.kept, {"/x/c.txt"}, true, "Files"});
+        QString expected = "Open 3 Items | Quick Look (full screen) | Show in Files | Copy "
                            "Paths | Share 3 Items | Tags";
         if (!c.keepTitle.isEmpty())
             expected += " | - | " + c.keepTitle;

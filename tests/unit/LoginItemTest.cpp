@@ -134,6 +134,38 @@ TEST_F(LoginItemTest, AnEntrySwitchedOffInItIsNotEnabledAndStaysOff) {
     }
 }
 
+TEST_F(LoginItemTest, TheFirstLaunchSwitchesOnOnlyWithoutAnEntry) {
+    LoginItem item(d, entry(), "/bin/tenvo-dock");
+    item.firstLaunch();
+    EXPECT_TRUE(item.enabled());
+    EXPECT_TRUE(d.boolForKey("startAtLogin"));
+
+    for (const QByteArray key : {"Hidden=true\n", "X-GNOME-Autostart-enabled=false\n"}) {
+        Defaults fresh;
+        const QByteArray text = "[Desktop Entry]\nType=Application\nExec=/bin/tenvo-dock\n" + key;
+        QFile f(entry());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        LoginItem again(fresh, entry(), "/bin/tenvo-dock");
+        again.firstLaunch();
+        EXPECT_FALSE(again.enabled()) << key.constData();
+        EXPECT_EQ(entryText(), text) << "never rewritten on its own";
+        EXPECT_FALSE(again.wanted()) << "what the entry says is the wish";
+    }
+}
+
+TEST_F(LoginItemTest, TheWatchedPathsAreTheEntryAndTheNearestFolderThere) {
+    LoginItem item(d, entry(), "/bin/tenvo-dock");
+    EXPECT_EQ(item.watchPaths(), QStringList{dir.path()});
+    QDir().mkpath(dir.filePath("autostart"));
+    EXPECT_EQ(item.watchPaths(), QStringList{dir.filePath("autostart")});
+    item.set(true);
+    EXPECT_EQ(item.watchPaths(), QStringList({entry(), dir.filePath("autostart")}));
+    LoginItem nowhere(d, "/nonexistent/a/b/entry.desktop", "/bin/tenvo-dock");
+    EXPECT_TRUE(nowhere.watchPaths().isEmpty());
+}
+
 TEST_F(LoginItemTest, AnEntryWhoseProgramIsGoneIsPointedAtThisProgramKeepingTheRest) {
     struct Case {
         QByteArray exec;

@@ -1,8 +1,10 @@
 #include "browser/AddItemsDialog.h"
 #include "ScopedEnv.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -29,6 +31,21 @@ TEST_F(AddItemsDialogTest, AcceptTakesTheFolderSelectedInTheList) {
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.chosen(), QStringList{folder()});
+}
+
+TEST_F(AddItemsDialogTest, TheButtonSaysAddToDockAlsoWithAFolderSelected) {
+    auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(box, nullptr);
+    QPushButton* button = box->button(QDialogButtonBox::Open);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Add to Dock");
+    dialog.selectFile(folder());
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{folder()});
+    EXPECT_EQ(button->text(), "Add to Dock");
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText("Projects");
+    EXPECT_EQ(button->text(), "Add to Dock");
 }
 
 TEST_F(AddItemsDialogTest, ReturnAfterAFullPathTypedInTheNameFieldTakesThatFolder) {

@@ -4,6 +4,9 @@
 #include "app/AppDelegate.h"
 #include "app/LoginItem.h"
 #include "model/Settings.h"
+#include "tags/Toast.h"
+
+#include <QApplication>
 
 #include <QActionGroup>
 #include <QImage>
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -40,7 +44,7 @@ protected:
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         fileManager.running = true;
         auto dock = makeController(300);
-        app = std::make_unique<AppDelegate>(AppDelegate::Services{defaults, clock, login},
+        app = std::make_unique<AppDelegate>(AppDelegate::Services{defaults, clock, login, toast},
                                             std::move(dock));
         app->applicationDidFinishLaunching();
     }
@@ -78,7 +82,7 @@ TEST_F(AppDelegateTest, MenuHasItsRowsInOrder) {
         {"---", "", false, false},
         {"Position on Screen", "", false, false},
         {"Auto-hide (show at the right edge)", "", true, true},
-        {"Show Open Finder Folders", "", true, true},
+        {"Show Folders Open in Files", "", true, true},
         {"---", "", false, false},
         {"Start at Login", "", true, true}, // switched on by the first launch
         {"---", "", false, false},
@@ -136,7 +140,7 @@ TEST_F(AppDelegateTest, StatesFollowTheSettingsAndTheDocksEdge) {
 
 TEST_F(AppDelegateTest, PermissionRowsOnlyAfterTheFileManagerRefused) {
     QMenu menu;
-    const QString allow = "Allow Control of Finder\u2026 (for the open-folder dots)";
+    const QString allow = "Allow Control of Files\u2026 (for the open-folder dots)";
     EXPECT_EQ(action(menu, allow), nullptr);
 
     fileManager.answer = {FileManagerBridge::notPermitted, {}};
@@ -149,6 +153,67 @@ TEST_F(AppDelegateTest, PermissionRowsOnlyAfterTheFileManagerRefused) {
     EXPECT_EQ(got[12].title, allow);
     EXPECT_EQ(got[13].title, "---");
     EXPECT_EQ(got[14].title, "Settings\u2026");
+
+    // It opens the settings window, where the note says which file managers answer.
+    int settingsShown = 0;
+    app->showSettingsWindow = [&] { ++settingsShown; };
+    action(menu, allow)->trigger();
+    EXPECT_EQ(settingsShown, 1);
+}
+
+TEST_F(AppDelegateTest, TheFileManagerIsCalledByItsNameElseFileManager) {
+    QMenu menu;
+    workspace.fileManager = "Dolphin";
+    EXPECT_NE(action(menu, "Show Folders Open in Dolphin"), nullptr);
+    workspace.fileManager.clear();
+    EXPECT_NE(action(menu, "Show Folders Open in File Manager"), nullptr);
+    const std::unique_ptr<QMessageBox> box = AppDelegate::aboutBox("Thunar");
+    EXPECT_TRUE(box->informativeText().contains("folders open in Thunar are highlighted"));
+    EXPECT_FALSE(box->informativeText().contains("Finder"));
+}
+
+TEST_F(AppDelegateTest, TheTrayIconDrawsTheDockOnItsEdge) {
+    // Where the dark bar of the icon lies: the share of dark pixels in each outer band.
+    auto darkIn = [](const QImage& image, const QRect& band) {
+        int dark = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                dark += c.alpha() > 200 && c.lightness() < 80;
+            }
+        return double(dark) / (band.width() * band.height());
+    };
+    // The middle of each side of the window, away from the other sides' bars.
+    const QRect left(12, 28, 8, 8), right(45, 28, 8, 8), top(28, 14, 8, 8), bottom(28, 43, 8, 8);
+    const struct {
+        QString edge;
+        QRect bar;
+    } cases[] = {{"left", left}, {"right", right}, {"top", top}, {"bottom", bottom}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge.toStdString());
+        app->setPosition(c.edge);
+        const QImage image = app->statusItem().icon().pixmap(64, 64).toImage();
+        for (const QRect& band : {left, right, top, bottom})
+            if (band == c.bar)
+                EXPECT_GT(darkIn(image, band), 0.9);
+            else
+                EXPECT_LT(darkIn(image, band), 0.1);
+    }
+}
+
+TEST_F(AppDelegateTest, OneToastForTheNoticesTheDockAndTheFileActions) {
+    store.append({"/tmp/kept"});
+    app->dock().tileDraggedOut("/tmp/kept", "kept");
+    app->notice("Cannot save the settings");
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        shown += qobject_cast<Toast*>(w) && w->isVisible();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(app->toast().text(), "Cannot save the settings");
+    EXPECT_EQ(&app->toast(), &app->dock().toast());
+    // Putting the tile back leaves the newer message.
+    EXPECT_TRUE(app->dock().undoRemoval());
+    EXPECT_TRUE(app->toast().isVisible());
 }
 
 TEST_F(AppDelegateTest, TheTrayIconReadsOnLightAndDarkPanels) {
@@ -164,7 +229,7 @@ TEST_F(AppDelegateTest, TheTrayIconReadsOnLightAndDarkPanels) {
 }
 
 TEST_F(AppDelegateTest, TheAboutBoxTextIsReadable) {
-    const std::unique_ptr<QMessageBox> box = AppDelegate::aboutBox();
+    const std::unique_ptr<QMessageBox> box = AppDelegate::aboutBox("Files");
     box->show();
     for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
         SCOPED_TRACE(name);

@@ -6,8 +6,11 @@
 #include "dock/HoverLabel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <tuple>
 
 namespace {
 
@@ -258,9 +261,10 @@ TEST_F(Index, BurstsOfChangesRebuildOnceAfterTheLast) {
 TEST_F(DockControllerHubTest, VolumeChangesEmptyTheIconCacheAndFindMovedItems) {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("before");
+    QFile(dir.filePath("note.txt")).open(QIODevice::WriteOnly);
     store.append({dir.filePath("before")});
     start();
-    controller->viewHost().icon(dir.filePath("before"), true);
+    controller->viewHost().icon(dir.filePath("note.txt"), true);
     controller->viewHost().icon(dir.filePath("missing.pdf"), false);
     EXPECT_EQ(DockTestPeer::iconCache(*controller).size(), 1u) << "missing items are not cached";
 
@@ -270,6 +274,36 @@ TEST_F(DockControllerHubTest, VolumeChangesEmptyTheIconCacheAndFindMovedItems) {
     EXPECT_TRUE(DockTestPeer::iconCache(*controller).empty());
     ASSERT_EQ(view->entries().size(), 1u);
     EXPECT_EQ(view->entries()[0].path, dir.filePath("after"));
+}
+
+TEST_F(DockControllerHubTest, TilesShowAFoldersCustomIconAndABundlesOwnOnceLookedUp) {
+    QTemporaryDir dir;
+    const QString music = dir.filePath("Music"), app = dir.filePath("Tool.app");
+    for (const auto& [folder, picture, colour] :
+         {std::tuple{music, QString("cover.png"), QColor(Qt::red)},
+          std::tuple{app, QString("icon.png"), QColor(Qt::blue)}}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(folder + "/" + picture, "PNG"));
+    }
+    QFile directory(music + "/.directory");
+    ASSERT_TRUE(directory.open(QIODevice::WriteOnly));
+    directory.write("[Desktop Entry]\nIcon=./cover.png\n");
+    directory.close();
+    store.append({music, app});
+    start();
+    auto middle = [this](const QString& path) {
+        return controller->viewHost().icon(path, true).pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    // Nothing is read for them on the main thread: the plain icons first.
+    EXPECT_NE(middle(music), QColor(Qt::red));
+    EXPECT_NE(middle(app), QColor(Qt::blue));
+    const int refreshes = view->iconRefreshes();
+    iconQueue.drain();
+    EXPECT_GT(view->iconRefreshes(), refreshes) << "the tiles take their icons again";
+    EXPECT_EQ(middle(music), QColor(Qt::red));
+    EXPECT_EQ(middle(app), QColor(Qt::blue));
 }
 
 TEST_F(DockControllerHubTest, TagWritesReloadTheDockAndReachTheBrowser) {

@@ -126,8 +126,8 @@ TEST_F(DockEditsTest, ATileDraggedOutComesBackAsItWasByTheToastsUndo) {
         expectOneWriteAndOneRebuild();
         EXPECT_FALSE(store.paths().contains(c.entry));
         EXPECT_EQ(groups.group(g).has_value(), c.entry != "group:" + g);
-        const Toast* toast = controller->toast();
-        ASSERT_TRUE(toast && toast->isVisible());
+        const Toast* toast = &controller->toast();
+        ASSERT_TRUE(toast->isVisible());
         EXPECT_EQ(toast->text(), "Removed “" + c.name + "” — Undo");
 
         writes = 0;
@@ -145,7 +145,7 @@ TEST_F(DockEditsTest, ATileDraggedOutComesBackAsItWasByTheToastsUndo) {
 TEST_F(DockEditsTest, CtrlZPutsBackTheLastTileDraggedOutForFiveSeconds) {
     host().tileDraggedOut(a, "a");
     host().tileDraggedOut(b, "b");
-    EXPECT_EQ(controller->toast()->text(), "Removed “b” — Undo");
+    EXPECT_EQ(controller->toast().text(), "Removed “b” — Undo");
     clock.advance(4.9);
     EXPECT_TRUE(host().undoRemoval());
     EXPECT_EQ(store.paths(), QStringList({b, "group:" + g})) << "only the last one";
@@ -154,7 +154,7 @@ TEST_F(DockEditsTest, CtrlZPutsBackTheLastTileDraggedOutForFiveSeconds) {
     clock.advance(5);
     EXPECT_FALSE(host().undoRemoval());
     EXPECT_EQ(store.paths(), QStringList({"group:" + g}));
-    const Toast* toast = controller->toast();
+    const Toast* toast = &controller->toast();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !toast->isVisible(); }, 2000)) << "fades out";
 }
 

@@ -450,6 +450,11 @@ TEST_F(DockItemViewTest, ClicksGoToTheMatchingAction) {
         {"file", doc, false, true, Qt::NoModifier, "preview " + doc},
         {"application", app, false, true, Qt::NoModifier, "open " + app},
         {"unavailable", tmp.filePath("gone"), true, false, Qt::NoModifier, "beep"},
+        // Shown as there, deleted since: checked at the click, greyed by the rebuild.
+        {"file deleted since", tmp.filePath("deleted.txt"), false, true, Qt::NoModifier,
+         "beep; reload"},
+        {"folder deleted since", tmp.filePath("deleted"), true, true, Qt::NoModifier,
+         "beep; reload"},
         {"ctrl on unavailable", tmp.filePath("gone"), true, false, Qt::ControlModifier,
          "reveal " + tmp.filePath("gone")},
         {"group", "group:g", false, true, Qt::NoModifier, "group g"},
@@ -469,7 +474,7 @@ TEST_F(DockItemViewTest, ClicksGoToTheMatchingAction) {
         QStringList calls = host.calls;
         for (const QString& g : host.toggledGroups)
             calls << "group " + g;
-        EXPECT_EQ(calls, c.call.isEmpty() ? QStringList() : QStringList{c.call});
+        EXPECT_EQ(calls.join("; "), c.call);
         const bool separator = c.path.startsWith("separator:");
         EXPECT_EQ(tile->hovering(), separator);
         EXPECT_EQ(host.hoverHidden,
@@ -626,10 +631,10 @@ TEST_F(DockItemViewTest, AccessibleNames) {
     const QString doc = file("doc.txt");
     DockEntry open = entry(doc);
     open.open = true;
-    EXPECT_EQ(show(open)->accessibleName(), "doc.txt (open in Finder)");
+    EXPECT_EQ(show(open)->accessibleName(), "doc.txt (open in Files)");
     DockEntry openOnly = entry(doc, false);
     openOnly.open = true;
-    EXPECT_EQ(show(openOnly)->accessibleName(), "doc.txt (open in Finder) (not kept)");
+    EXPECT_EQ(show(openOnly)->accessibleName(), "doc.txt (open in Files) (not kept)");
     EXPECT_EQ(show(entry("separator:AB"))->accessibleName(), "Separator");
 }
 

@@ -45,7 +45,7 @@ protected:
     QTemporaryDir tmp;
     QString file, folder;
     int left = 0;
-    FileActions actions{{workspace, store, tags, clock}};
+    FileActions actions{{workspace, store, tags, clock, toast}};
 };
 
 TEST_F(FileActionsTest, OpenAMissingPathOnlyBeeps) {
@@ -184,7 +184,7 @@ TEST_F(FileActionsTest, CloseIsOfferedOnlyForAFolderTheFileManagerShows) {
     actions.isOpenInFinder = [this](const QString& p) { return p == folder; };
     actions.closeInFinder = [&closed](const QString& p) { closed << p; };
     const auto open = actions.menu(folder, true, true, nullptr);
-    EXPECT_EQ(outline(*open).mid(0, 2), QStringList({"Open in Finder", "Close"}));
+    EXPECT_EQ(outline(*open).mid(0, 2), QStringList({"Open in Files", "Close"}));
     choose(*open, "Close");
     EXPECT_EQ(closed, QStringList{folder});
     const auto other = actions.menu(tmp.filePath("Report 2024.pdf"), true, true, nullptr);
@@ -200,8 +200,8 @@ TEST_F(FileActionsTest, CopyPathAndCopyPathsPutPlainText) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), file + "\n" + folder);
 }
 
-TEST_F(FileActionsTest, ShowInFinderRevealsAllInOneCall) {
-    choose(*actions.menu(QStringList{file, folder}, {}, nullptr), "Show in Finder");
+TEST_F(FileActionsTest, ShowInTheFileManagerRevealsAllInOneCall) {
+    choose(*actions.menu(QStringList{file, folder}, {}, nullptr), "Show in Files");
     EXPECT_EQ(workspace.calls, QStringList{"reveal " + file + " " + folder});
     EXPECT_EQ(left, 1);
 }

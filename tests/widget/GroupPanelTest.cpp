@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,6 +227,23 @@ TEST_F(GroupPanelTest, TheDialogAddsNewItemsWhichFlashForTwoAndAHalfSeconds) {
     EXPECT_TRUE(added.isFlashing());
     clock.advance(0.1);
     EXPECT_FALSE(added.isFlashing());
+}
+
+TEST_F(GroupPanelTest, TheDialogsChoiceJoinsTheGroupAlsoAfterThePanelClosed) {
+    panel().addItems();
+    QPointer<AddItemsDialog> dialog = panel().dialog();
+    ASSERT_NE(dialog, nullptr);
+    // Typing in the dock's search or a change of edge closes the panels meanwhile.
+    browser->closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(browser->group(), nullptr);
+    ASSERT_TRUE(dialog) << "the dialog stays with what the user chose";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(browser->dialogOpen());
+    EXPECT_FALSE(dock.menuOpen) << "the dock may go meanwhile";
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path("new.txt"));
+    dialog->accept();
+    EXPECT_EQ(items().last(), path("new.txt"));
 }
 
 TEST_F(GroupPanelTest, ThePanelStepsAsideFromTheDialogAndComesHome) {

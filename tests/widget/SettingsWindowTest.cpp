@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,18 +104,19 @@ TEST_F(SettingsWindowTest, EveryRowInOrderWithItsTexts) {
         " | Or drag the grip bar at the end of the dock to any edge of either screen.",
         "Size: | slider size + [value]",
         "Auto-hide: | [x] Hide the dock until the pointer reaches the edge",
-        "Open folders: | [x] Show folders open in Finder (below a line)",
+        "Open folders: | [x] Show folders open in Files (below a line)",
         "Previews: | [x] Show a file's preview when you click it",
         " | Click a folder in the dock to see what is inside; click a file for its preview "
-        "(\u25c0 \u25b6 turn pages); double-click opens. Finder opens only from \u201cOpen in "
-        "Finder\u201d.",
+        "(\u25c0 \u25b6 turn pages); double-click opens. Files opens only from \u201cOpen in "
+        "Files\u201d.",
         "Search: | [x] Search box at the start of the dock",
         " | Not listed yet + [Rebuild Now]",
         "Timing | ",
         "Show after: | slider revealDelay + [value]",
         " | How long the pointer rests on an outer screen edge before the dock comes in.",
         "Between screens: | slider seamDelay + [value]",
-        " | The same where one screen continues into the other (the iMac's right edge).",
+        " | The same where one screen continues into the other, as with a laptop beside a "
+        "monitor.",
         "Hide after: | slider hideDelay + [value]",
         " | How long after the pointer leaves the dock before it slides away. Longer = less "
         "jumpy.",
@@ -163,6 +165,36 @@ TEST_F(SettingsWindowTest, CheckBoxesAndThePositionApplyAtOnce) {
     position.setCurrentIndex(0);
     Q_EMIT position.activated(0);
     EXPECT_EQ(dock->edge(), DockEdge::left);
+}
+
+TEST_F(SettingsWindowTest, TheLoginBoxFollowsTheEntryChangedElsewhereWhileOpen) {
+    auto& box = find<QCheckBox>("login");
+    EXPECT_FALSE(box.isChecked());
+    // Written by another program, as the desktop's startup settings do: a new file in place.
+    auto write = [this](const QByteArray& text) {
+        QDir().mkpath(dir.filePath("autostart"));
+        QFile f(dir.filePath("autostart/new"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\nExec=tenvo-dock\n" + text);
+        f.close();
+        ASSERT_EQ(std::rename(qPrintable(dir.filePath("autostart/new")),
+                              qPrintable(dir.filePath("autostart/tenvo.desktop"))),
+                  0);
+    };
+    write("");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isChecked(); }, 5000));
+    write("Hidden=true\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isChecked(); }, 5000));
+    write("X-GNOME-Autostart-enabled=true\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isChecked(); }, 5000));
+    // Edited in place.
+    {
+        QFile f(dir.filePath("autostart/tenvo.desktop"));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("X-GNOME-Autostart-enabled=false\n");
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isChecked(); }, 5000));
+    EXPECT_FALSE(login.enabled());
 }
 
 TEST_F(SettingsWindowTest, ResetRestoresTheSettingsButNotTheKeptFoldersOrTheLogin) {

@@ -250,6 +250,12 @@ std::optional<Workspace::App> GioWorkspace::defaultApp(const QString& path) cons
     return appOf(app.get());
 }
 
+QString GioWorkspace::fileManagerName() const {
+    // GIO keeps the applications' list in memory and follows its changes.
+    const AppInfoRef app(g_app_info_get_default_for_type("inode/directory", FALSE));
+    return app ? QString::fromUtf8(g_app_info_get_display_name(app.get())) : QString();
+}
+
 std::vector<Workspace::App> GioWorkspace::appsFor(const QString& path) const {
     std::vector<App> out;
     std::set<QString> seen;

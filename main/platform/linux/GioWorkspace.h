@@ -21,6 +21,7 @@ public:
     void reveal(const QStringList& paths) override;
     std::vector<App> appsFor(const QString& path) const override;
     std::optional<App> defaultApp(const QString& path) const override;
+    QString fileManagerName() const override;
     std::optional<App> app(const QString& id) const override;
     std::optional<App> schemeHandler(const QString& scheme) const override;
     void launch(const QString& app) override;
