@@ -51,8 +51,9 @@ std::vector<Item> FileMenuItems::forMany(const Many& many) {
     std::vector<Item> items;
     items.push_back({Action::open, "Open " + n + " Items", true, all});
     if (many.quickLook && !many.files.isEmpty())
-        items.push_back(
-            {Action::quickLook, QStringLiteral("Quick Look (full screen)"), true, many.files});
+        items.push_back({Action::quickLook, QStringLiteral("Quick Look (full screen)"), true,
+                         many.files, QString(),
+                         int(std::max<qsizetype>(0, many.files.indexOf(many.current)))});
     items.push_back({Action::reveal, QStringLiteral("Show in Finder"), true, all});
     items.push_back({Action::copyPath, QStringLiteral("Copy Paths"), true, all});
     items.push_back({Action::share, "Share " + n + " Items", true, all, shareIcon});

@@ -32,6 +32,8 @@ public:
         QStringList paths;
         // A theme icon's name; empty for none.
         QString icon = {};
+        // Where in `paths` Quick Look starts.
+        int start = 0;
         bool operator==(const Item&) const = default;
     };
     // What the menu of one item depends on.
@@ -53,6 +55,8 @@ public:
         // The paths that are not browsable folders, in order.
         QStringList files;
         bool quickLook = false;
+        // The item the menu was opened on.
+        QString current = {};
     };
     // One entry of the Open With submenu.
     struct OpenWith {
