@@ -60,12 +60,17 @@ TEST_F(FileActionsTest, OpenAMissingPathOnlyBeeps) {
     EXPECT_EQ(left, 1);
 }
 
-// The question about an untrusted entry, when one is showing.
-LauncherDialog* question() {
+// The dialog of that kind that is showing, if any.
+template <class Dialog> Dialog* showing() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<LauncherDialog*>(w); d && d->isVisible())
+        if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible())
             return d;
     return nullptr;
+}
+
+// The question about an untrusted entry, when one is showing.
+LauncherDialog* question() {
+    return showing<LauncherDialog>();
 }
 
 QPushButton* button(QWidget& dialog, const QString& text) {
@@ -304,10 +309,7 @@ TEST_F(FileActionsTest, QuickLookItemsAppearOnceQuickLookExists) {
 
 // The "Other Application…" list, when it shows.
 OpenWithDialog* chooser() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<OpenWithDialog*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
+    return showing<OpenWithDialog>();
 }
 
 // A type no application opens: Open and the menu's Open With both offer every application,
