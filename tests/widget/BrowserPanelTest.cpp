@@ -526,15 +526,15 @@ TEST_F(BrowserPanelTest, TheKeyboardGoesBackToTheColumnOrToAPreviewFromATile) {
     Column& c = column(0);
     QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::NoModifier,
                       c.table().visualRect(c.table().model()->index(3, 0)).center());
+    // The click went to a control of another window, which took the keyboard.
     QWidget elsewhere;
     elsewhere.show();
     elsewhere.activateWindow();
-    QApplication::setActiveWindow(&elsewhere);
-    ASSERT_NE(QApplication::activeWindow(), &c.panel());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     ASSERT_TRUE(preview->onKeyboardBack);
     preview->onKeyboardBack();
-    EXPECT_EQ(QApplication::activeWindow(), &c.panel());
-    EXPECT_EQ(QApplication::focusWidget(), &c.table());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&c.panel()));
+    EXPECT_TRUE(c.table().hasFocus());
 
     browser->closeAll();
     preview->calls.clear();
