@@ -102,7 +102,15 @@ void FileActions::ask(const Workspace::Launcher& launcher) {
 // The panels stay until the file manager has shown the items, so that a failure is told over
 // them.
 void FileActions::reveal(const QStringList& paths) {
-    s_.workspace.reveal(paths, [this](bool shown) {
+    QStringList present;
+    for (const QString& p : paths)
+        if (exists(p))
+            present << p;
+    if (present.isEmpty()) {
+        s_.workspace.beep();
+        return;
+    }
+    s_.workspace.reveal(present, [this](bool shown) {
         if (shown)
             leave();
         else

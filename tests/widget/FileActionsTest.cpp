@@ -54,6 +54,9 @@ protected:
 TEST_F(FileActionsTest, OpenAMissingPathOnlyBeeps) {
     actions.open(tmp.filePath("gone.pdf"));
     EXPECT_EQ(workspace.calls, QStringList{"beep"});
+    actions.reveal({tmp.filePath("gone.pdf")});
+    EXPECT_EQ(workspace.calls, QStringList({"beep", "beep"}));
+    workspace.calls.removeLast();
     EXPECT_EQ(left, 0);
     actions.open(file);
     EXPECT_EQ(workspace.calls, QStringList({"beep", "open " + file}));
