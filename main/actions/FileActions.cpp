@@ -2,6 +2,7 @@
 
 #include "actions/FilePayload.h"
 #include "actions/LauncherDialog.h"
+#include "actions/OpenWithDialog.h"
 #include "model/FolderStore.h"
 #include "model/Paths.h"
 #include "platform/LauncherTrust.h"
@@ -10,12 +11,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 
 namespace {
 
 using Action = FileMenuItems::Action;
+
+const QString noFileManager = QStringLiteral("No file manager is set up to open folders");
 
 void putOnClipboard(std::unique_ptr<QMimeData> data) {
     // The clipboard owns the data and serves it until something else is copied.
@@ -56,6 +60,14 @@ void FileActions::open(const QString& path) {
         });
         return;
     }
+    // Without an application for the type the desktop would do nothing at all.
+    if (!s_.workspace.hasApplicationFor(path)) {
+        if (isFolder(path))
+            toast().show(noFileManager, 5);
+        else
+            chooseApplication(path);
+        return;
+    }
     leave();
     s_.workspace.open(path);
 }
@@ -87,23 +99,38 @@ void FileActions::ask(const Workspace::Launcher& launcher) {
     question_->activateWindow();
 }
 
-void FileActions::reveal(const QString& path) {
-    leave();
-    s_.workspace.reveal({path});
+// The panels stay until the file manager has shown the items, so that a failure is told over
+// them.
+void FileActions::reveal(const QStringList& paths) {
+    QStringList present;
+    for (const QString& p : paths)
+        if (exists(p))
+            present << p;
+    if (present.isEmpty()) {
+        s_.workspace.beep();
+        return;
+    }
+    s_.workspace.reveal(present, [this](bool shown) {
+        if (shown)
+            leave();
+        else
+            toast().show(noFileManager, 5);
+    });
 }
 
 std::unique_ptr<QMenu> FileActions::menu(const QString& path, bool isFolder, bool kept, QWidget*) {
     FileMenuItems::One one{path, isFolder, kept, exists(path)};
     one.closable = isFolder && isOpenInFinder && isOpenInFinder(path);
-    one.openWith = !isFolder && !s_.workspace.appsFor(path).empty();
+    one.openWith = !isFolder && one.exists;
     one.quickLook = bool(quickLook);
     one.fileManager = s_.workspace.fileManagerName();
     return build(FileMenuItems::forOne(one));
 }
 
 std::unique_ptr<QMenu> FileActions::menu(const QStringList& paths, const QSet<QString>& kept,
-                                         QWidget*) {
-    FileMenuItems::Many many{paths, kept, {}, bool(quickLook), s_.workspace.fileManagerName()};
+                                         const QString& current, QWidget*) {
+    FileMenuItems::Many many{paths,  kept, {}, bool(quickLook), s_.workspace.fileManagerName(),
+                             current};
     for (const QString& p : paths)
         if (!isBrowsableFolder(p))
             many.files << p;
@@ -119,10 +146,7 @@ std::unique_ptr<QMenu> FileActions::build(const std::vector<FileMenuItems::Item>
             menu->addSeparator();
             continue;
         case Action::openWith:
-            if (QMenu* sub = openWithMenu(item.paths.front(), menu.get()))
-                action = menu->addMenu(sub);
-            else
-                continue;
+            action = menu->addMenu(openWithMenu(item.paths.front(), menu.get()));
             break;
         case Action::share:
             action = menu->addMenu(shareMenu(item.paths, menu.get()));
@@ -161,11 +185,10 @@ void FileActions::run(const FileMenuItems::Item& item) {
         break;
     case Action::quickLook:
         if (quickLook)
-            quickLook(paths);
+            quickLook(paths, item.start);
         break;
     case Action::reveal:
-        leave();
-        s_.workspace.reveal(paths);
+        reveal(paths);
         break;
     case Action::copyPath:
         copyPaths(paths);
@@ -181,18 +204,45 @@ void FileActions::run(const FileMenuItems::Item& item) {
 QMenu* FileActions::openWithMenu(const QString& path, QWidget* parent) {
     const std::vector<FileMenuItems::OpenWith> entries =
         FileMenuItems::openWith(s_.workspace.appsFor(path), s_.workspace.defaultApp(path));
-    if (entries.empty())
-        return nullptr;
     auto* menu = new QMenu(QStringLiteral("Open With"), parent);
     for (const FileMenuItems::OpenWith& e : entries) {
-        menu->addAction(e.app.icon, e.title, menu, [this, id = e.app.id, path] {
-            leave();
-            s_.workspace.openWith(id, {path});
-        });
+        menu->addAction(e.app.icon, e.title, menu,
+                        [this, id = e.app.id, path] { openWithApp(id, path); });
         if (menu->actions().size() == 1 && entries.size() > 1)
             menu->addSeparator();
     }
+    if (!entries.empty())
+        menu->addSeparator();
+    menu->addAction(QStringLiteral("Other Application…"), menu,
+                    [this, path] { chooseApplication(path); });
     return menu;
+}
+
+void FileActions::openWithApp(const QString& appId, const QString& path) {
+    leave();
+    s_.workspace.openWith(appId, {path});
+}
+
+void FileActions::chooseApplication(const QString& path) {
+    const std::vector<Workspace::App> all = s_.workspace.allApps();
+    chooser_ = std::make_unique<OpenWithDialog>(path.section(u'/', -1), s_.workspace.kind(path),
+                                                s_.workspace.appsFor(path), all);
+    chooser_->onChoose = [this, path](const QString& appId, bool remember) {
+        if (remember)
+            s_.workspace.setDefaultApp(appId, path, [this](const QString& error) {
+                if (!error.isEmpty())
+                    toast().show(QStringLiteral("The choice could not be kept: %1").arg(error), 5);
+            });
+        openWithApp(appId, path);
+    };
+    if (Trace::enabled())
+        Trace::line(qPrintable(QStringLiteral("open with: %1 applications for %2")
+                                   .arg(chooser_->list().count())
+                                   .arg(displayable(path))));
+    // The user came from one of our panels: bring the program forward with the list.
+    chooser_->show();
+    chooser_->raise();
+    chooser_->activateWindow();
 }
 
 QMenu* FileActions::shareMenu(const QStringList& paths, QWidget* parent) {

@@ -11,6 +11,7 @@
 class Clock;
 class FolderStore;
 class LauncherDialog;
+class OpenWithDialog;
 class Tags;
 class Toast;
 
@@ -33,15 +34,19 @@ public:
     ~FileActions() override;
 
     void open(const QString& path) override;
-    void reveal(const QString& path) override;
+    void reveal(const QStringList& paths) override;
     std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept,
                                 QWidget* anchor) override;
     std::unique_ptr<QMenu> menu(const QStringList& paths, const QSet<QString>& kept,
-                                QWidget* anchor) override;
+                                const QString& current, QWidget* anchor) override;
     QMenu* shareMenu(const QStringList& paths, QWidget* parent) override;
 
-    // The Open With submenu, owned by `parent`; absent when no application opens the file.
+    // The Open With submenu, owned by `parent`: the applications for the file's type, then
+    // "Other Application…".
     QMenu* openWithMenu(const QString& path, QWidget* parent);
+    // The list of every application for the file, the choice kept as the type's default when
+    // asked.
+    void chooseApplication(const QString& path);
     // Plain text, one path a line.
     void copyPaths(const QStringList& paths);
     // The files themselves, for a paste in a file manager, a chat or a mail.
@@ -52,8 +57,9 @@ public:
     // The toast the share hints show in.
     Toast& toast() { return s_.toast; }
 
-    // Shows the files in Quick Look; the items are left out while it is absent.
-    std::function<void(const QStringList& paths)> quickLook;
+    // Shows the files in Quick Look from paths[start]; the items are left out while it is
+    // absent.
+    std::function<void(const QStringList& paths, int start)> quickLook;
 
 private:
     std::unique_ptr<QMenu> build(const std::vector<FileMenuItems::Item>& items);
@@ -61,9 +67,11 @@ private:
     void ask(const Workspace::Launcher& launcher);
     void run(const FileMenuItems::Item& item);
     void leave();
+    void openWithApp(const QString& appId, const QString& path);
 
     Services s_;
     TagMenu tagMenu_;
     // The question about the last untrusted entry opened.
     std::unique_ptr<LauncherDialog> question_;
+    std::unique_ptr<OpenWithDialog> chooser_;
 };

@@ -53,8 +53,9 @@ std::vector<Item> FileMenuItems::forMany(const Many& many) {
     std::vector<Item> items;
     items.push_back({Action::open, "Open " + n + " Items", true, all});
     if (many.quickLook && !many.files.isEmpty())
-        items.push_back(
-            {Action::quickLook, QStringLiteral("Quick Look (full screen)"), true, many.files});
+        items.push_back({Action::quickLook, QStringLiteral("Quick Look (full screen)"), true,
+                         many.files, QString(),
+                         int(std::max<qsizetype>(0, many.files.indexOf(many.current)))});
     items.push_back({Action::reveal,
                      FileManagerTexts::text(FileManagerTexts::Id::showIn, many.fileManager), true,
                      all});

@@ -33,6 +33,8 @@ public:
         QStringList paths;
         // A theme icon's name; empty for none.
         QString icon = {};
+        // Where in `paths` Quick Look starts.
+        int start = 0;
         bool operator==(const Item&) const = default;
     };
     // What the menu of one item depends on.
@@ -57,6 +59,8 @@ public:
         QStringList files;
         bool quickLook = false;
         QString fileManager = {};
+        // The item the menu was opened on.
+        QString current = {};
     };
     // One entry of the Open With submenu.
     struct OpenWith {

@@ -124,11 +124,11 @@ void Application::start() {
                 p->quickLook, PreviewView::Services{p->pdfQueue, p->previewQueue, p->workspace});
         p->viewer->open();
     };
-    p_->fileActions.quickLook = [p = p_.get()](const QStringList& paths) {
+    p_->fileActions.quickLook = [p = p_.get()](const QStringList& paths, int start) {
         if (paths.size() == 1)
             p->quickLook.show(paths.front());
         else
-            p->quickLook.show(paths);
+            p->quickLook.show(paths, start);
     };
     Parts& p = *p_;
     auto dock = std::make_unique<DockController>(
@@ -141,8 +141,8 @@ void Application::start() {
                           p.clock, p.defaults, p.desktop, p.tags, p.searchIndex, p.iconQueue,
                           p.listQueue, p.groups, p.workspace, p.notes, p.fileActions,
                           std::make_unique<PreviewPanel>(PreviewPanel::Services{
-                              p.defaults, p.desktop, p.workspace, p.tags, p.thumbnailer, p.pdfQueue,
-                              p.previewQueue, p.fileActions})});
+                              p.clock, p.defaults, p.desktop, p.workspace, p.tags, p.thumbnailer,
+                              p.pdfQueue, p.previewQueue, p.fileActions})});
         });
     p_->delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{p_->defaults, p_->clock, p_->login, p_->toast}, std::move(dock));

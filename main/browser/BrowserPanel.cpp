@@ -32,6 +32,13 @@ BrowserPanel::BrowserPanel(BrowserPort::Dock& dock, Services services)
       recentlyUsed_(std::make_unique<RecentlyUsed>(s_.iconQueue, Sorting::recentlyUsedPath(),
                                                    [this] { resortAll(); })) {
     s_.preview->onClose = [this] { dock_.panelsChanged(); };
+    // To the column the preview belongs to, else to the preview itself (shown from a tile).
+    s_.preview->onKeyboardBack = [this] {
+        if (previewColumn_)
+            previewColumn_->focus();
+        else
+            s_.preview->focus();
+    };
     s_.preview->onSharing = [this](bool on) { dialogOpen_ = on; };
     groupsObserver_ = s_.notes.observe(GroupStore::changed,
                                        [this](const std::optional<QString>&) { groupsChanged(); });
@@ -91,6 +98,8 @@ void BrowserPanel::togglePreview(const QString& file, const Rect& from) {
         s_.preview->currentSize(), from, dock_.dockFrame(), dock_.edge(),
         screen ? std::optional(screen->visibleFrame) : std::nullopt);
     s_.preview->show(file, at);
+    // Clicked on the dock, which never takes the keyboard: the preview does.
+    s_.preview->focus();
     installMonitors();
     dock_.panelsChanged();
 }

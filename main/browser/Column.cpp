@@ -484,7 +484,7 @@ void Column::selectionPreview() {
             if (now.size() > 1)
                 browser_.previewMany(*this, now);
         });
-    } else if (paths.size() == 1 && browser_.preview().showingGrid()) {
+    } else if (paths.size() == 1 && !browser_.preview().many().isEmpty()) {
         const int row = selectedRows().front();
         if (!rows()[size_t(row)].isFolder)
             browser_.previewFile(*this, row);
@@ -494,7 +494,9 @@ void Column::selectionPreview() {
 void Column::selectionChanged() {
     showStatus();
     const std::vector<int> selected = selectedRows();
-    if (selected.size() > 1 || browser_.preview().showingGrid())
+    // The grid, or one of its files shown large, follows the selection (a right-click on
+    // another row selects that row alone).
+    if (selected.size() > 1 || !browser_.preview().many().isEmpty())
         selectionPreview();
     if (table_->keyDriven() && selected.size() == 1) {
         const int row = selected.front();
@@ -553,7 +555,7 @@ void Column::showContextMenu(QPoint at) {
     std::unique_ptr<QMenu> menu =
         inSelection && selected.size() >= 2
             ? browser_.fileActions().menu(selectedPaths(), QSet<QString>(kept.begin(), kept.end()),
-                                          table_)
+                                          r.path, table_)
             : browser_.fileActions().menu(r.path, r.isFolder, kept.contains(r.path), table_);
     QMenu* m = menu.release();
     browser_.dock().setMenuOpen(true);

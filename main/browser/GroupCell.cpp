@@ -92,7 +92,8 @@ void GroupCell::paintEvent(QPaintEvent*) {
     f.setPixelSize(11);
     p.setFont(f);
     p.setPen(label);
-    const QRectF text(4, icon.bottom() + 5, width() - 8, 16);
+    // A full line's height, so that underscores and descenders stay in.
+    const QRectF text(4, icon.bottom() + 5, width() - 8, QFontMetricsF(f).height());
     p.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
                QFontMetrics(f).elidedText(name_, Qt::ElideMiddle, int(text.width())));
     if (!tags_.isEmpty())
@@ -157,7 +158,7 @@ void GroupCell::mouseReleaseEvent(QMouseEvent* event) {
         return;
     down_.reset();
     if (path_ && event->modifiers().testFlag(Qt::ControlModifier))
-        owner_.workspace().reveal({*path_});
+        owner_.reveal(*path_);
     else
         owner_.clicked(*this);
 }

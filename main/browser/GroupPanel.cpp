@@ -108,6 +108,10 @@ Workspace& GroupPanel::workspace() const {
     return browser_.workspace();
 }
 
+void GroupPanel::reveal(const QString& path) {
+    browser_.fileActions().reveal({path});
+}
+
 Clock& GroupPanel::clock() const {
     return browser_.clock();
 }

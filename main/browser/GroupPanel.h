@@ -59,6 +59,8 @@ public:
     std::optional<GroupStore::Group> group() const;
     GroupStore& store() const;
     Workspace& workspace() const;
+    // Shows the item in the file manager, through the file actions as the menus do.
+    void reveal(const QString& path);
     Clock& clock() const;
     Tags& tags() const;
 

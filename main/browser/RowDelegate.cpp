@@ -4,6 +4,7 @@
 #include "browser/RowIcons.h"
 #include "tags/TagDots.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -57,7 +58,9 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     font.setPixelSize(13);
     painter->setFont(font);
     painter->setPen(text);
-    const QRectF nameRect(x, detail_ ? h / 2 - 17 : (h - 17) / 2, w - x - trailing, 17);
+    // Full lines' heights, so that underscores and descenders stay in.
+    const double nameH = std::max(17.0, QFontMetricsF(font).height());
+    const QRectF nameRect(x, detail_ ? h / 2 - nameH : (h - nameH) / 2, w - x - trailing, nameH);
     const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
                                                            Qt::ElideMiddle, int(nameRect.width()));
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
@@ -68,7 +71,8 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         QColor dim = text;
         dim.setAlphaF(selected ? 0.85 : 0.6);
         painter->setPen(dim);
-        const QRectF detailRect(x, h / 2 + 1, w - x - trailing, 14);
+        const QRectF detailRect(x, h / 2 + 1, w - x - trailing,
+                                std::max(14.0, QFontMetricsF(font).height()));
         painter->drawText(
             detailRect, Qt::AlignLeft | Qt::AlignVCenter,
             painter->fontMetrics().elidedText(*row.detail, Qt::ElideLeft, int(detailRect.width())));

@@ -83,7 +83,7 @@ public:
         c_.browser().togglePreview(file, from);
     }
     void browserGroupAddItems() override { c_.browser().groupAddItems(); }
-    void fileActionsReveal(const QString& path) override { c_.fileActions_.reveal(path); }
+    void fileActionsReveal(const QString& path) override { c_.fileActions_.reveal({path}); }
     void fileActionsOpen(const QString& path) override { c_.fileActions_.open(path); }
     std::unique_ptr<QMenu> fileActionsMenu(const QString& path, bool isFolder, bool kept,
                                            QWidget* anchor) override {

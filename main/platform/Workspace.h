@@ -36,14 +36,24 @@ public:
     // Opens the paths with the application whose desktop entry is `appId`.
     virtual void openWith(const QString& appId, const QStringList& paths) = 0;
     // Shows the paths selected in a file manager window; when no file manager answers within
-    // revealWait seconds, opens the first path's folder instead.
-    virtual void reveal(const QStringList& paths) = 0;
+    // revealWait seconds, opens the first path's folder instead. `done` comes on the main
+    // thread, with false when neither could be done (no file manager is set up).
+    virtual void reveal(const QStringList& paths, std::function<void(bool shown)> done) = 0;
     // The applications that can open the file, its default one first, each once.
     virtual std::vector<App> appsFor(const QString& path) const = 0;
     virtual std::optional<App> defaultApp(const QString& path) const = 0;
     // The name of the application that opens folders ("Files", "Dolphin"); empty when none
     // is set up.
     virtual QString fileManagerName() const = 0;
+    // Whether opening the path would find an application (for a folder: a file manager).
+    virtual bool hasApplicationFor(const QString& path) const = 0;
+    // Every application the desktop shows in its menus, by name.
+    virtual std::vector<App> allApps() const = 0;
+    // Makes the application the default for the file's type, as the desktop's own dialogs do,
+    // without waiting on the main thread. `done` comes on the main thread with why it could
+    // not, or empty.
+    virtual void setDefaultApp(const QString& appId, const QString& path,
+                               std::function<void(const QString& error)> done) = 0;
     // The installed application with this desktop-entry id, given with or without ".desktop".
     virtual std::optional<App> app(const QString& id) const = 0;
     // The application that opens URLs of the scheme ("mailto"), when one is set up.

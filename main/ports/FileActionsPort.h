@@ -15,15 +15,18 @@ class FileActionsPort {
 public:
     virtual ~FileActionsPort() = default;
     // Opens a file with its application, a folder in the file manager; a missing path beeps.
+    // A type without an application offers the choice of one; a folder without a file
+    // manager says so.
     virtual void open(const QString& path) = 0;
-    // Shows the path selected in a file manager window.
-    virtual void reveal(const QString& path) = 0;
+    // Shows the paths selected in a file manager window.
+    virtual void reveal(const QStringList& paths) = 0;
     // The menu for one item; `kept` when the dock keeps it.
     virtual std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept,
                                         QWidget* anchor) = 0;
-    // The menu for several selected items.
+    // The menu for several selected items, opened on `current` (one of them, Quick Look's
+    // first).
     virtual std::unique_ptr<QMenu> menu(const QStringList& paths, const QSet<QString>& kept,
-                                        QWidget* anchor) = 0;
+                                        const QString& current, QWidget* anchor) = 0;
     // The Share menu for the files, owned by `parent` (by the caller without one).
     virtual QMenu* shareMenu(const QStringList& paths, QWidget* parent) = 0;
 

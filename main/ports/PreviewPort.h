@@ -30,9 +30,14 @@ public:
     virtual void refreshInfo() = 0;
     virtual void nextPage() = 0;
     virtual void prevPage() = 0;
+    // Takes the keyboard (←/→, Return, Escape).
+    virtual void focus() = 0;
     // The preview's own window, to tell clicks in it from clicks elsewhere; may be null.
     virtual const void* window() const = 0;
 
     std::function<void()> onClose;
+    // A control was clicked, or Escape closed the preview: the keyboard goes back to where
+    // the user was.
+    std::function<void()> onKeyboardBack;
     std::function<void(bool)> onSharing;
 };

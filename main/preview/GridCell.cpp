@@ -62,7 +62,9 @@ void GridCell::paintEvent(QPaintEvent*) {
     f.setPointSizeF(11);
     p.setFont(f);
     p.setPen(palette().color(QPalette::WindowText));
-    const QRect nameRect(6, height() - 26, width() - 12, 16);
+    // A full line's height, so that underscores and descenders stay in.
+    const int line = p.fontMetrics().height();
+    const QRect nameRect(6, height() - 10 - line, width() - 12, line);
     p.drawText(nameRect, Qt::AlignCenter,
                p.fontMetrics().elidedText(displayable(path_.section(u'/', -1)), Qt::ElideMiddle,
                                           nameRect.width()));

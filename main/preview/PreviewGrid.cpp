@@ -1,12 +1,14 @@
 #include "preview/PreviewGrid.h"
 
 #include "model/Paths.h"
+#include "platform/Clock.h"
 #include "platform/Thumbnailer.h"
 #include "platform/Workspace.h"
 #include "preview/GridCell.h"
 #include "preview/GridLayout.h"
 #include "tags/Tags.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <cmath>
 
@@ -14,9 +16,12 @@ PreviewGrid::PreviewGrid(Services services, QWidget* parent) : QWidget(parent), 
     resize(1, 10);
 }
 
-PreviewGrid::~PreviewGrid() = default;
+PreviewGrid::~PreviewGrid() {
+    cancelWork(pickWork_);
+}
 
 void PreviewGrid::clear() {
+    cancelWork(pickWork_);
     for (GridCell* cell : cells_) {
         cell->cancelRequest();
         delete cell;
@@ -35,10 +40,16 @@ void PreviewGrid::setPaths(const QStringList& paths, double width) {
         auto* cell = new GridCell(path, s_.workspace.icon(path, true).pixmap(128).toImage(),
                                   s_.tags.read(path), this);
         cell->onPick = [this](const QString& p) {
-            if (onPick)
-                onPick(p);
+            // Picking replaces the grid, which would take the second click of a double click.
+            cancelWork(pickWork_);
+            pickWork_ = s_.clock.after(QApplication::doubleClickInterval() / 1000.0, [this, p] {
+                pickWork_.reset();
+                if (onPick)
+                    onPick(p);
+            });
         };
         cell->onOpen = [this](const QString& p) {
+            cancelWork(pickWork_);
             if (onOpen)
                 onOpen(p);
         };

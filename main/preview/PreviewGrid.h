@@ -1,21 +1,26 @@
 #pragma once
 
+#include "platform/Work.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
+class Clock;
 class GridCell;
 class Tags;
 class Thumbnailer;
 class Workspace;
 
 // Several files as a grid of thumbnails (see GridLayout). Each file's thumbnail is asked of
-// the thumbnailer once; the requests of cells that leave the grid are cancelled.
+// the thumbnailer once; the requests of cells that leave the grid are cancelled. A click picks
+// a file once the double-click time has passed without a second click, which opens it.
 class PreviewGrid : public QWidget {
     Q_OBJECT
 public:
     struct Services {
+        Clock& clock;
         Thumbnailer& thumbnails;
         Workspace& workspace;
         Tags& tags;
@@ -39,5 +44,6 @@ private:
 
     Services s_;
     std::vector<GridCell*> cells_;
+    WorkRef pickWork_;
     double laidOutWidth_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "browser/FileStat.h"
 #include "browser/FolderContents.h"
+#include "model/FileManagerTexts.h"
 #include "model/Paths.h"
 #include "panels/FloatingPanel.h"
 #include "panels/ResizeGrip.h"
@@ -58,7 +59,7 @@ PreviewPanel::PreviewPanel(Services services)
     gridScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     gridScroll_->setAttribute(Qt::WA_TranslucentBackground);
     gridScroll_->viewport()->setAutoFillBackground(false);
-    grid_ = new PreviewGrid({s_.thumbnails, s_.workspace, s_.tags});
+    grid_ = new PreviewGrid({s_.clock, s_.thumbnails, s_.workspace, s_.tags});
     gridScroll_->setWidget(grid_);
     // Setting the widget fills its background; the plate shows through instead.
     grid_->setAutoFillBackground(false);
@@ -67,7 +68,10 @@ PreviewPanel::PreviewPanel(Services services)
 
     all_ = button(p, {});
     all_->hide();
-    connect(all_, &QPushButton::clicked, this, [this] { backToGrid(); });
+    connect(all_, &QPushButton::clicked, this, [this] {
+        backToGrid();
+        keyboardBack();
+    });
 
     dragIcon_ = new FileDragView(p);
     dragIcon_->setToolTip(dragTip);
@@ -75,6 +79,8 @@ PreviewPanel::PreviewPanel(Services services)
     info_ = label(p, 11, QFont::Normal);
     // Secondary text, from the palette of the moment.
     info_->setForegroundRole(QPalette::PlaceholderText);
+    // A long date or many tags go on to a second line rather than off the edge.
+    info_->setWordWrap(true);
 
     view_ = new PreviewView({s_.pdfQueue, s_.decodeQueue, s_.workspace}, p);
     view_->onPages = [this] { pagesChanged(); };
@@ -82,7 +88,10 @@ PreviewPanel::PreviewPanel(Services services)
     // Chevrons as text, so that a disabled button shows it in the dimmed colour.
     prev_ = button(p, QStringLiteral("‹"), QStringLiteral("Previous page (←)"));
     prev_->setAccessibleName(QStringLiteral("Previous page (←)"));
-    connect(prev_, &QPushButton::clicked, this, [this] { prevPage(); });
+    connect(prev_, &QPushButton::clicked, this, [this] {
+        prevPage();
+        keyboardBack();
+    });
     pageField_ = new QLabel(p);
     pageField_->setAlignment(Qt::AlignCenter);
     QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -91,7 +100,10 @@ PreviewPanel::PreviewPanel(Services services)
     pageField_->setFont(digits);
     next_ = button(p, QStringLiteral("›"), QStringLiteral("Next page (→)"));
     next_->setAccessibleName(QStringLiteral("Next page (→)"));
-    connect(next_, &QPushButton::clicked, this, [this] { nextPage(); });
+    connect(next_, &QPushButton::clicked, this, [this] {
+        nextPage();
+        keyboardBack();
+    });
     for (QPushButton* b : {prev_, next_}) {
         QFont chevron = b->font();
         chevron.setPointSizeF(17);
@@ -102,12 +114,22 @@ PreviewPanel::PreviewPanel(Services services)
     share_ = button(p, QStringLiteral(" Share"), QStringLiteral("Share"));
     share_->setIcon(QIcon::fromTheme(QStringLiteral("document-send")));
     connect(share_, &QPushButton::clicked, this, [this] { share(); });
-    finder_ = button(p, QStringLiteral("Show in Finder"));
-    connect(finder_, &QPushButton::clicked, this, [this] { showInFinder(); });
+    finder_ = button(
+        p, FileManagerTexts::text(FileManagerTexts::Id::showIn, s_.workspace.fileManagerName()));
+    connect(finder_, &QPushButton::clicked, this, [this] {
+        showInFinder();
+        keyboardBack();
+    });
     open_ = button(p, QStringLiteral("Open"));
-    connect(open_, &QPushButton::clicked, this, [this] { openFile(); });
+    connect(open_, &QPushButton::clicked, this, [this] {
+        openFile();
+        keyboardBack();
+    });
 
-    grid_->onPick = [this](const QString& path) { pick(path); };
+    grid_->onPick = [this](const QString& path) {
+        pick(path);
+        keyboardBack();
+    };
     grid_->onOpen = [this](const QString& path) { s_.fileActions.open(path); };
 
     leftGrip_ = new ResizeGrip(p, true);
@@ -120,7 +142,10 @@ PreviewPanel::PreviewPanel(Services services)
     p->setMinSize(PreviewSize::minimum);
     p->resize(int(PreviewSize::saved(s_.defaults).width),
               int(PreviewSize::saved(s_.defaults).height));
-    p->onCancel = [this] { hide(); };
+    p->onCancel = [this] {
+        hide();
+        keyboardBack();
+    };
     p->onKey = [this](QKeyEvent* event) {
         switch (event->key()) {
         case Qt::Key_Return:
@@ -156,22 +181,53 @@ bool PreviewPanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// Laid out from the fonts and the buttons' own sizes, so that nothing is cut or covered at
+// any scale: the page controls get their own row above the buttons when one row is too narrow.
 void PreviewPanel::layout() {
     const int w = panel_->width();
     const int h = panel_->height();
+    constexpr int margin = 12;
+    constexpr int gap = 6;
     dragIcon_->setGeometry(14, 14, 36, 36);
-    // The name leaves room for the button back to the grid when that shows.
-    name_->setGeometry(58, 14, w - 72 - (all_->isHidden() ? 0 : 100), 18);
-    info_->setGeometry(58, 34, w - 72, 16);
-    all_->setGeometry(w - 104, 20, 92, 26);
-    view_->setGeometry(12, 60, w - 24, h - 110);
+    const int textX = 58;
+    const QSize allSize = all_->sizeHint().expandedTo({92, 26});
+    const int allWidth = all_->isHidden() ? 0 : allSize.width() + gap;
+    const int nameWidth = std::max(0, w - textX - margin - allWidth);
+    name_->setText(name_->fontMetrics().elidedText(nameText_, Qt::ElideMiddle, nameWidth));
+    name_->setGeometry(textX, 14, nameWidth, name_->fontMetrics().height());
+    const int infoWidth = std::max(0, w - textX - margin);
+    info_->setGeometry(textX, name_->geometry().bottom() + 3, infoWidth,
+                       info_->heightForWidth(infoWidth));
+    all_->setGeometry(w - margin - allSize.width(), 14, allSize.width(), allSize.height());
+    const int top = std::max({dragIcon_->geometry().bottom(), info_->geometry().bottom(),
+                              all_->isHidden() ? 0 : all_->geometry().bottom()}) +
+                    10;
+
+    const int rowHeight = std::max({28, open_->sizeHint().height(), next_->sizeHint().height()});
+    // Clear of the corner grips.
+    const int barTop = h - 16 - rowHeight;
+    int x = w - margin;
+    for (QPushButton* b : {open_, finder_, share_}) {
+        const int bw = std::max(b == open_ ? 76 : 0, b->sizeHint().width());
+        x -= bw;
+        b->setGeometry(x, barTop, bw, rowHeight);
+        x -= gap;
+    }
+    const int buttonsLeft = x + gap;
+    const int chevron = std::max(40, next_->sizeHint().width());
+    const QFontMetrics digits = pageField_->fontMetrics();
+    const int pageWidth = std::max(digits.horizontalAdvance(pageField_->text()),
+                                   digits.horizontalAdvance(widestPage_)) +
+                          8;
+    const bool ownRow =
+        !pageField_->isHidden() && margin + 2 * chevron + pageWidth + 2 * gap > buttonsLeft;
+    const int pageTop = ownRow ? barTop - gap - rowHeight : barTop;
+    prev_->setGeometry(margin, pageTop, chevron, rowHeight);
+    pageField_->setGeometry(margin + chevron + 2, pageTop, pageWidth, rowHeight);
+    next_->setGeometry(pageField_->geometry().right() + 3, pageTop, chevron, rowHeight);
+
+    view_->setGeometry(margin, top, w - 2 * margin, std::max(0, pageTop - 10 - top));
     gridScroll_->setGeometry(view_->geometry());
-    prev_->setGeometry(12, h - 40, 40, 28);
-    pageField_->setGeometry(54, h - 34, 104, 16);
-    next_->setGeometry(160, h - 40, 40, 28);
-    share_->setGeometry(w - 322, h - 40, 94, 28);
-    finder_->setGeometry(w - 222, h - 40, 130, 28);
-    open_->setGeometry(w - 88, h - 40, 76, 28);
     leftGrip_->setGeometry(0, h - 16, 16, 16);
     rightGrip_->setGeometry(w - 16, h - 16, 16, 16);
 }
@@ -191,7 +247,7 @@ void PreviewPanel::show(const QString& path, Point at) {
     path_ = path;
     dragIcon_->setPaths({path});
     dragIcon_->setImage(s_.workspace.icon(path, true).pixmap(72).toImage());
-    name_->setText(s_.workspace.displayName(path));
+    nameText_ = s_.workspace.displayName(path);
     name_->setToolTip(displayable(path));
     setInfo(0);
     layout();
@@ -218,7 +274,7 @@ void PreviewPanel::showMany(const QStringList& paths, Point at) {
     dragIcon_->setImage(s_.workspace.icon(paths.front(), true).pixmap(72).toImage());
     dragIcon_->setToolTip(
         QStringLiteral("Drag all %1 into any app, or onto the dock").arg(paths.size()));
-    name_->setText(QStringLiteral("%1 items selected").arg(paths.size()));
+    nameText_ = QStringLiteral("%1 items selected").arg(paths.size());
     QStringList shown;
     for (const QString& p : paths)
         shown << displayable(p);
@@ -235,6 +291,16 @@ void PreviewPanel::showMany(const QStringList& paths, Point at) {
     front(at);
     if (Trace::enabled())
         Trace::line(qPrintable(QStringLiteral("preview grid: %1 files").arg(paths.size())));
+}
+
+void PreviewPanel::focus() {
+    if (isVisible())
+        panel_->makeKey();
+}
+
+void PreviewPanel::keyboardBack() {
+    if (onKeyboardBack)
+        onKeyboardBack();
 }
 
 void PreviewPanel::pick(const QString& path) {
@@ -288,8 +354,10 @@ const void* PreviewPanel::window() const {
 }
 
 void PreviewPanel::setInfo(int pages) {
-    if (path_)
-        info_->setText(FolderContents::fileInfo(*path_, pages, s_.tags.learned()));
+    if (!path_)
+        return;
+    info_->setText(FolderContents::fileInfo(*path_, pages, s_.tags.learned()));
+    layout();
 }
 
 void PreviewPanel::refreshInfo() {
@@ -304,10 +372,12 @@ void PreviewPanel::pagesChanged() {
     next_->setVisible(c.shown);
     pageField_->setVisible(c.shown);
     pageField_->setText(c.text);
+    widestPage_ = PageControls::of(view_->pageCount() - 1, view_->pageCount()).text;
     prev_->setEnabled(c.previous);
     next_->setEnabled(c.next);
     if (view_->pageCount() > 0)
         refreshInfo();
+    layout();
 }
 
 void PreviewPanel::turn(int delta) {
@@ -329,9 +399,9 @@ void PreviewPanel::openFile() {
 
 void PreviewPanel::showInFinder() {
     if (path_)
-        s_.workspace.reveal({*path_});
+        s_.fileActions.reveal({*path_});
     else if (!many_.isEmpty())
-        s_.workspace.reveal(many_);
+        s_.fileActions.reveal(many_);
 }
 
 void PreviewPanel::share() {
@@ -340,5 +410,6 @@ void PreviewPanel::share() {
         return;
     shareMenu_.reset(s_.fileActions.shareMenu(items, nullptr));
     const QSize menu = shareMenu_->sizeHint();
+    connect(shareMenu_.get(), &QMenu::aboutToHide, this, [this] { keyboardBack(); });
     shareMenu_->popup(share_->mapToGlobal(QPoint(0, -menu.height() - 4)));
 }

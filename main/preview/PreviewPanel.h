@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class Clock;
 class FileActionsPort;
 class Defaults;
 class Desktop;
@@ -32,6 +33,7 @@ class PreviewPanel : public QObject, public PreviewPort {
     Q_OBJECT
 public:
     struct Services {
+        Clock& clock;
         Defaults& defaults;
         const Desktop& desktop;
         Workspace& workspace;
@@ -58,6 +60,7 @@ public:
     void refreshInfo() override;
     void nextPage() override { turn(+1); }
     void prevPage() override { turn(-1); }
+    void focus() override;
     const void* window() const override;
 
     // Shows one of the grid's files large, with the button back to the grid.
@@ -78,6 +81,8 @@ public:
     QPushButton& nextButton() const { return *next_; }
     QPushButton& allButton() const { return *all_; }
     QPushButton& shareButton() const { return *share_; }
+    QPushButton& finderButton() const { return *finder_; }
+    QPushButton& openButton() const { return *open_; }
     FileDragView& dragIcon() const { return *dragIcon_; }
 
 protected:
@@ -89,6 +94,7 @@ private:
     void pagesChanged();
     void setInfo(int pages);
     void front(Point at);
+    void keyboardBack();
 
     Services s_;
     std::unique_ptr<FloatingPanel> panel_;
@@ -110,4 +116,8 @@ private:
     std::unique_ptr<QMenu> shareMenu_;
     std::optional<QString> path_;
     QStringList many_;
+    // The name in full (the field shows it shortened to fit) and the longest page label for
+    // the page count, which the page field is made wide enough for.
+    QString nameText_;
+    QString widestPage_;
 };

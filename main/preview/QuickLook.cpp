@@ -33,12 +33,12 @@ void QuickLook::show(const QString& path) {
     });
 }
 
-void QuickLook::show(const QStringList& files) {
+void QuickLook::show(const QStringList& files, int start) {
     if (files.isEmpty())
         return;
     // A selection replaces a folder still being listed.
     cancelWork(listingWork_);
-    open(files, 0);
+    open(files, std::clamp(start, 0, int(files.size()) - 1));
 }
 
 QString QuickLook::itemAt(int i) const {

@@ -20,8 +20,8 @@ public:
 
     // Lists the file's folder off the main thread, then opens the viewer on the file.
     void show(const QString& path);
-    // Opens the viewer on the first of these; nothing for none.
-    void show(const QStringList& files);
+    // Opens the viewer on these at `start` (clamped into them); nothing for none.
+    void show(const QStringList& files, int start);
 
     int count() const { return int(items_.size()); }
     // The item at `i`, clamped into the list; empty when there are none.

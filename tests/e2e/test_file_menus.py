@@ -1,7 +1,8 @@
 """The file menus of the dock's tiles and the browser's rows: Copy Path reaches the
 clipboard, Keep in Dock keeps a row's file, Open on a deleted file changes nothing, Show in
 Enclosing Folder asks the file manager on the bus, and Close has the window manager close the
-file manager's window on the folder."""
+file manager's window on the folder; a type no application opens offers every application,
+and a folder with no file manager set up says so while the column stays."""
 
 import json
 import os
@@ -64,6 +65,16 @@ class FileMenusTest(SessionTestCase):
         self.s.xdotool("key", "Return")
         wait_until(lambda: window not in self.visible_menus(), 10, what="the menu to close")
 
+    def first_row_menu(self, folder):
+        """Keeps the folder alone, opens its column and the menu of its first row."""
+        self.launch_with([folder])
+        self.s.xdotool("mousemove", "--sync", *self.tile_point(0))
+        self.s.xdotool("click", "1")
+        column = wait_until(lambda: self.s.windows("^Tenvo Column: Docs$"), 10,
+                            what="the column")[0]
+        x, y, w, _ = self.s.settled(column)
+        return self.right_click((x + w // 2, y + 40 + 13))
+
     def kept(self):
         return [f["path"] for f in self.s.defaults().get("keptFolders", [])]
 
@@ -109,13 +120,7 @@ class FileMenusTest(SessionTestCase):
         (docs,) = self.s.mkdirs("Docs")
         outside = os.path.join(docs, "outside.txt")
         open(outside, "w").close()
-        self.launch_with([docs])
-        self.s.xdotool("mousemove", "--sync", *self.tile_point(0))
-        self.s.xdotool("click", "1")
-        column = wait_until(lambda: self.s.windows("^Tenvo Column: Docs$"), 10,
-                            what="the column")[0]
-        x, y, w, _ = self.s.settled(column)
-        menu = self.right_click((x + w // 2, y + 40 + 13))  # the first row
+        menu = self.first_row_menu(docs)
         self.s.screenshot("file-menu-row")
         self.choose(menu, ["Up"])  # the last item: Keep in Dock
         wait_until(lambda: self.kept() == [docs, outside], 10, what="the file kept")
@@ -194,6 +199,33 @@ class FileMenusTest(SessionTestCase):
         self.s.wait_log(self.proc, f"entries: {docs} [open front]")
         menu = self.right_click(self.tile_point(0))
         self.s.screenshot("file-menu-open-folder")
-        self.choose(menu, ["Down", "Down"])  # Open in Finder, Close
+        self.choose(menu, ["Down", "Down"])  # Open in <file manager>, Close
         wait_until(lambda: not self.s.windows("^/org/fake/window/1$"), 10,
                    what=f"the window {window} to close")
+
+    def test_open_on_a_type_without_an_application_offers_every_application(self):
+        path = os.path.join(self.s.home, "photos_2024.zip")
+        with open(path, "wb") as f:
+            f.write(b"PK\x05\x06" + bytes(18))
+        self.launch_with([path])
+        self.choose(self.right_click(self.tile_point(0)), ["Down"])  # Open
+        dialog = wait_until(lambda: self.s.windows("^Open With$"), 10,
+                            what="the list of applications")[0]
+        # The one application of this desktop, though it is not one for archives.
+        self.s.wait_log(self.proc, "open with: 1 applications for " + path)
+        self.s.settled(dialog)
+        self.s.screenshot("open-with-other-application")
+        self.s.xdotool("windowfocus", "--sync", dialog)
+        self.s.xdotool("key", "Return")  # Open, with the first application
+        wait_until(lambda: os.path.exists(self.out) and open(self.out).read(), 10,
+                   what="the chosen application to open it")
+        with open(self.out) as f:
+            self.assertEqual(f.read(), path + "\n")
+
+    def test_open_in_the_file_manager_without_one_says_so_and_the_column_stays(self):
+        (docs, _) = self.s.mkdirs("Docs", "Docs/Inner")
+        menu = self.first_row_menu(docs)  # the first row: Inner
+        self.choose(menu, ["Down"])  # Open in <file manager>
+        wait_until(lambda: self.s.windows("^Tenvo Dock Message$"), 10, what="the message")
+        self.s.screenshot("no-file-manager")
+        self.assertTrue(self.s.windows("^Tenvo Column: Docs$"), "the column stays")

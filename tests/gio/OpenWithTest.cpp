@@ -50,16 +50,40 @@ TEST_F(OpenWithTest, TheDefaultComesFirstThenASeparatorAndAtMostFifteen) {
     QStringList titles;
     for (const QAction* a : menu->actions())
         titles << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    ASSERT_EQ(titles.size(), 16) << titles.join(", ").toStdString();
+    ASSERT_EQ(titles.size(), 18) << titles.join(", ").toStdString();
     EXPECT_EQ(titles[0], "Test Viewer (default)");
     EXPECT_EQ(titles[1], "-");
-    EXPECT_EQ(titles.count("-"), 1);
+    EXPECT_EQ(titles.mid(16), QStringList({"-", "Other Application…"}));
+    EXPECT_EQ(titles.count("-"), 2);
     EXPECT_EQ(titles.count("Test Viewer"), 0) << "the default is not listed twice";
 }
 
-TEST_F(OpenWithTest, NoApplicationMeansNoSubmenu) {
+TEST_F(OpenWithTest, NoApplicationLeavesOtherApplicationWithEveryApplication) {
     const QString odd = writeTestFile(files.filePath("x.unknownext"), QByteArray(16, '\1'));
-    EXPECT_EQ(actions.openWithMenu(odd, nullptr), nullptr);
+    EXPECT_FALSE(workspace.hasApplicationFor(odd));
+    EXPECT_TRUE(workspace.hasApplicationFor(pdf("a.pdf")));
+    const std::unique_ptr<QMenu> menu(actions.openWithMenu(odd, nullptr));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), "Other Application…");
+    const std::vector<Workspace::App> all = workspace.allApps();
+    EXPECT_GE(all.size(), 15u) << "every installed application, not only those for a type";
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LE(QString::localeAwareCompare(all[i - 1].name, all[i].name), 0);
+}
+
+// The choice kept as the default for the type, written off the main thread (the queue), in
+// the private desktop's mimeapps.list.
+TEST_F(OpenWithTest, AChosenApplicationBecomesTheTypesDefault) {
+    const QString odd = writeTestFile(files.filePath("kept.unknownext"), QByteArray(16, '\1'));
+    QString error = QStringLiteral("not answered");
+    workspace.setDefaultApp(QStringLiteral("test-app-03.desktop"), odd,
+                            [&error](const QString& e) { error = e; });
+    EXPECT_EQ(error, "not answered") << "answered on the main thread once the queue ran";
+    queue.drain();
+    EXPECT_EQ(error, QString());
+    ASSERT_TRUE(workspace.defaultApp(odd));
+    EXPECT_EQ(workspace.defaultApp(odd)->id, "test-app-03.desktop");
+    EXPECT_TRUE(workspace.hasApplicationFor(odd));
 }
 
 TEST_F(OpenWithTest, AwkwardNamesReachTheApplicationIntactWithoutAShell) {

@@ -10,8 +10,8 @@ std::unique_ptr<QMenu> FakeFileActions::menu(const QString& path, bool, bool kep
 }
 
 std::unique_ptr<QMenu> FakeFileActions::menu(const QStringList& paths, const QSet<QString>&,
-                                             QWidget*) {
-    calls << "menu " + paths.join(u',');
+                                             const QString& current, QWidget*) {
+    calls << "menu " + paths.join(u',') + " at " + current;
     auto m = std::make_unique<QMenu>();
     m->addAction(paths.join(u','));
     return m;

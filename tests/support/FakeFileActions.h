@@ -8,10 +8,10 @@ public:
     QStringList calls;
 
     void open(const QString& path) override { calls << "open " + path; }
-    void reveal(const QString& path) override { calls << "reveal " + path; }
+    void reveal(const QStringList& paths) override { calls << "reveal " + paths.join(u','); }
     std::unique_ptr<QMenu> menu(const QString& path, bool isFolder, bool kept,
                                 QWidget* anchor) override;
     std::unique_ptr<QMenu> menu(const QStringList& paths, const QSet<QString>& kept,
-                                QWidget* anchor) override;
+                                const QString& current, QWidget* anchor) override;
     QMenu* shareMenu(const QStringList& paths, QWidget* parent) override;
 };

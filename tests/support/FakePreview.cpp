@@ -6,6 +6,7 @@ void FakePreview::show(const QString& path, Point at) {
     visible = true;
     grid = false;
     shown = path;
+    shownMany.clear();
 }
 
 void FakePreview::showMany(const QStringList& paths, Point at) {

@@ -26,5 +26,6 @@ public:
     void refreshInfo() override { calls << QStringLiteral("refreshInfo"); }
     void nextPage() override { calls << QStringLiteral("nextPage"); }
     void prevPage() override { calls << QStringLiteral("prevPage"); }
+    void focus() override { calls << QStringLiteral("focus"); }
     const void* window() const override { return nullptr; }
 };

@@ -12,10 +12,23 @@ public:
     void openWith(const QString& appId, const QStringList& paths) override {
         calls << "openWith " + appId + " " + paths.join(' ');
     }
-    void reveal(const QStringList& paths) override { calls << "reveal " + paths.join(' '); }
+    void reveal(const QStringList& paths, std::function<void(bool shown)> done) override {
+        calls << "reveal " + paths.join(' ');
+        if (done)
+            done(revealShows);
+    }
     std::vector<App> appsFor(const QString& path) const override;
     std::optional<App> defaultApp(const QString& path) const override;
     QString fileManagerName() const override { return fileManager; }
+    bool hasApplicationFor(const QString& path) const override {
+        return !unopenable.contains(path);
+    }
+    std::vector<App> allApps() const override { return everyApp; }
+    void setDefaultApp(const QString& appId, const QString& path,
+                       std::function<void(const QString& error)> done) override {
+        calls << "setDefault " + appId + " " + path;
+        done({});
+    }
     std::optional<App> app(const QString& id) const override;
     std::optional<App> schemeHandler(const QString& scheme) const override;
     void launch(const QString& app) override { calls << "launch " + app; }
@@ -37,6 +50,10 @@ public:
     void beep() override { calls << QStringLiteral("beep"); }
 
     QStringList calls;
+    // Paths whose type no application opens; whether a file manager shows revealed items.
+    QStringList unopenable;
+    bool revealShows = true;
+    std::vector<App> everyApp;
     // The applications for a path, default first.
     std::map<QString, std::vector<App>> apps;
     std::map<QString, QString> kinds;

@@ -65,22 +65,24 @@ TEST_F(QuickLookTest, SiblingsInTheirCases) {
     }
 }
 
-TEST_F(QuickLookTest, ASelectionOpensAtItsFirstAndReplacesTheItems) {
-    look.show(QStringList{});
+TEST_F(QuickLookTest, ASelectionOpensAtItsStartAndReplacesTheItems) {
+    look.show(QStringList{}, 0);
     EXPECT_EQ(opened, 0);
     look.show(dir("d.txt"));
     // The selection comes before the folder's listing is back: the listing is dropped.
-    look.show(QStringList{dir("e.md"), dir("a.txt")});
+    look.show(QStringList{dir("e.md"), dir("a.txt")}, 1);
     queue.drain();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(look.count(), 2);
-    EXPECT_EQ(look.index(), 0);
+    EXPECT_EQ(look.index(), 1);
     EXPECT_EQ(look.itemAt(0), dir("e.md"));
+    look.show(QStringList{dir("e.md"), dir("a.txt")}, 7);
+    EXPECT_EQ(look.index(), 1) << "a start past the end is the last";
 }
 
 TEST_F(QuickLookTest, ItemsAreClampedIntoTheList) {
     EXPECT_EQ(look.itemAt(0), QString());
-    look.show(QStringList{dir("a.txt"), dir("b.pdf")});
+    look.show(QStringList{dir("a.txt"), dir("b.pdf")}, 0);
     EXPECT_EQ(look.itemAt(-3), dir("a.txt"));
     EXPECT_EQ(look.itemAt(9), dir("b.pdf"));
 }

@@ -496,4 +496,53 @@ TEST_F(BrowserPanelTest, SearchRowsBehaveLikeFolderRows) {
     EXPECT_EQ(fileActions.calls, QStringList({"open " + tmp.filePath("top/big.txt")}));
 }
 
+// One file of a selection shown large: a right-click on a file outside the selection selects
+// it alone, and the preview follows.
+TEST_F(BrowserPanelTest, ARightClickOnAnotherRowMovesThePreviewFromTheSelection) {
+    write("top/tiny.txt", 1);
+    open();
+    Column& c = column(0);
+    const auto click = [&](int row, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+        QTest::mouseClick(c.table().viewport(), button, mods,
+                          c.table().visualRect(c.table().model()->index(row, 0)).center());
+    };
+    click(3, Qt::LeftButton, Qt::NoModifier);
+    click(4, Qt::LeftButton, Qt::ControlModifier);
+    clock.advance(1);
+    ASSERT_TRUE(preview->grid);
+    // The preview's own click on one of the grid: large, the way back to the grid kept.
+    preview->grid = false;
+    preview->shown = top() + "/small.txt";
+    click(5, Qt::RightButton, Qt::NoModifier);
+    EXPECT_EQ(c.selectedPaths(), QStringList{top() + "/tiny.txt"});
+    EXPECT_EQ(preview->shown, top() + "/tiny.txt");
+    EXPECT_TRUE(preview->shownMany.isEmpty());
+}
+
+// After a click on a preview control (or Escape in it) the keyboard is back in the column; a
+// preview shown from a tile takes the keyboard itself.
+TEST_F(BrowserPanelTest, TheKeyboardGoesBackToTheColumnOrToAPreviewFromATile) {
+    open();
+    Column& c = column(0);
+    QTest::mouseClick(c.table().viewport(), Qt::LeftButton, Qt::NoModifier,
+                      c.table().visualRect(c.table().model()->index(3, 0)).center());
+    // The click went to a control of another window, which took the keyboard.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_TRUE(preview->onKeyboardBack);
+    preview->onKeyboardBack();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&c.panel()));
+    EXPECT_TRUE(c.table().hasFocus());
+
+    browser->closeAll();
+    preview->calls.clear();
+    browser->togglePreview(top() + "/big.txt", Rect(1350, 500, 80, 60));
+    EXPECT_EQ(preview->calls, QStringList({"show " + top() + "/big.txt", "focus"}));
+    preview->calls.clear();
+    preview->onKeyboardBack();
+    EXPECT_EQ(preview->calls, QStringList{"focus"});
+}
+
 } // namespace

@@ -2,11 +2,14 @@
 #include "DockRig.h"
 #include "TestFiles.h"
 #include "actions/LauncherDialog.h"
+#include "actions/OpenWithDialog.h"
 #include "tags/Toast.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -51,18 +54,26 @@ protected:
 TEST_F(FileActionsTest, OpenAMissingPathOnlyBeeps) {
     actions.open(tmp.filePath("gone.pdf"));
     EXPECT_EQ(workspace.calls, QStringList{"beep"});
+    actions.reveal({tmp.filePath("gone.pdf")});
+    EXPECT_EQ(workspace.calls, QStringList({"beep", "beep"}));
+    workspace.calls.removeLast();
     EXPECT_EQ(left, 0);
     actions.open(file);
     EXPECT_EQ(workspace.calls, QStringList({"beep", "open " + file}));
     EXPECT_EQ(left, 1);
 }
 
-// The question about an untrusted entry, when one is showing.
-LauncherDialog* question() {
+// The dialog of that kind that is showing, if any.
+template <class Dialog> Dialog* showing() {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<LauncherDialog*>(w); d && d->isVisible())
+        if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible())
             return d;
     return nullptr;
+}
+
+// The question about an untrusted entry, when one is showing.
+LauncherDialog* question() {
+    return showing<LauncherDialog>();
 }
 
 QPushButton* button(QWidget& dialog, const QString& text) {
@@ -156,7 +167,7 @@ TEST_F(LauncherTest, OpenWithHandsTheEntryFileToTheChosenApplication) {
 }
 
 TEST_F(LauncherTest, OpenOnSeveralItemsAsksForEachUntrustedEntry) {
-    choose(*actions.menu(QStringList{file, untrusted, trusted}, {}, nullptr), "Open 3 Items");
+    choose(*actions.menu(QStringList{file, untrusted, trusted}, {}, {}, nullptr), "Open 3 Items");
     EXPECT_EQ(workspace.calls, QStringList({"open " + file, "launch " + trusted}));
     EXPECT_NE(question(), nullptr);
 }
@@ -167,7 +178,8 @@ TEST_F(FileActionsTest, OpenWithListsTheDefaultFirstAndOpensWithTheChosenOne) {
     const auto menu = actions.menu(file, false, true, nullptr);
     QAction* openWith = item(*menu, "Open With");
     ASSERT_TRUE(openWith && openWith->menu());
-    EXPECT_EQ(outline(*openWith->menu()), QStringList({"Viewer (default)", "-", "A", "B"}));
+    EXPECT_EQ(outline(*openWith->menu()),
+              QStringList({"Viewer (default)", "-", "A", "B", "-", "Other Application…"}));
     choose(*openWith->menu(), "B");
     EXPECT_EQ(workspace.calls, QStringList{"openWith b.desktop " + file});
     EXPECT_EQ(left, 1);
@@ -196,12 +208,12 @@ TEST_F(FileActionsTest, CopyPathAndCopyPathsPutPlainText) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(data->text(), file);
     EXPECT_FALSE(data->hasUrls()) << "plain text only";
-    choose(*actions.menu(QStringList{file, folder}, {}, nullptr), "Copy Paths");
+    choose(*actions.menu(QStringList{file, folder}, {}, {}, nullptr), "Copy Paths");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), file + "\n" + folder);
 }
 
 TEST_F(FileActionsTest, ShowInTheFileManagerRevealsAllInOneCall) {
-    choose(*actions.menu(QStringList{file, folder}, {}, nullptr), "Show in Files");
+    choose(*actions.menu(QStringList{file, folder}, {}, {}, nullptr), "Show in Files");
     EXPECT_EQ(workspace.calls, QStringList{"reveal " + file + " " + folder});
     EXPECT_EQ(left, 1);
 }
@@ -281,9 +293,77 @@ TEST_F(FileActionsTest, AGoneFileHasNoShareOrTagsAndItsItemsAreDisabled) {
 
 TEST_F(FileActionsTest, QuickLookItemsAppearOnceQuickLookExists) {
     QStringList shown;
-    actions.quickLook = [&shown](const QStringList& paths) { shown = paths; };
-    choose(*actions.menu(QStringList{folder, file}, {}, nullptr), "Quick Look (full screen)");
+    int start = -1;
+    actions.quickLook = [&](const QStringList& paths, int from) {
+        shown = paths;
+        start = from;
+    };
+    choose(*actions.menu(QStringList{folder, file}, {}, {}, nullptr), "Quick Look (full screen)");
     EXPECT_EQ(shown, QStringList{file});
+    EXPECT_EQ(start, 0);
+    // Opened on the third of a selection: the viewer starts there and pages through them all.
+    const QString second = writeTestFile(tmp.filePath("second.txt"), "2");
+    const QString third = writeTestFile(tmp.filePath("third.txt"), "3");
+    choose(*actions.menu(QStringList{file, second, third}, {}, third, nullptr),
+           "Quick Look (full screen)");
+    EXPECT_EQ(shown, QStringList({file, second, third}));
+    EXPECT_EQ(start, 2);
+}
+
+// The "Other Application…" list, when it shows.
+OpenWithDialog* chooser() {
+    return showing<OpenWithDialog>();
+}
+
+// A type no application opens: Open and the menu's Open With both offer every application,
+// and the choice can be kept as the type's default; nothing is silently dropped.
+TEST_F(FileActionsTest, ATypeWithoutAnApplicationOffersEveryApplication) {
+    const QString zip = writeTestFile(tmp.filePath("photos_2024.zip"), "PK");
+    workspace.unopenable << zip;
+    workspace.everyApp = {{"archiver.desktop", "Archiver", {}}, {"editor.desktop", "Editor", {}}};
+    actions.open(zip);
+    EXPECT_EQ(left, 0) << "the panels stay while the user chooses";
+    OpenWithDialog* d = chooser();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->list().count(), 2);
+    EXPECT_EQ(d->list().item(0)->text(), "Archiver");
+    d->list().setCurrentRow(0);
+    d->remember().setChecked(true);
+    d->openButton().click();
+    EXPECT_EQ(workspace.calls, QStringList({"setDefault archiver.desktop " + zip,
+                                            "openWith archiver.desktop " + zip}));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(chooser(), nullptr);
+
+    const auto menu = actions.menu(zip, false, true, nullptr);
+    QAction* openWith = item(*menu, "Open With");
+    ASSERT_TRUE(openWith && openWith->menu());
+    EXPECT_EQ(outline(*openWith->menu()), QStringList{"Other Application…"});
+    choose(*openWith->menu(), "Other Application…");
+    ASSERT_NE(chooser(), nullptr);
+    chooser()->list().setCurrentRow(1);
+    chooser()->openButton().click();
+    EXPECT_EQ(workspace.calls.last(), "openWith editor.desktop " + zip) << "not kept unless asked";
+    EXPECT_FALSE(workspace.calls.contains("setDefault editor.desktop " + zip));
+}
+
+// Without a file manager, opening or revealing a folder says so and the panels stay.
+TEST_F(FileActionsTest, WithoutAFileManagerFoldersSaySoAndThePanelsStay) {
+    workspace.unopenable << folder;
+    workspace.revealShows = false;
+    workspace.fileManager.clear();
+    choose(*actions.menu(folder, true, true, nullptr), "Open in File Manager");
+    EXPECT_EQ(actions.toast().text(), "No file manager is set up to open folders");
+    EXPECT_TRUE(actions.toast().isVisible());
+    EXPECT_FALSE(workspace.calls.contains("open " + folder));
+    actions.toast().hide();
+    choose(*actions.menu(file, false, true, nullptr), "Show in Enclosing Folder");
+    EXPECT_EQ(actions.toast().text(), "No file manager is set up to open folders");
+    EXPECT_TRUE(actions.toast().isVisible());
+    EXPECT_EQ(left, 0);
+    workspace.revealShows = true;
+    choose(*actions.menu(file, false, true, nullptr), "Show in Enclosing Folder");
+    EXPECT_EQ(left, 1) << "the panels go once the file manager shows the file";
 }
 
 } // namespace

@@ -39,8 +39,8 @@ TEST(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAfter
     FakeThumbnailer thumbnails;
     ManualQueue pdfQueue, decodeQueue;
     auto owned = std::make_unique<PreviewPanel>(
-        PreviewPanel::Services{rig.defaults, rig.desktop, rig.workspace, rig.tags, thumbnails,
-                               pdfQueue, decodeQueue, rig.fileActions});
+        PreviewPanel::Services{rig.clock, rig.defaults, rig.desktop, rig.workspace, rig.tags,
+                               thumbnails, pdfQueue, decodeQueue, rig.fileActions});
     PreviewPanel& preview = *owned;
     BrowserPanel browser(rig.dock, rig.services(std::move(owned)));
     browser.toggle(tmp.path(), Rect(1350, 500, 80, 60));

@@ -2,6 +2,7 @@
 #include "FakeDesktop.h"
 #include "FakeFileActions.h"
 #include "FakeThumbnailer.h"
+#include "ManualClock.h"
 #include "ManualQueue.h"
 #include "RecordingWorkspace.h"
 #include "TestFiles.h"
@@ -9,12 +10,15 @@
 #include "panels/FloatingPanel.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "preview/FileDragView.h"
 #include "preview/GridCell.h"
 #include "preview/PreviewGrid.h"
 #include "preview/PreviewView.h"
 #include "tags/Tags.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,8 +59,9 @@ protected:
     ManualQueue decodeQueue;
     FakeFileActions fileActions;
     FakeDesktop desktop;
-    PreviewPanel panel{
-        {defaults, desktop, workspace, tags, thumbnails, pdfQueue, decodeQueue, fileActions}};
+    ManualClock clock;
+    PreviewPanel panel{{clock, defaults, desktop, workspace, tags, thumbnails, pdfQueue,
+                        decodeQueue, fileActions}};
 };
 
 TEST_F(PreviewPanelTest, AThreePagePdfShowsPageOneOfThreeAndTurnsPages) {
@@ -172,6 +177,8 @@ TEST_F(PreviewPanelTest, PickingOneOfSevenShowsItWithTheWayBackToAll) {
 
     GridCell* third = panel.grid().cells()[2];
     QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, third->rect().center());
+    EXPECT_TRUE(panel.showingGrid()) << "a second click may still come";
+    clock.advance(QApplication::doubleClickInterval() / 1000.0);
     EXPECT_FALSE(panel.showingGrid());
     EXPECT_EQ(panel.path(), paths[2]);
     EXPECT_TRUE(firstRequest->isCancelled()) << "cells that left the grid stop their requests";
@@ -183,6 +190,17 @@ TEST_F(PreviewPanelTest, PickingOneOfSevenShowsItWithTheWayBackToAll) {
     EXPECT_EQ(panel.many(), paths);
     EXPECT_EQ(panel.grid().cells().size(), 7u);
     EXPECT_TRUE(panel.allButton().isHidden());
+}
+
+TEST_F(PreviewPanelTest, ADoubleClickInTheGridOpensTheFileAndShowsNoneLarge) {
+    const QStringList paths{write("a.png", "a"), write("b.png", "b")};
+    panel.showMany(paths, {100, 100});
+    GridCell* second = panel.grid().cells()[1];
+    QTest::mouseClick(second, Qt::LeftButton, Qt::NoModifier, second->rect().center());
+    QTest::mouseDClick(second, Qt::LeftButton, Qt::NoModifier, second->rect().center());
+    clock.advance(QApplication::doubleClickInterval() / 1000.0);
+    EXPECT_EQ(fileActions.calls, QStringList{"open " + paths[1]});
+    EXPECT_TRUE(panel.showingGrid());
 }
 
 TEST_F(PreviewPanelTest, AThumbnailReplacesTheIconAndFoldersAskForNone) {
@@ -233,9 +251,9 @@ TEST_F(PreviewPanelTest, TheSavedSizeCountsOnlyWhenLargeEnough) {
     EXPECT_EQ(panel.currentSize(), (Size{488, 368}));
 }
 
-TEST_F(PreviewPanelTest, OpenGoesThroughTheFileActionsAndRevealToTheWorkspace) {
-    // The file actions decide whether a desktop entry may start; the preview never opens
-    // anything itself.
+TEST_F(PreviewPanelTest, OpenAndRevealGoThroughTheFileActions) {
+    // The file actions decide whether a desktop entry may start, close the panels and tell a
+    // failure; the preview never opens anything itself.
     const QString file = write("a.txt", "x");
     const QString entry = write("invoice.desktop", "[Desktop Entry]\nExec=touch PWNED\n");
     panel.show(file, {100, 100});
@@ -243,8 +261,12 @@ TEST_F(PreviewPanelTest, OpenGoesThroughTheFileActionsAndRevealToTheWorkspace) {
     panel.showInFinder();
     panel.show(entry, {100, 100});
     QTest::keyClick(&panel.panel(), Qt::Key_Return);
-    EXPECT_EQ(fileActions.calls, QStringList({"open " + file, "open " + entry}));
-    EXPECT_EQ(workspace.calls, QStringList{"reveal " + file});
+    QTest::mouseClick(&panel.openButton(), Qt::LeftButton);
+    panel.showMany({file, entry}, {100, 100});
+    QTest::mouseClick(&panel.finderButton(), Qt::LeftButton);
+    EXPECT_EQ(fileActions.calls, QStringList({"open " + file, "reveal " + file, "open " + entry,
+                                              "open " + entry, "reveal " + file + "," + entry}));
+    EXPECT_TRUE(workspace.calls.isEmpty());
 }
 
 TEST_F(PreviewPanelTest, ShareOffersTheShareMenuForTheFileOrTheGrid) {
@@ -255,6 +277,47 @@ TEST_F(PreviewPanelTest, ShareOffersTheShareMenuForTheFileOrTheGrid) {
     panel.showMany({a, b}, {100, 100});
     panel.shareButton().click();
     EXPECT_EQ(fileActions.calls, QStringList({"shareMenu " + a, "shareMenu " + a + "," + b}));
+}
+
+// The bottom bar and the header at the smallest and a wide size, with the longest page label
+// and a long info line: no two controls overlap, each text fits its field, and the header
+// clears the view. Run again with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt).
+TEST_F(PreviewPanelTest, LayoutFitsTheLongestTextsWithoutOverlapAtAnySize) {
+    const QString pdf = write("Annual_Report_with_a_rather_long_name_2026.pdf",
+                              tinyPdf(std::vector<QSizeF>(1234, QSizeF(30, 40))));
+    panel.show(pdf, {100, 100});
+    drain();
+    panel.view().setCurrentPage(1233);
+    drain();
+    ASSERT_EQ(panel.pageField().text(), "Page 1234 of 1234");
+    for (const QSize size : {QSize(440, 340), QSize(540, 470), QSize(1000, 700)}) {
+        SCOPED_TRACE(QStringLiteral("%1×%2").arg(size.width()).arg(size.height()).toStdString());
+        panel.panel().resize(size);
+        const std::vector<std::pair<const char*, QWidget*>> parts = {
+            {"icon", &panel.dragIcon()},       {"name", &panel.nameField()},
+            {"info", &panel.infoField()},      {"view", &panel.view()},
+            {"prev", &panel.prevButton()},     {"page", &panel.pageField()},
+            {"next", &panel.nextButton()},     {"share", &panel.shareButton()},
+            {"finder", &panel.finderButton()}, {"open", &panel.openButton()}};
+        const QRect inside = panel.panel().rect();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const QRect a = parts[i].second->geometry();
+            EXPECT_TRUE(inside.contains(a)) << parts[i].first;
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(a.intersects(parts[j].second->geometry()))
+                    << parts[i].first << " overlaps " << parts[j].first;
+        }
+        for (QLabel* label : {&panel.nameField(), &panel.pageField()}) {
+            const QFontMetrics fm = label->fontMetrics();
+            EXPECT_LE(fm.horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+            EXPECT_GE(label->height(), fm.height()) << label->text().toStdString();
+        }
+        EXPECT_GE(panel.infoField().height(),
+                  panel.infoField().heightForWidth(panel.infoField().width()));
+        for (QPushButton* b : {&panel.shareButton(), &panel.finderButton(), &panel.openButton()})
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
 }
 
 } // namespace

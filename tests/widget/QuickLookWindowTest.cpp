@@ -43,7 +43,7 @@ TEST(QuickLookWindowTest, OpensFullScreenAndTheArrowsGoThroughTheItems) {
     QTest::keyClick(&viewer, Qt::Key_Space);
     EXPECT_FALSE(viewer.isVisible());
 
-    look.show(QStringList{tmp.filePath("c.txt"), tmp.filePath("a.txt")});
+    look.show(QStringList{tmp.filePath("c.txt"), tmp.filePath("a.txt")}, 0);
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.view().file(), tmp.filePath("c.txt"));
     QTest::keyClick(&viewer, Qt::Key_Escape);

@@ -13,6 +13,7 @@
 #include <QMimeType>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <gio/gdesktopappinfo.h>
@@ -208,7 +209,7 @@ void GioWorkspace::openWith(const QString& appId, const QStringList& paths) {
     g_list_free(list);
 }
 
-void GioWorkspace::reveal(const QStringList& paths) {
+void GioWorkspace::reveal(const QStringList& paths, std::function<void(bool shown)> done) {
     if (paths.isEmpty())
         return;
     QStringList uris;
@@ -222,23 +223,30 @@ void GioWorkspace::reveal(const QStringList& paths) {
     // Whichever comes first, the answer or the wait's end, settles the reveal.
     auto settled = std::make_shared<bool>(false);
     auto fallBack = [this, alive = std::weak_ptr<int>(alive_), settled,
-                     folder = parentOf(paths.first())] {
+                     folder = parentOf(paths.first()), done] {
         if (*settled || !alive.lock())
             return;
         *settled = true;
-        open(folder);
+        // Without an application for folders the open would fail without a word.
+        const bool canOpen = hasApplicationFor(folder);
+        if (canOpen)
+            open(folder);
+        if (done)
+            done(canOpen);
     };
     const WorkRef wait = clock_.after(revealWait, fallBack);
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), calls_.get());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, calls_.get(),
-                     [watcher, wait, settled, fallBack] {
+                     [watcher, wait, settled, fallBack, done] {
                          watcher->deleteLater();
                          if (watcher->isError()) {
                              fallBack();
-                         } else {
+                         } else if (!*settled) {
                              *settled = true;
                              wait->cancel();
+                             if (done)
+                                 done(true);
                          }
                      });
 }
@@ -271,6 +279,47 @@ std::vector<Workspace::App> GioWorkspace::appsFor(const QString& path) const {
     }
     g_list_free_full(all, g_object_unref);
     return out;
+}
+
+bool GioWorkspace::hasApplicationFor(const QString& path) const {
+    // As the default launch finds it: the type's default, else any application for it.
+    const AppInfoRef app(g_app_info_get_default_for_type(contentType(path).constData(), FALSE));
+    return bool(app);
+}
+
+std::vector<Workspace::App> GioWorkspace::allApps() const {
+    std::vector<App> out;
+    GList* all = g_app_info_get_all();
+    for (GList* i = all; i; i = i->next)
+        if (g_app_info_should_show(G_APP_INFO(i->data)))
+            out.push_back(appOf(G_APP_INFO(i->data)));
+    g_list_free_full(all, g_object_unref);
+    std::sort(out.begin(), out.end(), [](const App& a, const App& b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    return out;
+}
+
+void GioWorkspace::setDefaultApp(const QString& appId, const QString& path,
+                                 std::function<void(const QString& error)> done) {
+    // GIO writes the desktop's mimeapps.list, a file write kept off the main thread.
+    queue_.run([appId, type = contentType(path), done = std::move(done),
+                alive = std::weak_ptr<int>(alive_)]() -> SerialQueue::Continuation {
+        QString error;
+        if (const AppInfoRef app = desktopApp(appId)) {
+            GError* failure = nullptr;
+            if (!g_app_info_set_as_default_for_type(app.get(), type.constData(), &failure)) {
+                const ErrorRef owned(failure);
+                error = QString::fromUtf8(owned ? owned->message : "");
+            }
+        } else {
+            error = QStringLiteral("the application is no longer installed");
+        }
+        return [error, done, alive] {
+            if (alive.lock() && done)
+                done(error);
+        };
+    });
 }
 
 std::optional<Workspace::App> GioWorkspace::app(const QString& id) const {

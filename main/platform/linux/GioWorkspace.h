@@ -18,10 +18,14 @@ public:
     ~GioWorkspace() override;
     void open(const QString& pathOrUrl) override;
     void openWith(const QString& appId, const QStringList& paths) override;
-    void reveal(const QStringList& paths) override;
+    void reveal(const QStringList& paths, std::function<void(bool shown)> done) override;
     std::vector<App> appsFor(const QString& path) const override;
     std::optional<App> defaultApp(const QString& path) const override;
     QString fileManagerName() const override;
+    bool hasApplicationFor(const QString& path) const override;
+    std::vector<App> allApps() const override;
+    void setDefaultApp(const QString& appId, const QString& path,
+                       std::function<void(const QString& error)> done) override;
     std::optional<App> app(const QString& id) const override;
     std::optional<App> schemeHandler(const QString& scheme) const override;
     void launch(const QString& app) override;
