@@ -10,7 +10,9 @@
 
 class Clock;
 class Defaults;
+class GlobalShortcut;
 class LoginItem;
+class NotificationCenter;
 class QIcon;
 class QMessageBox;
 class QSystemTrayIcon;
@@ -25,6 +27,9 @@ public:
         Defaults& defaults;
         Clock& clock;
         LoginItem& login;
+        NotificationCenter& notes;
+        // Brings the dock in with the keyboard; asked for the combination the defaults hold.
+        GlobalShortcut& shortcut;
     };
 
     AppDelegate(Services services, std::unique_ptr<DockController> dock);
@@ -69,9 +74,13 @@ public:
     const Toast* toast() const { return toast_.get(); }
 
 private:
+    // Asks for the stored combination; nothing when it is the one held already.
+    void applyShortcut();
+
     Services s_;
     std::unique_ptr<DockController> dock_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     std::unique_ptr<Toast> toast_;
     QMenu menu_;
+    int observer_ = 0;
 };

@@ -8,16 +8,19 @@
 #include "platform/Clock.h"
 #include "platform/ColorScheme.h"
 #include "platform/Defaults.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
 #include "search/SearchIndex.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -59,11 +62,14 @@ const QString finderNoteText = QStringLiteral(
 
 } // namespace
 
-SettingsWindow::SettingsWindow(Services services) : QWidget(nullptr, Qt::Window), s_(services) {
+SettingsWindow::SettingsWindow(Services services)
+    : QWidget(nullptr, Qt::Window), s_(services),
+      toggleCommand_(SettingsValues::toggleCommand(LoginItem::runningCommand())) {
     setWindowTitle(QStringLiteral("Tenvo Dock Settings"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     build();
+    s_.shortcut.onStateChanged = [this] { showShortcutState(); };
     // Any change of the defaults, a hand edit of the file included, shows at once.
     observer_ = s_.notes.observe(Defaults::didChange, [this](const std::optional<QString>&) {
         if (isVisible())
@@ -75,6 +81,7 @@ SettingsWindow::SettingsWindow(Services services) : QWidget(nullptr, Qt::Window)
 }
 
 SettingsWindow::~SettingsWindow() {
+    s_.shortcut.onStateChanged = nullptr;
     s_.notes.remove(observer_);
 }
 
@@ -131,6 +138,7 @@ void SettingsWindow::build() {
         h->addStretch();
         addRow(QString(), row);
     }
+    addShortcutRow();
     addHeader(QStringLiteral("Timing"));
     addSlider(QStringLiteral("revealDelay"));
     addNote(QStringLiteral(
@@ -230,6 +238,76 @@ void SettingsWindow::addSlider(const QString& key) {
     connect(slider, &QSlider::valueChanged, this, [this, record] { sliderMoved(record); });
 }
 
+void SettingsWindow::addShortcutRow() {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    shortcut_ = new QKeySequenceEdit;
+    shortcut_->setObjectName(QStringLiteral("shortcut"));
+    shortcut_->setFixedWidth(160);
+    shortcut_->setToolTip(QStringLiteral("Click, then press the combination"));
+    shortcut_->setAccessibleName(QStringLiteral("Shortcut"));
+    shortcut_->installEventFilter(this);
+    auto* none = new QPushButton(QStringLiteral("None"));
+    none->setObjectName(QStringLiteral("noShortcut"));
+    none->setToolTip(QStringLiteral("No shortcut"));
+    connect(shortcut_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& k) {
+        // One combination is enough: it is taken as soon as it is pressed.
+        if (!k.isEmpty())
+            shortcutChosen(k);
+    });
+    connect(none, &QPushButton::clicked, this, [this] { shortcutChosen(QKeySequence()); });
+    h->addWidget(shortcut_);
+    h->addWidget(none);
+    h->addStretch();
+    addRow(QStringLiteral("Shortcut:"), row);
+    shortcutNote_ = smallLabel(this, true);
+    shortcutNote_->setObjectName(QStringLiteral("shortcutNote"));
+    // The command can be copied from here into the desktop's settings.
+    shortcutNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notes_.push_back(shortcutNote_);
+    addRow(QString(), shortcutNote_);
+}
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the recorder listens, the combination it records must reach it, not the dock.
+    if (watched == shortcut_ && event->type() == QEvent::FocusIn) {
+        s_.shortcut.set(QKeySequence());
+        shortcutNote_->setText(QStringLiteral("Press the combination (with Ctrl, Alt or Super)."));
+    } else if (watched == shortcut_ && event->type() == QEvent::FocusOut) {
+        s_.shortcut.set(Settings(s_.defaults).shortcut());
+        refresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsWindow::shortcutChosen(const QKeySequence& keys) {
+    const QKeyCombination first = keys.isEmpty() ? QKeyCombination() : keys[0];
+    const bool fKey = first.key() >= Qt::Key_F1 && first.key() <= Qt::Key_F35;
+    // A bare key would be taken from every program's typing.
+    if (!keys.isEmpty() && !fKey &&
+        !(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QApplication::beep();
+        const QSignalBlocker quiet(shortcut_);
+        shortcut_->clear();
+        return;
+    }
+    Settings(s_.defaults).setShortcut(keys);
+    if (shortcut_->hasFocus())
+        shortcut_->clearFocus();
+    s_.shortcut.set(Settings(s_.defaults).shortcut());
+    refresh();
+}
+
+void SettingsWindow::showShortcutState() {
+    if (shortcut_->hasFocus())
+        return;
+    const QKeySequence keys = Settings(s_.defaults).shortcut();
+    shortcutNote_->setText(SettingsValues::shortcutNote(
+        s_.shortcut.state(), keys.toString(QKeySequence::NativeText), toggleCommand_));
+}
+
 void SettingsWindow::present() {
     refresh();
     if (!isVisible()) {
@@ -273,6 +351,11 @@ void SettingsWindow::refresh() {
     openFolders_->setChecked(settings.showOpenFolders());
     previews_->setChecked(settings.showPreviews());
     search_->setChecked(settings.showSearch());
+    if (!shortcut_->hasFocus() && shortcut_->keySequence() != settings.shortcut()) {
+        const QSignalBlocker quiet(shortcut_);
+        shortcut_->setKeySequence(settings.shortcut());
+    }
+    showShortcutState();
     login_->setChecked(s_.login.enabled());
     indexStatus_->setText(
         SettingsValues::indexStatus({s_.index.isBuilding(), s_.index.builtAt(), s_.index.count()}));

@@ -7,11 +7,13 @@
 class Clock;
 class Defaults;
 class DockController;
+class GlobalShortcut;
 class LoginItem;
 class NotificationCenter;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QKeySequenceEdit;
 class QLabel;
 class QSlider;
 class SearchIndex;
@@ -28,6 +30,7 @@ public:
         SearchIndex& index;
         Clock& clock;
         NotificationCenter& notes;
+        GlobalShortcut& shortcut;
     };
     // Sliders store positions in these parts of their unit.
     static constexpr int sliderScale = 1000;
@@ -45,6 +48,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SliderRow {
@@ -63,6 +67,10 @@ private:
     void positionChosen(int index);
     void toggled(QCheckBox* box);
     void sliderMoved(const SliderRow& row);
+    void addShortcutRow();
+    // The recorder has a combination, or "None" was clicked (an empty one).
+    void shortcutChosen(const QKeySequence& keys);
+    void showShortcutState();
     void rebuildIndex();
     void resetClicked();
 
@@ -75,6 +83,10 @@ private:
     QCheckBox* previews_ = nullptr;
     QCheckBox* search_ = nullptr;
     QLabel* indexStatus_ = nullptr;
+    QKeySequenceEdit* shortcut_ = nullptr;
+    QLabel* shortcutNote_ = nullptr;
+    // What the desktop's own shortcut settings can run instead.
+    QString toggleCommand_;
     QLabel* finderNote_ = nullptr;
     std::vector<SliderRow> sliders_;
     std::vector<QLabel*> notes_;

@@ -89,7 +89,9 @@ DockController::DockController(const Services& s, PartsFactory makeParts,
                       if (!view_->searchText().isEmpty())
                           view_->setSearchText(QString());
                   },
-              .inUse = [this] { return browser_->isAnyOpen() || searchActive(); }})),
+              // Typing into the dock, an empty search field included, keeps it in.
+              .inUse =
+                  [this] { return browser_->isAnyOpen() || searchActive() || hasKeyboard(); }})),
       viewHost_(std::make_unique<ViewHost>(*this)),
       browserDock_(std::make_unique<BrowserDock>(*this)), browser_(makeBrowser(*browserDock_)) {}
 
@@ -616,6 +618,30 @@ void DockController::focusSearch() {
     reveal();
     panel_->makeKeyWindow();
     view_->focusSearchField();
+}
+
+void DockController::toggleKeyboard() {
+    if (hasKeyboard())
+        letGo();
+    else
+        focusSearch();
+}
+
+void DockController::letGo() {
+    hideHoverLabel();
+    browser_->closeAll();
+    if (!view_->searchText().isEmpty()) {
+        view_->setSearchText(QString());
+        searchChanged(QString());
+    }
+    panel_->resignFirstResponder();
+    panel_->resignKeyWindow();
+    if (settings().autoHide())
+        visibility_->hide();
+}
+
+bool DockController::hasKeyboard() const {
+    return panel_ && visibility_->isShown() && panel_->isKeyWindow();
 }
 
 void DockController::search(const QString& text) {

@@ -4,6 +4,7 @@
 #include "dock/DockViewHost.h"
 #include "platform/Desktop.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -12,6 +13,8 @@
 
 GripView::GripView(DockView& dockView) : QWidget(&dockView), dockView_(dockView) {
     setAccessibleName(labelName);
+    setAccessibleDescription(labelDetail);
+    setProperty("accessibleRole", int(QAccessible::Separator));
 }
 
 DockViewHost& GripView::host() const {
@@ -62,6 +65,11 @@ void GripView::mousePressEvent(QMouseEvent* event) {
     host().trackMove(
         Coordinates::fromQt(event->globalPosition(), dockView_.desktop().primaryBottom()));
     update();
+}
+
+void GripView::showMenu() {
+    if (const std::unique_ptr<QMenu> menu = host().optionsMenu())
+        menu->exec(mapToGlobal(rect().center()));
 }
 
 void GripView::contextMenuEvent(QContextMenuEvent* event) {
