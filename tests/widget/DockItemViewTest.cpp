@@ -626,10 +626,16 @@ TEST_F(DockItemViewTest, AccessibleNames) {
     const QString doc = file("doc.txt");
     DockEntry open = entry(doc);
     open.open = true;
-    EXPECT_EQ(show(open)->accessibleName(), "doc.txt (open in Finder)");
+    EXPECT_EQ(show(open)->accessibleName(), "doc.txt, file (open in Finder)");
     DockEntry openOnly = entry(doc, false);
     openOnly.open = true;
-    EXPECT_EQ(show(openOnly)->accessibleName(), "doc.txt (open in Finder) (not kept)");
+    EXPECT_EQ(show(openOnly)->accessibleName(), "doc.txt, file (open in Finder) (not kept)");
+    DockEntry gone = entry("/nowhere/old.pdf");
+    gone.available = false;
+    EXPECT_EQ(show(gone)->accessibleName(), "old.pdf, file, missing");
+    const QString folder = tmp.filePath("Projects");
+    QDir().mkpath(folder);
+    EXPECT_EQ(show(entry(folder))->accessibleName(), "Projects, folder");
     EXPECT_EQ(show(entry("separator:AB"))->accessibleName(), "Separator");
 }
 

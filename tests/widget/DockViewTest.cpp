@@ -538,7 +538,7 @@ TEST_F(DockViewTest, TilesDrawTheirIconAndName) {
 
     DockItemView* t = view.tile("k:" + folder);
     EXPECT_EQ(t->name(), "Projects");
-    EXPECT_EQ(t->accessibleName(), "Projects");
+    EXPECT_EQ(t->accessibleName(), "Projects, folder");
     EXPECT_EQ(t->iconRect(), QRectF(22, 5, 48, 48));
     const QImage image = t->grab().toImage();
     const QRgb background = image.pixel(1, 1);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -55,7 +56,7 @@ protected:
         dock = makeController(300);
         dock->start();
         window = std::make_unique<SettingsWindow>(
-            SettingsWindow::Services{*dock, defaults, login, searchIndex, clock, notes});
+            SettingsWindow::Services{*dock, defaults, login, searchIndex, clock, notes, shortcut});
         window->addFolder = [this] { ++addFolderClicks; };
         window->present();
     }
@@ -266,7 +267,8 @@ TEST(SettingsWindowFileTest, AHandEditShowsAtOnce) {
     disk.drain();
     LoginItem login{onDisk, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
     SettingsWindow window(
-        SettingsWindow::Services{*dock, onDisk, login, rig.searchIndex, rig.clock, rig.notes});
+        SettingsWindow::Services{*dock, onDisk, login, rig.searchIndex, rig.clock, rig.notes,
+                                 rig.shortcut});
     window.present();
     auto* size = window.findChild<QSlider*>("size");
     auto* sizeValue = window.findChild<QLabel*>("sizeValue");
@@ -292,6 +294,61 @@ TEST(SettingsWindowFileTest, AHandEditShowsAtOnce) {
     EXPECT_FALSE(autoHide->isChecked());
     disk.drain();
     EXPECT_DOUBLE_EQ(onDisk.doubleForKey("size"), 1.5);
+}
+
+} // namespace
+
+namespace {
+
+struct NoteCase {
+    GlobalShortcut::State state;
+    const char* says;
+};
+
+TEST_F(SettingsWindowTest, TheShortcutRowSaysWhatTheCombinationDoesOrWhyNot) {
+    auto& note = find<QLabel>("shortcutNote");
+    const NoteCase cases[] = {
+        {GlobalShortcut::State::held, "Ctrl+Alt+Space brings in the dock"},
+        {GlobalShortcut::State::taken, "Ctrl+Alt+Space is used by another program"},
+        {GlobalShortcut::State::unsupported, "This session does not let programs take keys"},
+        {GlobalShortcut::State::unknownKey, "cannot be typed on this keyboard"},
+    };
+    for (const NoteCase& c : cases) {
+        // As the window system answers, later than the request.
+        shortcut.announce(c.state);
+        EXPECT_TRUE(note.text().contains(QString::fromUtf8(c.says))) << note.text().toStdString();
+    }
+    // Where the dock cannot take the keys, the command for the desktop's settings.
+    shortcut.announce(GlobalShortcut::State::unsupported);
+    EXPECT_TRUE(note.text().endsWith(" toggle")) << note.text().toStdString();
+}
+
+TEST_F(SettingsWindowTest, TheRecorderStoresOneCombinationWithAModifierAndNoneClearsIt) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto& recorder = find<QKeySequenceEdit>("shortcut");
+    EXPECT_EQ(recorder.keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
+
+    recorder.setFocus();
+    // While it listens the combination is given up, so that pressing it reaches the recorder.
+    EXPECT_TRUE(shortcut.keys().isEmpty());
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(defaults.stringForKey("globalShortcut"), "Ctrl+Alt+K");
+    EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+    EXPECT_FALSE(recorder.hasFocus());
+
+    // A bare key would take that letter from every program: refused.
+    recorder.setFocus();
+    QTest::keyClick(&recorder, Qt::Key_K);
+    EXPECT_EQ(defaults.stringForKey("globalShortcut"), "Ctrl+Alt+K");
+    recorder.clearFocus();
+    EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+
+    QTest::mouseClick(&find<QPushButton>("noShortcut"), Qt::LeftButton);
+    EXPECT_EQ(defaults.stringForKey("globalShortcut"), "");
+    EXPECT_TRUE(shortcut.keys().isEmpty());
+    EXPECT_TRUE(recorder.keySequence().isEmpty());
 }
 
 } // namespace
