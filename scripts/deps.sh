@@ -20,6 +20,8 @@ everything=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  # the assistive technology bus and a client of it (the system's python3 reads it)
+  at-spi2-core python3-gi gir1.2-atspi-2.0
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils

@@ -203,8 +203,21 @@ void SettingsWindow::addHeader(const QString& text) {
 
 void SettingsWindow::addRow(const QString& label, QWidget* control) {
     const int row = grid_->rowCount();
-    if (!label.isEmpty())
-        grid_->addWidget(new QLabel(label), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    if (!label.isEmpty()) {
+        auto* title = new QLabel(label);
+        // The control the row's label names (a slider's row holds its value label too).
+        QWidget* target = control->focusPolicy() != Qt::NoFocus ? control : nullptr;
+        for (QWidget* child : control->findChildren<QWidget*>())
+            if (!target && child->focusPolicy() != Qt::NoFocus)
+                target = child;
+        if (target) {
+            title->setBuddy(target);
+            // A check box says what it does itself; the others are named by the label.
+            if (!qobject_cast<QAbstractButton*>(target) && target->accessibleName().isEmpty())
+                target->setAccessibleName(QString(label).remove(u':'));
+        }
+        grid_->addWidget(title, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
     grid_->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
