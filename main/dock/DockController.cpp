@@ -621,7 +621,9 @@ void DockController::focusSearch() {
 }
 
 void DockController::toggleKeyboard() {
-    if (hasKeyboard())
+    // A column or panel open beside the dock has the keyboard, or went with the last click
+    // elsewhere.
+    if (hasKeyboard() || (visibility_->isShown() && browser_->isAnyOpen()))
         letGo();
     else
         focusSearch();

@@ -153,7 +153,7 @@ public:
     // Focuses the dock's search field, switching it on and bringing the dock in first.
     void focusSearch();
     // The global shortcut: brings the dock in with the keyboard in its search field, or lets
-    // it go when the dock has the keyboard already.
+    // it go when the dock or a panel beside it has the keyboard already.
     void toggleKeyboard();
     // The dock gives the keyboard back and, with auto-hide, slides out.
     void letGo();

@@ -27,6 +27,7 @@
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QShortcut>
+#include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
@@ -46,8 +47,9 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock,
       hint_(new QLabel(QStringLiteral("Drag folders or files here"), this)),
       searchField_(new QLineEdit(this)), grip_(new GripView(*this)) {
     resize(int(DockPlacement::thickness(Settings(defaults_).size())), 120);
-    setAccessibleName(QStringLiteral("Tenvo Dock"));
+    // The role first: setting the name already makes the widget's accessible interface.
     setProperty("accessibleRole", int(QAccessible::ToolBar));
+    setAccessibleName(QStringLiteral("Tenvo Dock"));
     setAcceptDrops(true);
 
     divider_->setObjectName(QStringLiteral("divider"));
@@ -66,6 +68,8 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock,
         QStringLiteral("Search every folder and file inside the dock's folders"));
     searchField_->setClearButtonEnabled(true);
     searchField_->setAccessibleName(QStringLiteral("Search"));
+    for (QToolButton* clear : searchField_->findChildren<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Clear the search"));
     searchField_->setFont(Fonts::system(11.5));
     // Whatever is dragged over the field is meant for the dock, not typed into the field.
     searchField_->setAcceptDrops(false);

@@ -12,9 +12,10 @@
 #include <QPainterPath>
 
 GripView::GripView(DockView& dockView) : QWidget(&dockView), dockView_(dockView) {
+    // The role first: setting the name already makes the widget's accessible interface.
+    setProperty("accessibleRole", int(QAccessible::Separator));
     setAccessibleName(labelName);
     setAccessibleDescription(labelDetail);
-    setProperty("accessibleRole", int(QAccessible::Separator));
 }
 
 DockViewHost& GripView::host() const {

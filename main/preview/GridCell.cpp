@@ -14,8 +14,8 @@
 GridCell::GridCell(const QString& path, const QImage& icon, QList<Tag> tags, QWidget* parent)
     : QWidget(parent), path_(path), tags_(std::move(tags)), image_(icon) {
     setToolTip(displayable(path));
-    setAccessibleName(displayable(path.section(u'/', -1)));
     setProperty("accessibleRole", int(QAccessible::Button));
+    setAccessibleName(displayable(path.section(u'/', -1)));
     setAttribute(Qt::WA_Hover);
 }
 

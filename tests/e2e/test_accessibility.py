@@ -48,7 +48,8 @@ class AccessibilityTest(SessionTestCase):
         tiles = wait_until(lambda: [t for t in self.objects("tiles")
                                     if t["role"] == "push button"], 15, what="the tiles")
         by_name = {t["name"]: t for t in tiles}
-        self.assertEqual(sorted(by_name), ["Alpha, folder", "Beta, folder"])
+        # The tiles, and the search field's clear button.
+        self.assertEqual(sorted(by_name), ["Alpha, folder", "Beta, folder", "Clear the search"])
         self.assertIn("Press", by_name["Alpha, folder"]["actions"])
         self.assertIn("ShowMenu", by_name["Alpha, folder"]["actions"])
         self.assertTrue(by_name["Alpha, folder"]["focusable"])

@@ -65,6 +65,10 @@ class KeyboardTest(SessionTestCase):
                    what="the Reports column")
         # Still in: the keyboard is the dock's, although the pointer is far away.
         self.assertEqual(self.s.geometry(self.s.dock_window()), dock)
+        # The shortcut again, the column having the keyboard: all of it goes.
+        self.shortcut(proc)
+        wait_until(lambda: not self.dock_shown() and not self.s.windows("^Tenvo Column"), 10,
+                   what="the dock and its column to leave")
 
     def test_tab_and_the_arrows_reach_a_folder_and_return_opens_it(self):
         alpha, beta, gamma = self.s.mkdirs("Alpha", "Beta", "Gamma")

@@ -11,6 +11,7 @@
 #include "browser/GroupPanel.h"
 #include "browser/KeyTable.h"
 #include "dock/DockItemView.h"
+#include "dock/GripView.h"
 #include "panels/FloatingPanel.h"
 #include "preview/PreviewPanel.h"
 

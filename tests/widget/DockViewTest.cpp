@@ -181,10 +181,11 @@ TEST_F(DockViewTest, SearchFieldForwardsTypingAndItsThreeCommands) {
     EXPECT_EQ(host.openFirst, 2);
     EXPECT_EQ(field->text(), "ab");
 
+    // Escape takes back what was typed; the keyboard stays in the field (see DockKeysTest).
     press(Qt::Key_Escape);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(host.searches.last(), "");
-    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(host.letGoes, 0);
 }
 
 struct DropCase {
