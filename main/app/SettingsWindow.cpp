@@ -13,6 +13,7 @@
 #include "platform/Trace.h"
 #include "search/SearchIndex.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -258,6 +260,10 @@ void SettingsWindow::addShortcutRow() {
     h->setSpacing(8);
     shortcut_ = new QKeySequenceEdit;
     shortcut_->setObjectName(QStringLiteral("shortcut"));
+    // Qt describes the recorder as a bare pane around its text field: both say what they are.
+    shortcut_->setProperty("accessibleRole", int(QAccessible::EditableText));
+    for (QLineEdit* field : shortcut_->findChildren<QLineEdit*>())
+        field->setAccessibleName(QStringLiteral("Shortcut"));
     shortcut_->setFixedWidth(160);
     shortcut_->setToolTip(QStringLiteral("Click, then press the combination"));
     shortcut_->setAccessibleName(QStringLiteral("Shortcut"));

@@ -54,6 +54,7 @@ PreviewPanel::PreviewPanel(Services services)
 
     gridScroll_ = new QScrollArea(p);
     gridScroll_->setFrameShape(QFrame::NoFrame);
+    gridScroll_->setAccessibleName(QStringLiteral("Selected files"));
     gridScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gridScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     gridScroll_->setAttribute(Qt::WA_TranslucentBackground);

@@ -86,10 +86,12 @@ class KeyboardTest(SessionTestCase):
 
     def test_shift_f10_opens_the_tile_menu(self):
         (alpha,) = self.s.mkdirs("Alpha")
-        proc = self.start([alpha])
+        # The desktop prefers dark: the ring shows there too.
+        proc = self.start([alpha], env={"GTK_THEME": "Adwaita:dark"})
         self.shortcut(proc)
-        self.s.settled(self.s.dock_window())
+        x, y, w, h = self.s.settled(self.s.dock_window())
         self.press("Tab")
+        self.s.screenshot("keyboard-focus-ring-dark", (x, y, w, h))
         before = self.menus()
         self.press("shift+F10")
         menu = wait_until(lambda: sorted(self.menus() - before), 10, what="the tile's menu")[0]
@@ -104,6 +106,7 @@ class KeyboardTest(SessionTestCase):
         holder = subprocess.Popen([os.path.join(TEST_BIN_DIR, "key_holder")], env=self.s.env,
                                   stdout=subprocess.PIPE, text=True)
         self.s.procs.append(holder)
+        self.addCleanup(holder.stdout.close)
         self.assertEqual(holder.stdout.readline().strip(), "held")
         (alpha,) = self.s.mkdirs("Alpha")
         proc = self.start([alpha])
@@ -117,11 +120,10 @@ class KeyboardTest(SessionTestCase):
         self.assertNotIn("tenvo-dock: shortcut\n", self.s.log(proc))
         self.assertIsNone(proc.poll())
 
-        # Once the other program has gone, choosing the combination again takes it.
-        holder.terminate()
-        holder.wait(5)
+        # What the settings row offers instead: the command, bound by the desktop.
         self.assertEqual(self.s.command("toggle").returncode, 0)
         self.s.wait_log(proc, "toggle")
+        wait_until(lambda: self.dock_shown(), 10, what="the dock brought in by the command")
 
     def test_without_x11_the_toggle_command_does_what_the_shortcut_would(self):
         (alpha,) = self.s.mkdirs("Alpha")

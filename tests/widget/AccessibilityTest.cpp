@@ -25,7 +25,7 @@ namespace {
 
 // Every element a user acts on (one that takes the keyboard or offers an action) has a role
 // that says what it is and a name: the problems found under `root`, one line each.
-QStringList unnamed(QWidget& root) {
+std::string unnamed(QWidget& root) {
     QStringList problems;
     const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a,
                                                                      int depth) {
@@ -45,7 +45,7 @@ QStringList unnamed(QWidget& root) {
             walk(a->child(i), depth + 1);
     };
     walk(QAccessible::queryAccessibleInterface(&root), 0);
-    return problems;
+    return problems.join(QStringLiteral("; ")).toStdString();
 }
 
 struct AccessibilityTest : testing::Test {
@@ -56,14 +56,16 @@ TEST_F(AccessibilityTest, TheDocksElementsHaveRolesNamesAndActions) {
     DockViewRig rig;
     const QString folder = rig.tmp.filePath("Projects");
     QDir().mkpath(folder);
+    DockEntry projects = DockViewRig::entry(folder);
+    projects.isFolder = true;
     DockEntry gone = DockViewRig::entry("/nowhere/old.pdf");
     gone.available = false;
-    rig.view.update({DockViewRig::entry(folder), DockViewRig::entry("separator:AB"),
+    rig.view.update({projects, DockViewRig::entry("separator:AB"),
                      DockViewRig::entry(rig.file("notes.txt")), gone});
     rig.view.resize(92, int(rig.view.fit(2000)));
     rig.view.layoutItems(false);
     rig.view.show();
-    EXPECT_EQ(unnamed(rig.view), QStringList());
+    EXPECT_EQ(unnamed(rig.view), "");
 
     QAccessibleInterface* dock = QAccessible::queryAccessibleInterface(&rig.view);
     EXPECT_EQ(dock->role(), QAccessible::ToolBar);
@@ -103,20 +105,20 @@ TEST_F(AccessibilityTest, AColumnThePreviewAndAGroupPanelHaveRolesAndNames) {
     browser.toggle(tmp.path(), Rect(1350, 500, 80, 60));
     rig.listQueue.drain();
     Column& column = *browser.columns().front();
-    EXPECT_EQ(unnamed(column.panel()), QStringList());
+    EXPECT_EQ(unnamed(column.panel()), "");
 
     // The rows say what they are called and which is selected.
     QTest::mouseClick(column.table().viewport(), Qt::LeftButton, Qt::NoModifier,
                       column.table().visualRect(column.table().model()->index(1, 0)).center());
     ASSERT_TRUE(preview.isVisible());
     decodeQueue.drain();
-    EXPECT_EQ(unnamed(preview.panel()), QStringList());
+    EXPECT_EQ(unnamed(preview.panel()), "");
 
     const QString id =
         rig.groups.create("Work", {tmp.filePath("Sub"), tmp.filePath("a.txt")}).value();
     browser.toggleGroup(id, Rect(1350, 500, 80, 80), false);
     ASSERT_NE(browser.group(), nullptr);
-    EXPECT_EQ(unnamed(browser.group()->panel()), QStringList());
+    EXPECT_EQ(unnamed(browser.group()->panel()), "");
 }
 
 TEST_F(AccessibilityTest, TheSettingsWindowsControlsCarryTheirLabels) {
@@ -129,7 +131,7 @@ TEST_F(AccessibilityTest, TheSettingsWindowsControlsCarryTheirLabels) {
     SettingsWindow window(SettingsWindow::Services{*dock, rig.defaults, login, rig.searchIndex,
                                                    rig.clock, rig.notes, rig.shortcut});
     window.present();
-    EXPECT_EQ(unnamed(window), QStringList());
+    EXPECT_EQ(unnamed(window), "");
 }
 
 } // namespace

@@ -635,7 +635,9 @@ TEST_F(DockItemViewTest, AccessibleNames) {
     EXPECT_EQ(show(gone)->accessibleName(), "old.pdf, file, missing");
     const QString folder = tmp.filePath("Projects");
     QDir().mkpath(folder);
-    EXPECT_EQ(show(entry(folder))->accessibleName(), "Projects, folder");
+    DockEntry projects = entry(folder);
+    projects.isFolder = true;
+    EXPECT_EQ(show(projects)->accessibleName(), "Projects, folder");
     EXPECT_EQ(show(entry("separator:AB"))->accessibleName(), "Separator");
 }
 

@@ -21,11 +21,19 @@ struct DockKeysTest : testing::Test, DockViewRig {
         doc = file("beta.txt");
         DockEntry missing = entry("/nowhere/gone.pdf");
         missing.available = false;
-        show({entry(folder), entry("separator:AB"), entry(doc), missing}, 2000);
+        DockEntry alpha = entry(folder);
+        alpha.isFolder = true;
+        show({alpha, entry("separator:AB"), entry(doc), missing}, 2000);
         view.show();
         QApplication::setActiveWindow(&view);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        restart();
+    }
+    // The keyboard in the search field, as the shortcut leaves it; no tile visited yet.
+    void restart() {
+        QApplication::setActiveWindow(&view);
         view.searchField()->setFocus();
+        view.tileFocused(nullptr);
     }
     void show(const std::vector<DockEntry>& entries, double room) {
         view.update(entries);
@@ -34,7 +42,9 @@ struct DockKeysTest : testing::Test, DockViewRig {
         view.layoutItems(false);
     }
     void press(QKeyCombination key) {
-        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key.key(), key.keyboardModifiers());
     }
     // What has the keyboard: "field", or the tile's entry path.
     QString focused() const {
@@ -74,14 +84,14 @@ TEST_F(DockKeysTest, TabAndTheArrowsMoveAmongTheTiles) {
         {"Tab comes back to the tile it left", {tab, Q(Qt::Key_Down), tab, tab}, "doc"},
     };
     for (const MoveCase& c : cases) {
-        view.searchField()->setFocus();
-        view.tileFocused(nullptr);
+        restart();
         for (const Q k : c.keys)
             press(k);
-        const QString expected = QString::fromLatin1(c.lands) == u"folder"  ? folder
-                                 : QString::fromLatin1(c.lands) == u"doc"   ? doc
-                                 : QString::fromLatin1(c.lands) == u"field" ? QStringLiteral("field")
-                                                                             : "/nowhere/gone.pdf";
+        const QString expected = QString::fromLatin1(c.lands) == u"folder" ? folder
+                                 : QString::fromLatin1(c.lands) == u"doc"  ? doc
+                                 : QString::fromLatin1(c.lands) == u"field"
+                                     ? QStringLiteral("field")
+                                     : "/nowhere/gone.pdf";
         EXPECT_EQ(focused(), expected) << c.name;
     }
 }
@@ -106,8 +116,7 @@ TEST_F(DockKeysTest, KeysOnATileActAsTheMouseWould) {
         {"a letter does nothing", 0, QKeyCombination(Qt::Key_X), ""},
     };
     for (const EffectCase& c : cases) {
-        view.searchField()->setFocus();
-        view.tileFocused(nullptr);
+        restart();
         press(QKeyCombination(Qt::Key_Tab));
         for (int i = 0; i < c.steps; ++i)
             press(QKeyCombination(Qt::Key_Down));
@@ -120,9 +129,9 @@ TEST_F(DockKeysTest, KeysOnATileActAsTheMouseWould) {
 }
 
 TEST_F(DockKeysTest, ShiftF10AndTheMenuKeyOpenTheTileMenu) {
-    for (const QKeyCombination key : {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10),
-                                      QKeyCombination(Qt::Key_Menu)}) {
-        view.searchField()->setFocus();
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::ShiftModifier, Qt::Key_F10), QKeyCombination(Qt::Key_Menu)}) {
+        restart();
         press(QKeyCombination(Qt::Key_Tab));
         host.calls.clear();
         QString shown;
@@ -152,7 +161,7 @@ TEST_F(DockKeysTest, EscapeClearsTheSearchThenLetsTheKeyboardGo) {
     EXPECT_EQ(host.letGoes, 1);
 
     // On a tile Escape lets go at once.
-    field->setFocus();
+    restart();
     press(QKeyCombination(Qt::Key_Tab));
     press(QKeyCombination(Qt::Key_Escape));
     EXPECT_EQ(host.letGoes, 2);
@@ -173,7 +182,7 @@ TEST_F(DockKeysTest, TheFocusedTileScrollsIntoSightAndShowsARing) {
         many.push_back(entry(path));
     show(many, 600);
     ASSERT_GT(view.maxScrollOffset(), 0);
-    view.searchField()->setFocus();
+    restart();
     press(QKeyCombination(Qt::Key_Tab));
     press(QKeyCombination(Qt::Key_End));
     const DockItemView* last = view.tile("k:" + many.back().path);

@@ -116,7 +116,7 @@ uint32_t X11GlobalShortcut::keysym(int qtKey) {
     // Qt names a letter key by its capital, X by its small letter.
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         return uint32_t(qtKey - Qt::Key_A + 'a');
-    if (qtKey >= Qt::Key_Agrave && qtKey <= Qt::Key_Thorn && qtKey != Qt::Key_multiply)
+    if (qtKey >= Qt::Key_Agrave && qtKey <= Qt::Key_THORN && qtKey != Qt::Key_multiply)
         return uint32_t(qtKey + 0x20);
     // Printable Latin-1 keys are their own symbols.
     if ((qtKey >= 0x20 && qtKey <= 0x7e) || (qtKey >= 0xa0 && qtKey <= 0xff))
