@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,11 +272,6 @@ void SettingsWindow::addShortcutRow() {
     auto* none = new QPushButton(QStringLiteral("None"));
     none->setObjectName(QStringLiteral("noShortcut"));
     none->setToolTip(QStringLiteral("No shortcut"));
-    connect(shortcut_, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& k) {
-        // One combination is enough: it is taken as soon as it is pressed.
-        if (!k.isEmpty())
-            shortcutChosen(k);
-    });
     connect(none, &QPushButton::clicked, this, [this] { shortcutChosen(QKeySequence()); });
     h->addWidget(shortcut_);
     h->addWidget(none);
@@ -297,6 +293,33 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == shortcut_ && event->type() == QEvent::FocusOut) {
         s_.shortcut.set(Settings(s_.defaults).shortcut());
         refresh();
+    } else if (watched == shortcut_ && event->type() == QEvent::KeyPress) {
+        // One combination is taken as soon as it is pressed; the recorder would wait for up
+        // to four.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        case Qt::Key_Escape:
+            if (key->modifiers() == Qt::NoModifier) {
+                shortcut_->clearFocus();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        shortcutChosen(QKeySequence(key->keyCombination()));
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

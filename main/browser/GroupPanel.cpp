@@ -14,6 +14,7 @@
 #include "platform/Workspace.h"
 #include "ports/FileActionsPort.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -75,6 +76,8 @@ void GroupPanel::build() {
     grid_ = new GroupGrid(*this);
     scroll_ = new QScrollArea(panel_.get());
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The cells' group, not a bare pane; the role goes first (see Accessibility).
+    scroll_->setProperty("accessibleRole", int(QAccessible::Grouping));
     scroll_->setAccessibleName(QStringLiteral("Items"));
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

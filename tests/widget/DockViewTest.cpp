@@ -535,7 +535,9 @@ TEST_F(DockViewTest, TilesDrawTheirIconAndName) {
     QDir().mkpath(folder);
     DockEntry missing = entry("/nowhere/report.pdf");
     missing.available = false;
-    show({entry(folder), missing});
+    DockEntry projects = entry(folder);
+    projects.isFolder = true;
+    show({projects, missing});
 
     DockItemView* t = view.tile("k:" + folder);
     EXPECT_EQ(t->name(), "Projects");

@@ -37,6 +37,8 @@ QString describe(const QWidget* w) {
         return "[" + button->text() + "]";
     if (auto* slider = qobject_cast<const QSlider*>(w))
         return "slider " + slider->objectName();
+    if (auto* recorder = qobject_cast<const QKeySequenceEdit*>(w))
+        return "keys " + recorder->keySequence().toString(QKeySequence::PortableText);
     if (auto* popup = qobject_cast<const QComboBox*>(w)) {
         QStringList items;
         for (int i = 0; i < popup->count(); ++i)
@@ -55,6 +57,8 @@ protected:
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         dock = makeController(300);
         dock->start();
+        // As the application asks for it at launch.
+        shortcut.set(Settings(defaults).shortcut());
         window = std::make_unique<SettingsWindow>(
             SettingsWindow::Services{*dock, defaults, login, searchIndex, clock, notes, shortcut});
         window->addFolder = [this] { ++addFolderClicks; };
@@ -111,6 +115,9 @@ TEST_F(SettingsWindowTest, EveryRowInOrderWithItsTexts) {
         "Finder\u201d.",
         "Search: | [x] Search box at the start of the dock",
         " | Not listed yet + [Rebuild Now]",
+        "Shortcut: | keys Ctrl+Alt+Space + [None]",
+        " | Ctrl+Alt+Space brings in the dock with the keyboard in its search field, from any "
+        "program; press it again to let the dock go.",
         "Timing | ",
         "Show after: | slider revealDelay + [value]",
         " | How long the pointer rests on an outer screen edge before the dock comes in.",
@@ -266,9 +273,8 @@ TEST(SettingsWindowFileTest, AHandEditShowsAtOnce) {
     onDisk.set("size", 1.0);
     disk.drain();
     LoginItem login{onDisk, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
-    SettingsWindow window(
-        SettingsWindow::Services{*dock, onDisk, login, rig.searchIndex, rig.clock, rig.notes,
-                                 rig.shortcut});
+    SettingsWindow window(SettingsWindow::Services{*dock, onDisk, login, rig.searchIndex, rig.clock,
+                                                   rig.notes, rig.shortcut});
     window.present();
     auto* size = window.findChild<QSlider*>("size");
     auto* sizeValue = window.findChild<QLabel*>("sizeValue");
@@ -342,7 +348,9 @@ TEST_F(SettingsWindowTest, TheRecorderStoresOneCombinationWithAModifierAndNoneCl
     recorder.setFocus();
     QTest::keyClick(&recorder, Qt::Key_K);
     EXPECT_EQ(defaults.stringForKey("globalShortcut"), "Ctrl+Alt+K");
-    recorder.clearFocus();
+    // Escape gives up listening; the combination is asked for again.
+    QTest::keyClick(&recorder, Qt::Key_Escape);
+    EXPECT_FALSE(recorder.hasFocus());
     EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Ctrl+Alt+K")));
 
     QTest::mouseClick(&find<QPushButton>("noShortcut"), Qt::LeftButton);
