@@ -82,6 +82,9 @@ class KeyboardTest(SessionTestCase):
         self.s.screenshot("keyboard-focus-ring", (x, y, w, h))
         self.press("Return")
         wait_until(lambda: self.s.windows("^Tenvo Column: Beta$"), 10, what="Beta's column")
+        # The column's own keys take over: Down to the file, Space previews it.
+        self.press("Down", "space")
+        wait_until(lambda: self.s.windows("^Tenvo Preview$"), 10, what="the file's preview")
         self.s.screenshot("keyboard-column")
 
     def test_shift_f10_opens_the_tile_menu(self):
