@@ -1,12 +1,15 @@
 #include "app/SettingsWindow.h"
+#include "AccessibleTree.h"
 #include "Contrast.h"
 #include "DockRig.h"
 #include "ManualQueue.h"
+#include "app/Accessibility.h"
 #include "app/LoginItem.h"
 #include "model/Settings.h"
 #include "platform/ColorScheme.h"
 #include "platform/PropertyList.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -327,6 +330,13 @@ TEST_F(SettingsWindowTest, TheShortcutRowSaysWhatTheCombinationDoesOrWhyNot) {
     // Where the dock cannot take the keys, the command for the desktop's settings.
     shortcut.announce(GlobalShortcut::State::unsupported);
     EXPECT_TRUE(note.text().endsWith(" toggle")) << note.text().toStdString();
+}
+
+TEST_F(SettingsWindowTest, AssistiveTechnologyFindsEveryControlWithItsLabel) {
+    Accessibility::install();
+    EXPECT_EQ(unnamedElements(*window), "");
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(&find<QSlider>("size"));
+    EXPECT_EQ(slider->text(QAccessible::Name), "Size");
 }
 
 TEST_F(SettingsWindowTest, TheRecorderStoresOneCombinationWithAModifierAndNoneClearsIt) {
