@@ -37,6 +37,8 @@ namespace {
 // The real preview beside a real column, over a folder of a 3-page PDF and two text files.
 struct PreviewInBrowserTest : testing::Test {
     PreviewInBrowserTest() {
+        // As the application does before it makes any window.
+        Accessibility::install();
         writeTestFile(tmp.filePath("a.pdf"), tinyPdf({{300, 400}, {300, 400}, {300, 400}}));
         writeTestFile(tmp.filePath("b.txt"), "b");
         writeTestFile(tmp.filePath("c.txt"), "c");
@@ -92,7 +94,6 @@ TEST_F(PreviewInBrowserTest, AFileRowShowsItsPagesAndThreeSelectedRowsTheGridAft
 // Assistive technology finds a role and a name on everything a user acts on in the column,
 // the preview and a group's panel; the rows carry name and kind.
 TEST_F(PreviewInBrowserTest, ColumnPreviewAndGroupPanelHaveRolesAndNames) {
-    Accessibility::install();
     EXPECT_EQ(unnamedElements(column().panel()), "");
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&column().table());
     EXPECT_EQ(list->text(QAccessible::Name), QFileInfo(tmp.path()).fileName());

@@ -60,6 +60,8 @@ protected:
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         dock = makeController(300);
         dock->start();
+        // As the application does before it makes any window.
+        Accessibility::install();
         // As the application asks for it at launch.
         shortcut.set(Settings(defaults).shortcut());
         window = std::make_unique<SettingsWindow>(
@@ -333,7 +335,6 @@ TEST_F(SettingsWindowTest, TheShortcutRowSaysWhatTheCombinationDoesOrWhyNot) {
 }
 
 TEST_F(SettingsWindowTest, AssistiveTechnologyFindsEveryControlWithItsLabel) {
-    Accessibility::install();
     EXPECT_EQ(unnamedElements(*window), "");
     QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(&find<QSlider>("size"));
     EXPECT_EQ(slider->text(QAccessible::Name), "Size");
