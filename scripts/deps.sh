@@ -10,7 +10,7 @@ program=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6svg6
   libglib2.0-dev libpoppler-qt6-dev
-  libx11-dev libxi-dev libxfixes-dev libxext-dev libxtst-dev libicu-dev
+  libx11-dev libxcb1-dev libxi-dev libxfixes-dev libxext-dev libxtst-dev libicu-dev
   # run time
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils
 )
@@ -20,6 +20,8 @@ everything=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  # the assistive technology bus and a client of it (the system's python3 reads it)
+  at-spi2-core python3-gi gir1.2-atspi-2.0
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils

@@ -6,6 +6,8 @@
 #include "model/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/GlobalShortcut.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
 #include "tags/Toast.h"
 
@@ -72,7 +74,10 @@ AppDelegate::AppDelegate(Services services, std::unique_ptr<DockController> dock
     connect(&menu_, &QMenu::aboutToShow, this, [this] { fill(menu_); });
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    s_.notes.remove(observer_);
+    s_.shortcut.onPressed = nullptr;
+}
 
 void AppDelegate::applicationDidFinishLaunching() {
     Settings(s_.defaults).registerDefaults();
@@ -99,6 +104,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     };
     s_.defaults.setProblemHandler([this](const QString& problem) { notice(problem); });
     dock_->start();
+    s_.shortcut.onPressed = [this] {
+        Trace::line("shortcut");
+        dock_->toggleKeyboard();
+    };
+    applyShortcut();
+    // The settings window, Reset and a hand edit of the file all change the defaults.
+    observer_ = s_.notes.observe(Defaults::didChange,
+                                 [this](const std::optional<QString>&) { applyShortcut(); });
     // A settings file that was there (even one that could not be read) means the program
     // ran before: the autostart entry says what the user chose, and it is no first launch.
     if (s_.defaults.fileExisted() && !s_.defaults.object("startAtLogin").isValid())
@@ -110,6 +123,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         s_.login.firstLaunch();
         s_.clock.after(0.8, [this] { dock_->reveal(); });
     }
+}
+
+void AppDelegate::applyShortcut() {
+    const QKeySequence keys = Settings(s_.defaults).shortcut();
+    if (keys != s_.shortcut.keys())
+        s_.shortcut.set(keys);
 }
 
 void AppDelegate::notice(const QString& text) {

@@ -10,7 +10,9 @@
 
 class Clock;
 class Defaults;
+class GlobalShortcut;
 class LoginItem;
+class NotificationCenter;
 class QIcon;
 class QMessageBox;
 class QSystemTrayIcon;
@@ -27,6 +29,9 @@ public:
         LoginItem& login;
         // The program's one toast, shared with the dock and the file actions.
         Toast& toast;
+        NotificationCenter& notes;
+        // Brings the dock in with the keyboard; asked for the combination the defaults hold.
+        GlobalShortcut& shortcut;
     };
 
     AppDelegate(Services services, std::unique_ptr<DockController> dock);
@@ -74,8 +79,12 @@ public:
     const QSystemTrayIcon& statusItem() const { return *statusItem_; }
 
 private:
+    // Asks for the stored combination; nothing when it is the one held already.
+    void applyShortcut();
+
     Services s_;
     std::unique_ptr<DockController> dock_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     QMenu menu_;
+    int observer_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "actions/FileActions.h"
+#include "app/Accessibility.h"
 #include "app/AppDelegate.h"
 #include "app/DockService.h"
 #include "app/LoginItem.h"
@@ -23,6 +24,7 @@
 #include "platform/linux/QtClock.h"
 #include "platform/linux/ThreadQueue.h"
 #include "platform/linux/X11Desktop.h"
+#include "platform/linux/X11GlobalShortcut.h"
 #include "preview/PreviewPanel.h"
 #include "preview/QuickLook.h"
 #include "preview/QuickLookWindow.h"
@@ -48,6 +50,9 @@ struct Application::Parts {
     ThreadQueue defaultsQueue{QStringLiteral("com.mervane.edgeshelf.defaults")};
     Defaults defaults{Defaults::standardPath(), &notes, defaultsQueue};
     X11Desktop desktop;
+    // The keyboard's layout is read there for the global shortcut.
+    ThreadQueue keysQueue{QStringLiteral("com.mervane.edgeshelf.keys")};
+    X11GlobalShortcut shortcut{keysQueue};
     DBusFileManager bridge;
     ThreadQueue finderQueue{QStringLiteral("com.mervane.edgeshelf.finder")};
     FinderWatcher finder{bridge, finderQueue};
@@ -112,6 +117,7 @@ Application::Claim Application::claimInstance() {
 }
 
 void Application::start() {
+    Accessibility::install();
     FileIcons::chooseTheme();
     // Ours alone now that the instance lock is held: what a killed run was writing goes.
     Leftovers::removeTemporaries(Defaults::standardPath());
@@ -144,8 +150,10 @@ void Application::start() {
                               p.clock, p.defaults, p.desktop, p.workspace, p.tags, p.thumbnailer,
                               p.pdfQueue, p.previewQueue, p.fileActions})});
         });
-    p_->delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{p_->defaults, p_->clock, p_->login, p_->toast}, std::move(dock));
+    p_->delegate =
+        std::make_unique<AppDelegate>(AppDelegate::Services{p_->defaults, p_->clock, p_->login,
+                                                            p_->toast, p_->notes, p_->shortcut},
+                                      std::move(dock));
     AppDelegate& d = *p_->delegate;
     bus_.onReopen = [&d] { d.applicationShouldHandleReopen(); };
     bus_.onShow = [&d] { d.showDock(); };
@@ -153,7 +161,7 @@ void Application::start() {
     d.showSettingsWindow = [p = p_.get(), &d] {
         if (!p->settings) {
             p->settings = std::make_unique<SettingsWindow>(SettingsWindow::Services{
-                d.dock(), p->defaults, p->login, p->searchIndex, p->clock, p->notes});
+                d.dock(), p->defaults, p->login, p->searchIndex, p->clock, p->notes, p->shortcut});
             p->settings->addFolder = [&d] { d.addFolder(); };
         }
         p->settings->present();

@@ -14,13 +14,14 @@ struct SubCommand {
     bool takesJson;
 };
 
-constexpr std::array<SubCommand, 6> subCommands{{
+constexpr std::array<SubCommand, 7> subCommands{{
     {"keep", CommandLine::Action::keep, 1, -1, false},
     {"remove", CommandLine::Action::remove, 1, -1, false},
     {"list", CommandLine::Action::list, 0, 0, true},
     {"reveal", CommandLine::Action::reveal, 0, 0, false},
     {"search", CommandLine::Action::search, 1, -1, false},
     {"settings", CommandLine::Action::settings, 0, 0, false},
+    {"toggle", CommandLine::Action::toggle, 0, 0, false},
 }};
 
 CommandLine invalid(const QString& why) {
@@ -50,6 +51,8 @@ QString CommandLine::usage() {
                           "  reveal                 show the dock\n"
                           "  search TEXT            search everything in the dock for TEXT\n"
                           "  settings               open the settings window\n"
+                          "  toggle                 bring the dock in with the keyboard in its\n"
+                          "                         search field, or let it go (the shortcut)\n"
                           "\n"
                           "Exit status: 0 done, 1 no dock is running, 2 bad input.\n");
 }

@@ -18,6 +18,7 @@ public:
         reveal,
         search,
         settings,
+        toggle,
         // Bad input: `error` says why; the usage goes to standard error, the exit status is 2.
         invalid,
     };

@@ -90,6 +90,9 @@ int DockClient::run(const CommandLine& command) {
     case CommandLine::Action::search:
         call(QStringLiteral("Search"), {command.operands.front()}, status);
         return status;
+    case CommandLine::Action::toggle:
+        call(QStringLiteral("Toggle"), {}, status);
+        return status;
     case CommandLine::Action::settings:
         call(QStringLiteral("OpenSettings"), {}, status);
         return status;

@@ -5,6 +5,7 @@
 #include "model/DockEdge.h"
 #include "model/FolderStore.h"
 #include "model/Settings.h"
+#include "platform/Trace.h"
 #include "platform/linux/SessionBus.h"
 
 DockService::DockService(SessionBus& bus, Services services)
@@ -69,6 +70,11 @@ QList<DockApi::Item> DockService::List() {
 
 void DockService::OpenSettings() {
     s_.app.showSettings();
+}
+
+void DockService::Toggle() {
+    Trace::line("toggle");
+    s_.app.dock().toggleKeyboard();
 }
 
 void DockService::Search(const QString& text) {

@@ -43,6 +43,9 @@ public Q_SLOTS:
     QList<DockApi::Item> List();
     void OpenSettings();
     void Search(const QString& text);
+    // What the global shortcut does: the dock comes in with the keyboard in its search
+    // field, or lets the keyboard go when it has it.
+    void Toggle();
 
 Q_SIGNALS:
     // The kept items or the groups changed.

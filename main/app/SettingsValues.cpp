@@ -65,3 +65,40 @@ QString SettingsValues::indexStatus(const IndexState& state, const icu::Locale& 
 QString SettingsValues::indexStatus(const IndexState& state) {
     return indexStatus(state, userLocale("LC_TIME", "en_US"));
 }
+
+QString SettingsValues::toggleCommand(const QString& program) {
+    // Desktop shortcut settings split the command line as a shell would.
+    const QString quoted =
+        program.contains(u' ') || program.contains(u'\'')
+            ? u'\'' + QString(program).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\''
+            : program;
+    return quoted + QStringLiteral(" toggle");
+}
+
+QString SettingsValues::shortcutNote(GlobalShortcut::State state, const QString& keys,
+                                     const QString& command) {
+    using State = GlobalShortcut::State;
+    switch (state) {
+    case State::held:
+        return QStringLiteral("%1 brings in the dock with the keyboard in its search field, "
+                              "from any program; press it again to let the dock go.")
+            .arg(keys);
+    case State::none:
+        return QStringLiteral("No shortcut. Your desktop's keyboard settings can run this "
+                              "command instead: %1")
+            .arg(command);
+    case State::taken:
+        return QStringLiteral("%1 is used by another program. Choose another combination, or "
+                              "let your desktop's keyboard settings run: %2")
+            .arg(keys, command);
+    case State::unsupported:
+        return QStringLiteral("This session does not let programs take keys (Wayland). Bind "
+                              "this command to %1 in your desktop's keyboard settings: %2")
+            .arg(keys, command);
+    case State::unknownKey:
+        return QStringLiteral("%1 cannot be typed on this keyboard. Choose another "
+                              "combination.")
+            .arg(keys);
+    }
+    return {};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GlobalShortcut.h"
+
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -40,4 +42,13 @@ public:
     static QString indexStatus(const IndexState& state, const icu::Locale& locale);
     // The same in the user's locale.
     static QString indexStatus(const IndexState& state);
+
+    // The line under the shortcut's recorder: what the combination (as the user reads it)
+    // does, or why it does not, and then the command a desktop's own shortcut settings can
+    // run instead.
+    static QString shortcutNote(GlobalShortcut::State state, const QString& keys,
+                                const QString& command);
+    // The sub-command that the global shortcut stands for, for a program started as
+    // `program`.
+    static QString toggleCommand(const QString& program);
 };

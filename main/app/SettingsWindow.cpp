@@ -9,10 +9,13 @@
 #include "platform/Clock.h"
 #include "platform/ColorScheme.h"
 #include "platform/Defaults.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
 #include "search/SearchIndex.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -20,7 +23,10 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -61,7 +67,9 @@ void traceLogin(bool on) {
 } // namespace
 
 SettingsWindow::SettingsWindow(Services services)
-    : QWidget(nullptr, Qt::Window), s_(services), loginWatch_(new QFileSystemWatcher(this)) {
+    : QWidget(nullptr, Qt::Window), s_(services),
+      toggleCommand_(SettingsValues::toggleCommand(LoginItem::runningCommand())),
+      loginWatch_(new QFileSystemWatcher(this)) {
     setWindowTitle(QStringLiteral("Tenvo Dock Settings"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
@@ -69,6 +77,7 @@ SettingsWindow::SettingsWindow(Services services)
     connect(loginWatch_, &QFileSystemWatcher::fileChanged, this, &SettingsWindow::watchLoginItem);
     connect(loginWatch_, &QFileSystemWatcher::directoryChanged, this,
             &SettingsWindow::watchLoginItem);
+    s_.shortcut.onStateChanged = [this] { showShortcutState(); };
     // Any change of the defaults, a hand edit of the file included, shows at once.
     observer_ = s_.notes.observe(Defaults::didChange, [this](const std::optional<QString>&) {
         if (isVisible())
@@ -80,6 +89,7 @@ SettingsWindow::SettingsWindow(Services services)
 }
 
 SettingsWindow::~SettingsWindow() {
+    s_.shortcut.onStateChanged = nullptr;
     s_.notes.remove(observer_);
 }
 
@@ -135,6 +145,7 @@ void SettingsWindow::build() {
         h->addStretch();
         addRow(QString(), row);
     }
+    addShortcutRow();
     addHeader(QStringLiteral("Timing"));
     addSlider(QStringLiteral("revealDelay"));
     addNote(QStringLiteral(
@@ -199,8 +210,21 @@ void SettingsWindow::addHeader(const QString& text) {
 
 void SettingsWindow::addRow(const QString& label, QWidget* control) {
     const int row = grid_->rowCount();
-    if (!label.isEmpty())
-        grid_->addWidget(new QLabel(label), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    if (!label.isEmpty()) {
+        auto* title = new QLabel(label);
+        // The control the row's label names (a slider's row holds its value label too).
+        QWidget* target = control->focusPolicy() != Qt::NoFocus ? control : nullptr;
+        for (QWidget* child : control->findChildren<QWidget*>())
+            if (!target && child->focusPolicy() != Qt::NoFocus)
+                target = child;
+        if (target) {
+            title->setBuddy(target);
+            // A check box says what it does itself; the others are named by the label.
+            if (!qobject_cast<QAbstractButton*>(target) && target->accessibleName().isEmpty())
+                target->setAccessibleName(QString(label).remove(u':'));
+        }
+        grid_->addWidget(title, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    }
     grid_->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -260,6 +284,102 @@ void SettingsWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void SettingsWindow::addShortcutRow() {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    shortcut_ = new QKeySequenceEdit;
+    shortcut_->setObjectName(QStringLiteral("shortcut"));
+    // Qt describes the recorder as a bare pane around its text field: both say what they are.
+    shortcut_->setProperty("accessibleRole", int(QAccessible::EditableText));
+    for (QLineEdit* field : shortcut_->findChildren<QLineEdit*>())
+        field->setAccessibleName(QStringLiteral("Shortcut"));
+    shortcut_->setFixedWidth(160);
+    shortcut_->setToolTip(QStringLiteral("Click, then press the combination"));
+    shortcut_->setAccessibleName(QStringLiteral("Shortcut"));
+    shortcut_->installEventFilter(this);
+    auto* none = new QPushButton(QStringLiteral("None"));
+    none->setObjectName(QStringLiteral("noShortcut"));
+    none->setToolTip(QStringLiteral("No shortcut"));
+    connect(none, &QPushButton::clicked, this, [this] { shortcutChosen(QKeySequence()); });
+    h->addWidget(shortcut_);
+    h->addWidget(none);
+    h->addStretch();
+    addRow(QStringLiteral("Shortcut:"), row);
+    shortcutNote_ = smallLabel(this, true);
+    shortcutNote_->setObjectName(QStringLiteral("shortcutNote"));
+    // The command can be copied from here into the desktop's settings.
+    shortcutNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notes_.push_back(shortcutNote_);
+    addRow(QString(), shortcutNote_);
+}
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the recorder listens, the combination it records must reach it, not the dock.
+    if (watched == shortcut_ && event->type() == QEvent::FocusIn) {
+        s_.shortcut.set(QKeySequence());
+        shortcutNote_->setText(QStringLiteral("Press the combination (with Ctrl, Alt or Super)."));
+    } else if (watched == shortcut_ && event->type() == QEvent::FocusOut) {
+        s_.shortcut.set(Settings(s_.defaults).shortcut());
+        refresh();
+    } else if (watched == shortcut_ && event->type() == QEvent::KeyPress) {
+        // One combination is taken as soon as it is pressed; the recorder would wait for up
+        // to four.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        case Qt::Key_Escape:
+            if (key->modifiers() == Qt::NoModifier) {
+                shortcut_->clearFocus();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        shortcutChosen(QKeySequence(key->keyCombination()));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsWindow::shortcutChosen(const QKeySequence& keys) {
+    const QKeyCombination first = keys.isEmpty() ? QKeyCombination() : keys[0];
+    const bool fKey = first.key() >= Qt::Key_F1 && first.key() <= Qt::Key_F35;
+    // A bare key would be taken from every program's typing.
+    if (!keys.isEmpty() && !fKey &&
+        !(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        QApplication::beep();
+        const QSignalBlocker quiet(shortcut_);
+        shortcut_->clear();
+        return;
+    }
+    Settings(s_.defaults).setShortcut(keys);
+    if (shortcut_->hasFocus())
+        shortcut_->clearFocus();
+    s_.shortcut.set(Settings(s_.defaults).shortcut());
+    refresh();
+}
+
+void SettingsWindow::showShortcutState() {
+    if (shortcut_->hasFocus())
+        return;
+    const QKeySequence keys = Settings(s_.defaults).shortcut();
+    shortcutNote_->setText(SettingsValues::shortcutNote(
+        s_.shortcut.state(), keys.toString(QKeySequence::NativeText), toggleCommand_));
+}
+
 void SettingsWindow::present() {
     refresh();
     watchLoginItem();
@@ -305,6 +425,11 @@ void SettingsWindow::refresh() {
     openFolders_->setChecked(settings.showOpenFolders());
     previews_->setChecked(settings.showPreviews());
     search_->setChecked(settings.showSearch());
+    if (!shortcut_->hasFocus() && shortcut_->keySequence() != settings.shortcut()) {
+        const QSignalBlocker quiet(shortcut_);
+        shortcut_->setKeySequence(settings.shortcut());
+    }
+    showShortcutState();
     showLogin();
     indexStatus_->setText(
         SettingsValues::indexStatus({s_.index.isBuilding(), s_.index.builtAt(), s_.index.count()}));

@@ -7,12 +7,14 @@
 class Clock;
 class Defaults;
 class DockController;
+class GlobalShortcut;
 class LoginItem;
 class NotificationCenter;
 class QCheckBox;
 class QFileSystemWatcher;
 class QComboBox;
 class QGridLayout;
+class QKeySequenceEdit;
 class QLabel;
 class QSlider;
 class SearchIndex;
@@ -29,6 +31,7 @@ public:
         SearchIndex& index;
         Clock& clock;
         NotificationCenter& notes;
+        GlobalShortcut& shortcut;
     };
     // Sliders store positions in these parts of their unit.
     static constexpr int sliderScale = 1000;
@@ -47,6 +50,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SliderRow {
@@ -65,6 +69,10 @@ private:
     void positionChosen(int index);
     void toggled(QCheckBox* box);
     void sliderMoved(const SliderRow& row);
+    void addShortcutRow();
+    // The recorder has a combination, or "None" was clicked (an empty one).
+    void shortcutChosen(const QKeySequence& keys);
+    void showShortcutState();
     void rebuildIndex();
     void resetClicked();
     // Follows the autostart entry while the window shows: the desktop's startup settings or a
@@ -83,6 +91,10 @@ private:
     QCheckBox* previews_ = nullptr;
     QCheckBox* search_ = nullptr;
     QLabel* indexStatus_ = nullptr;
+    QKeySequenceEdit* shortcut_ = nullptr;
+    QLabel* shortcutNote_ = nullptr;
+    // What the desktop's own shortcut settings can run instead.
+    QString toggleCommand_;
     QLabel* finderNote_ = nullptr;
     QLabel* previewsNote_ = nullptr;
     std::vector<SliderRow> sliders_;

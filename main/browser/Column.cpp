@@ -235,6 +235,8 @@ void Column::build() {
     p->setWindowTitle(isSearch_ ? QStringLiteral("Tenvo Search")
                                 : QStringLiteral("Tenvo Column: ") +
                                       displayable(folder_.section(u'/', -1)));
+    table_->setAccessibleName(isSearch_ ? QStringLiteral("Search results")
+                                        : displayable(folder_.section(u'/', -1)));
     p->onCancel = [this] { browser_.closeAll(); };
     p->installEventFilter(this);
     layout();

@@ -38,6 +38,19 @@ QVariant ColumnModel::data(const QModelIndex& index, int role) const {
     const BrowserRow& r = row(index.row());
     if (role == Qt::DisplayRole)
         return FolderContents::shorten(r.name, nameLimit);
+    // What a screen reader says of the row: the whole name and its kind, then where it lives
+    // (a search result) and its tags; the selection it learns from the list.
+    if (role == Qt::AccessibleTextRole)
+        return r.name + (r.isFolder ? QStringLiteral(", folder") : QStringLiteral(", file"));
+    if (role == Qt::AccessibleDescriptionRole) {
+        QStringList parts;
+        if (r.detail)
+            parts << *r.detail;
+        const QList<Tag>& t = tags(index.row());
+        if (!t.isEmpty())
+            parts << QStringLiteral("Tags: ") + Tags::names(t);
+        return parts.join(QStringLiteral("; "));
+    }
     if (role == Qt::ToolTipRole) {
         QStringList lines;
         if (FolderContents::shorten(r.name, nameLimit) != r.name)

@@ -9,6 +9,7 @@
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QMenu>
@@ -29,6 +30,7 @@ QColor withAlpha(QColor c, double alpha) {
 GroupCell::GroupCell(GroupPanel& owner, std::optional<QString> path, QWidget* parent)
     : QWidget(parent), owner_(owner), path_(std::move(path)) {
     resize(int(GroupGeometry::cellW), int(GroupGeometry::cellH));
+    setProperty("accessibleRole", int(QAccessible::Button));
     if (path_) {
         available_ = exists(*path_);
         icon_ = owner_.workspace().icon(*path_, available_);
@@ -161,6 +163,15 @@ void GroupCell::mouseReleaseEvent(QMouseEvent* event) {
         owner_.reveal(*path_);
     else
         owner_.clicked(*this);
+}
+
+void GroupCell::press() {
+    owner_.clicked(*this);
+}
+
+void GroupCell::showMenu() {
+    if (std::unique_ptr<QMenu> menu = owner_.menuFor(*this))
+        owner_.runMenu(*menu, mapToGlobal(rect().center()));
 }
 
 void GroupCell::contextMenuEvent(QContextMenuEvent* event) {

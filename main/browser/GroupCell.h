@@ -31,6 +31,9 @@ public:
     void setFlashing(bool on);
     // Global coordinates; empty while the cell has no window.
     Rect screenRect() const;
+    // A click and the context menu at the cell, also assistive technology's actions.
+    Q_INVOKABLE void press();
+    Q_INVOKABLE void showMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@
 #include "platform/Workspace.h"
 #include "ports/FileActionsPort.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +66,7 @@ void GroupPanel::build() {
     titleField_->setAlignment(Qt::AlignCenter);
     titleField_->setPlaceholderText(QStringLiteral("Group name"));
     titleField_->setToolTip(QStringLiteral("Click to rename"));
+    titleField_->setAccessibleName(QStringLiteral("Group name"));
     // No plate of its own: the name sits on the panel.
     QPalette p = titleField_->palette();
     p.setColor(QPalette::Base, Qt::transparent);
@@ -74,6 +76,9 @@ void GroupPanel::build() {
     grid_ = new GroupGrid(*this);
     scroll_ = new QScrollArea(panel_.get());
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The cells' group, not a bare pane; the role goes first (see Accessibility).
+    scroll_->setProperty("accessibleRole", int(QAccessible::Grouping));
+    scroll_->setAccessibleName(QStringLiteral("Items"));
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);

@@ -91,7 +91,9 @@ DockController::DockController(const Services& s, PartsFactory makeParts,
                       if (!view_->searchText().isEmpty())
                           view_->setSearchText(QString());
                   },
-              .inUse = [this] { return browser_->isAnyOpen() || searchActive(); }})),
+              // Typing into the dock, an empty search field included, keeps it in.
+              .inUse =
+                  [this] { return browser_->isAnyOpen() || searchActive() || hasKeyboard(); }})),
       ownIcons_(std::make_unique<RowIcons>(s.iconQueue,
                                            [this] {
                                                if (view_)
@@ -631,6 +633,32 @@ void DockController::focusSearch() {
     reveal();
     panel_->makeKeyWindow();
     view_->focusSearchField();
+}
+
+void DockController::toggleKeyboard() {
+    // A column or panel open beside the dock has the keyboard, or went with the last click
+    // elsewhere.
+    if (hasKeyboard() || (visibility_->isShown() && browser_->isAnyOpen()))
+        letGo();
+    else
+        focusSearch();
+}
+
+void DockController::letGo() {
+    hideHoverLabel();
+    browser_->closeAll();
+    if (!view_->searchText().isEmpty()) {
+        view_->setSearchText(QString());
+        searchChanged(QString());
+    }
+    panel_->resignFirstResponder();
+    panel_->resignKeyWindow();
+    if (settings().autoHide())
+        visibility_->hide();
+}
+
+bool DockController::hasKeyboard() const {
+    return panel_ && visibility_->isShown() && panel_->isKeyWindow();
 }
 
 void DockController::search(const QString& text) {

@@ -66,6 +66,8 @@ public:
         virtual void resignFirstResponder() = 0;
         // Lets the panel take the keyboard and activates it.
         virtual void makeKeyWindow() = 0;
+        // Gives the keyboard back to the desktop; the panel stops taking it.
+        virtual void resignKeyWindow() = 0;
     };
 
     // What the controller needs of the dock's content.
@@ -157,6 +159,13 @@ public:
     void settingsChanged();
     // Focuses the dock's search field, switching it on and bringing the dock in first.
     void focusSearch();
+    // The global shortcut: brings the dock in with the keyboard in its search field, or lets
+    // it go when the dock or a panel beside it has the keyboard already.
+    void toggleKeyboard();
+    // The dock gives the keyboard back and, with auto-hide, slides out.
+    void letGo();
+    // The dock's window has the keyboard while it is on screen.
+    bool hasKeyboard() const;
     // Keeps `paths` at `index` (the end when negative or beyond it), moving those already
     // kept there; the paths as kept.
     QStringList keep(const QStringList& paths, int index);

@@ -33,6 +33,7 @@ public:
         if (c_.hoverLabel_)
             c_.hoverLabel_->hide(owner);
     }
+    void letGo() override { c_.letGo(); }
     void browserFocusList() override { c_.browser().focusList(); }
     void browserOpenFirst() override { c_.browser().openFirst(); }
     void browserToggleGroup(const QString& id, const Rect& from, bool rename) override {

@@ -12,6 +12,7 @@
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 
+#include <QAccessible>
 #include <QBitmap>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -74,6 +76,10 @@ QPixmap poofCursor() {
 DockItemView::DockItemView(const DockEntry& entry, DockView& dockView)
     : QWidget(&dockView), dockView_(dockView), entry_(entry) {
     name_ = isSeparator() ? QStringLiteral("Separator") : displayName(entry_.path);
+    // Reached with Tab from the search field, then with the arrow keys (see DockView).
+    setFocusPolicy(isSeparator() ? Qt::NoFocus : Qt::TabFocus);
+    setProperty("accessibleRole",
+                int(isSeparator() ? QAccessible::Separator : QAccessible::Button));
     refresh();
 }
 
@@ -109,16 +115,30 @@ void DockItemView::refresh() {
     }
     if (hovering_)
         showNameBubble();
-    QString label = name_;
-    if (!isSeparator()) {
-        if (entry_.open)
-            label += u' ' + FileManagerTexts::text(FileManagerTexts::Id::openMark,
-                                                   host().fileManagerName());
-        if (!entry_.pinned)
-            label += QStringLiteral(" (not kept)");
-    }
-    setAccessibleName(label);
+    setAccessibleName(accessibleLabel());
+    setAccessibleDescription(isSeparator() ? QString() : detail());
     update();
+}
+
+QString DockItemView::accessibleLabel() const {
+    if (isSeparator())
+        return name_;
+    if (const std::optional<QString> id = entry_.groupID()) {
+        const std::optional<GroupStore::Group> group = host().groupStoreGroup(*id);
+        return name_ + QStringLiteral(", group of ") +
+               QString::number(group ? group->items.size() : 0);
+    }
+    QString label = name_ + (entry_.isFolder      ? QStringLiteral(", folder")
+                             : isApp(entry_.path) ? QStringLiteral(", application")
+                                                  : QStringLiteral(", file"));
+    if (!entry_.available)
+        label += QStringLiteral(", missing");
+    if (entry_.open)
+        label +=
+            u' ' + FileManagerTexts::text(FileManagerTexts::Id::openMark, host().fileManagerName());
+    if (!entry_.pinned)
+        label += QStringLiteral(" (not kept)");
+    return label;
 }
 
 void DockItemView::refreshGroup() {
@@ -134,7 +154,8 @@ void DockItemView::refreshGroup() {
     for (const QString& item :
          group->items.first(std::min<qsizetype>(groupIconCount, group->items.size())))
         groupIcons_.append(host().icon(item, exists(item)));
-    setAccessibleName(name_ + QStringLiteral(", group of ") + QString::number(group->items.size()));
+    setAccessibleName(accessibleLabel());
+    setAccessibleDescription(detail());
     update();
 }
 
@@ -233,6 +254,8 @@ void DockItemView::paintEvent(QPaintEvent*) {
         p.strokePath(card, QPen(withAlpha(accent, 0.7), 1.5));
     if (dropTarget_)
         p.strokePath(card, QPen(accent, 2.5));
+    if (hasFocus())
+        paintFocusRing(p, card, accent);
 
     const QRectF icon = iconRect();
     if (entry_.groupID()) {
@@ -290,6 +313,17 @@ void DockItemView::paintGroupBox(QPainter& p, const QColor& label) const {
                        box.top() + pad + double(i / 2) * (pad + cell), cell, cell);
         groupIcons_[i].paint(&p, r.toRect());
     }
+}
+
+void DockItemView::paintFocusRing(QPainter& p, const QPainterPath& card,
+                                  const QColor& accent) const {
+    // The accent with a light line inside it, so that it shows on the plate and on a
+    // highlighted card alike.
+    p.strokePath(card, QPen(accent, 3));
+    const QRectF inner = card.boundingRect().adjusted(2, 2, -2, -2);
+    QPainterPath line;
+    line.addRoundedRect(inner, 9, 9);
+    p.strokePath(line, QPen(QColor(255, 255, 255, 220), 1));
 }
 
 void DockItemView::paintOpenDot(QPainter& p, const QColor& accent) const {
@@ -540,6 +574,44 @@ std::unique_ptr<QMenu> DockItemView::contextMenu() {
 }
 
 void DockItemView::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu key and Shift+F10 open it in keyPressEvent, at the tile.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return;
     const std::unique_ptr<QMenu> menu = contextMenu();
     menu->exec(event->globalPos());
+}
+
+void DockItemView::press() {
+    click(Qt::NoModifier);
+}
+
+void DockItemView::showMenu() {
+    const QPoint at = mapToGlobal(iconRect().center().toPoint());
+    const std::unique_ptr<QMenu> menu = contextMenu();
+    menu->exec(at);
+}
+
+void DockItemView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+        // Ctrl+Return shows the item in the file manager, as a Ctrl-click does.
+        click(mods);
+    } else if (key == Qt::Key_Space && mods == Qt::NoModifier) {
+        click(Qt::NoModifier);
+    } else if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        showMenu();
+    } else if (!dockView_.tileKey(this, key)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void DockItemView::focusInEvent(QFocusEvent*) {
+    dockView_.tileFocused(this);
+    update();
+}
+
+void DockItemView::focusOutEvent(QFocusEvent*) {
+    update();
 }

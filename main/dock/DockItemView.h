@@ -14,6 +14,7 @@
 class DockView;
 class DockViewHost;
 class QMenu;
+class QPainterPath;
 
 // One tile of the dock: a kept folder or file, a separator, a group, or a folder only open
 // in the file manager. It draws itself, shows the hover label, turns a click into the
@@ -57,6 +58,12 @@ public:
     QPixmap dragImage() const;
     // The context menu; building it closes the browser's panels.
     std::unique_ptr<QMenu> contextMenu();
+    // What a click does, and the context menu shown at the tile: also the keyboard's and
+    // assistive technology's actions on the tile.
+    Q_INVOKABLE void press();
+    Q_INVOKABLE void showMenu();
+    // The name assistive technology reads: the label, the kind and the state.
+    QString accessibleLabel() const;
 
     static bool isDragDistance(QPointF from, QPointF to);
 
@@ -70,6 +77,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     DockViewHost& host() const;
@@ -83,6 +93,7 @@ private:
     // The icon with the two points around it that a group's box takes.
     QRectF iconBox() const;
     void paintOpenDot(QPainter& p, const QColor& accent) const;
+    void paintFocusRing(QPainter& p, const QPainterPath& card, const QColor& accent) const;
 
     DockView& dockView_;
     DockEntry entry_;

@@ -165,6 +165,18 @@ bool DockLayout::scrollBy(double delta) {
     return true;
 }
 
+bool DockLayout::scrollToShow(const QRectF& frame) {
+    if (!band)
+        return false;
+    const double start = vertical ? frame.top() : frame.left();
+    const double end = vertical ? frame.bottom() : frame.right();
+    if (start < band->lower)
+        return scrollBy(start - band->lower);
+    if (end > band->upper)
+        return scrollBy(end - band->upper);
+    return false;
+}
+
 int DockLayout::dragScrollDirection(double c) const {
     if (!band)
         return 0;

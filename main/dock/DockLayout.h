@@ -94,6 +94,9 @@ public:
     QRectF shownPart(const QRectF& frame) const;
     // Scrolls by `delta` within reach; false when nothing moved. Lay out again after it.
     bool scrollBy(double delta);
+    // Scrolls just far enough for a tile's frame from the last layout to show whole; false
+    // when it already did.
+    bool scrollToShow(const QRectF& frame);
     // Which way a drag at `c` scrolls the tiles: −1 towards the start, 1 towards the end,
     // 0 not at all (not near an end, or already there).
     int dragScrollDirection(double c) const;

@@ -164,6 +164,16 @@ void DockPanel::makeKeyWindow() {
     activateWindow();
 }
 
+void DockPanel::resignKeyWindow() {
+    acceptFocus(false);
+    if (!isActiveWindow())
+        return;
+    if (Display* d = qtDisplay()) {
+        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XFlush(d);
+    }
+}
+
 bool DockPanel::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate)
         acceptFocus(false);

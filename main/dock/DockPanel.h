@@ -40,6 +40,9 @@ public:
     // Lets the panel take the keyboard (for the search field) and activates it. It stops
     // accepting focus again once another window is activated.
     void makeKeyWindow() override;
+    // Hands the keyboard to the window under the pointer, as after a click there; a window
+    // manager then gives it to its active window.
+    void resignKeyWindow() override;
 
     bool isTranslucent() const { return translucent_; }
     double alpha() const { return alpha_; }

@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/LocalPath.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -26,6 +27,7 @@
 #include <QPropertyAnimation>
 #include <QSet>
 #include <QShortcut>
+#include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
@@ -45,6 +47,9 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock,
       hint_(new QLabel(QStringLiteral("Drag folders or files here"), this)),
       searchField_(new QLineEdit(this)), grip_(new GripView(*this)) {
     resize(int(DockPlacement::thickness(Settings(defaults_).size())), 120);
+    // The role first: setting the name already makes the widget's accessible interface.
+    setProperty("accessibleRole", int(QAccessible::ToolBar));
+    setAccessibleName(QStringLiteral("Tenvo Dock"));
     setAcceptDrops(true);
 
     divider_->setObjectName(QStringLiteral("divider"));
@@ -62,6 +67,9 @@ DockView::DockView(DockViewHost& controller, Defaults& defaults, Clock& clock,
     searchField_->setToolTip(
         QStringLiteral("Search every folder and file inside the dock's folders"));
     searchField_->setClearButtonEnabled(true);
+    searchField_->setAccessibleName(QStringLiteral("Search"));
+    for (QToolButton* clear : searchField_->findChildren<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Clear the search"));
     searchField_->setFont(Fonts::system(11.5));
     // Whatever is dragged over the field is meant for the dock, not typed into the field.
     searchField_->setAcceptDrops(false);
@@ -481,6 +489,78 @@ bool DockView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+std::vector<DockItemView*> DockView::focusableTiles() const {
+    std::vector<DockItemView*> out;
+    for (const DockEntry& e : layout_.entries)
+        if (DockItemView* t = tile(DockLayout::key(e)); t && t->focusPolicy() != Qt::NoFocus)
+            out.push_back(t);
+    return out;
+}
+
+void DockView::focusTile(DockItemView* t) {
+    if (layout_.scrollToShow(QRectF(t->geometry())))
+        scrolled();
+    t->setFocus(Qt::OtherFocusReason);
+}
+
+void DockView::tileFocused(DockItemView* t) {
+    focusedTile_ = t;
+}
+
+bool DockView::tileKey(DockItemView* t, int key) {
+    if (key == Qt::Key_Escape) {
+        controller_.letGo();
+        return true;
+    }
+    const std::vector<DockItemView*> tiles = focusableTiles();
+    const auto at = std::find(tiles.begin(), tiles.end(), t);
+    if (at == tiles.end())
+        return false;
+    const auto index = at - tiles.begin();
+    const auto last = std::ssize(tiles) - 1;
+    std::ptrdiff_t to;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        to = std::max<std::ptrdiff_t>(index - 1, 0);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        to = std::min(index + 1, last);
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = last;
+        break;
+    default:
+        return false;
+    }
+    focusTile(tiles[size_t(to)]);
+    return true;
+}
+
+bool DockView::focusNextPrevChild(bool next) {
+    const QWidget* focused = focusWidget();
+    const std::vector<DockItemView*> tiles = focusableTiles();
+    if (focused == searchField_ || !focused) {
+        if (tiles.empty())
+            return true;
+        // The tile the keyboard was on last, else the first one (the last one backwards).
+        const bool known = focusedTile_ && std::find(tiles.begin(), tiles.end(),
+                                                     focusedTile_.data()) != tiles.end();
+        focusTile(known ? focusedTile_.data() : next ? tiles.front() : tiles.back());
+        return true;
+    }
+    if (searchField_->isVisible()) {
+        searchField_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    // Without the search field the tiles are the only stop.
+    return true;
+}
+
 bool DockView::handleSearchKey(int key) {
     switch (key) {
     case Qt::Key_Down:
@@ -491,9 +571,13 @@ bool DockView::handleSearchKey(int key) {
         controller_.browserOpenFirst();
         return true;
     case Qt::Key_Escape:
+        // The first Escape takes back what was typed, the next one leaves the dock.
+        if (searchField_->text().isEmpty()) {
+            controller_.letGo();
+            return true;
+        }
         searchField_->clear();
         controller_.searchChanged(QString());
-        searchField_->clearFocus();
         return true;
     default:
         return false;

@@ -77,6 +77,17 @@ public:
     void tileDragEnded(DockItemView* tile, Point at, Qt::DropAction operation);
     bool isOutsideDock(Point screenPoint) const;
 
+    // The keyboard among the tiles: the arrow keys step along them (separators are passed
+    // over), Home and End go to the ends, Escape lets the keyboard go. False for a key that
+    // is not theirs.
+    bool tileKey(DockItemView* tile, int key);
+    // The tile Tab comes back to.
+    void tileFocused(DockItemView* tile);
+    // The tiles the keyboard stops at, in the dock's order.
+    std::vector<DockItemView*> focusableTiles() const;
+    // Scrolls the tile into sight when needed and gives it the keyboard.
+    void focusTile(DockItemView* tile);
+
     // The drag steps, also reached through Qt's drag events.
     int slot(QPointF p) const;
     QStringList folderPaths(const QMimeData& data);
@@ -94,6 +105,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab go between the search field and the tiles, which are one stop.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct DropCache {
@@ -128,6 +141,7 @@ private:
     std::optional<DropCache> dropCache_;
     QPointer<DockItemView> dropTile_;
     QPointer<DockItemView> draggedTile_;
+    QPointer<DockItemView> focusedTile_;
     QPointer<QParallelAnimationGroup> animation_;
     WorkRef dragScroll_;
     QPointF dragPoint_;

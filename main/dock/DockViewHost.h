@@ -44,6 +44,8 @@ public:
 
     // Hides the hover label when `owner` has it; with no owner, unconditionally.
     virtual void hoverLabelHide(const QWidget* owner) = 0;
+    // The dock gives the keyboard back (Escape, the shortcut again).
+    virtual void letGo() = 0;
     virtual void browserFocusList() = 0;
     virtual void browserOpenFirst() = 0;
     virtual void browserToggleGroup(const QString& id, const Rect& from, bool rename) = 0;

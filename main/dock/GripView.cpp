@@ -4,6 +4,7 @@
 #include "dock/DockViewHost.h"
 #include "platform/Desktop.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,7 +12,10 @@
 #include <QPainterPath>
 
 GripView::GripView(DockView& dockView) : QWidget(&dockView), dockView_(dockView) {
+    // The role first: setting the name already makes the widget's accessible interface.
+    setProperty("accessibleRole", int(QAccessible::Separator));
     setAccessibleName(labelName);
+    setAccessibleDescription(labelDetail);
 }
 
 DockViewHost& GripView::host() const {
@@ -62,6 +66,11 @@ void GripView::mousePressEvent(QMouseEvent* event) {
     host().trackMove(
         Coordinates::fromQt(event->globalPosition(), dockView_.desktop().primaryBottom()));
     update();
+}
+
+void GripView::showMenu() {
+    if (const std::unique_ptr<QMenu> menu = host().optionsMenu())
+        menu->exec(mapToGlobal(rect().center()));
 }
 
 void GripView::contextMenuEvent(QContextMenuEvent* event) {

@@ -21,6 +21,9 @@ public:
     // The bar's rectangle and fill alpha as drawn now.
     QRectF bar() const;
     double barAlpha() const;
+    // The dock's options menu at the grip: its right-click, and assistive technology's
+    // action.
+    Q_INVOKABLE void showMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

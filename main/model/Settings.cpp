@@ -17,8 +17,8 @@ double clamp(double v, double lo, double hi, double fallback) {
 } // namespace
 
 const QStringList Settings::resettable = {
-    "autoHide", "showOpenFolders", "revealDelay",  "seamDelay", "hideDelay", "size",
-    "edge",     "along",           "showPreviews", "showSearch"};
+    "autoHide", "showOpenFolders", "revealDelay",  "seamDelay",  "hideDelay",     "size",
+    "edge",     "along",           "showPreviews", "showSearch", "globalShortcut"};
 
 void Settings::registerDefaults() {
     d_.registerDefaults({{"autoHide", true},
@@ -28,7 +28,8 @@ void Settings::registerDefaults() {
                          {"hideDelay", 0.8},
                          {"size", 1.0},
                          {"showPreviews", true},
-                         {"showSearch", true}});
+                         {"showSearch", true},
+                         {"globalShortcut", defaultShortcut}});
 }
 
 void Settings::resetToDefaults() {
@@ -54,6 +55,21 @@ bool Settings::showPreviews() const {
 void Settings::setShowPreviews(bool on) {
     d_.set("showPreviews", on);
 }
+QKeySequence Settings::shortcut() const {
+    const QString text = d_.stringForKey("globalShortcut").value_or(defaultShortcut);
+    if (text.isEmpty())
+        return {};
+    const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+    if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
+        return QKeySequence::fromString(defaultShortcut, QKeySequence::PortableText);
+    return QKeySequence(keys[0]);
+}
+
+void Settings::setShortcut(const QKeySequence& keys) {
+    d_.set("globalShortcut",
+           keys.isEmpty() ? QString() : QKeySequence(keys[0]).toString(QKeySequence::PortableText));
+}
+
 bool Settings::showSearch() const {
     return d_.boolForKey("showSearch");
 }

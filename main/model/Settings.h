@@ -2,6 +2,7 @@
 
 #include "model/DockEdge.h"
 
+#include <QKeySequence>
 #include <QStringList>
 
 class Defaults;
@@ -26,6 +27,12 @@ public:
     void setShowPreviews(bool on);
     bool showSearch() const;
     void setShowSearch(bool on);
+
+    // The combination that brings the dock in from anywhere; empty for none. A stored text
+    // that names no key reads as the default.
+    QKeySequence shortcut() const;
+    void setShortcut(const QKeySequence& keys);
+    static inline const QString defaultShortcut = QStringLiteral("Ctrl+Alt+Space");
 
     double revealDelay() const;
     double seamDelay() const;

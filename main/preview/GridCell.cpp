@@ -5,6 +5,7 @@
 #include "preview/GridLayout.h"
 #include "tags/TagDots.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,7 @@
 GridCell::GridCell(const QString& path, const QImage& icon, QList<Tag> tags, QWidget* parent)
     : QWidget(parent), path_(path), tags_(std::move(tags)), image_(icon) {
     setToolTip(displayable(path));
+    setProperty("accessibleRole", int(QAccessible::Button));
     setAccessibleName(displayable(path.section(u'/', -1)));
     setAttribute(Qt::WA_Hover);
 }
@@ -100,6 +102,11 @@ void GridCell::mouseReleaseEvent(QMouseEvent*) {
     if (!down_)
         return;
     down_.reset();
+    if (onPick)
+        onPick(path_);
+}
+
+void GridCell::press() {
     if (onPick)
         onPick(path_);
 }

@@ -24,6 +24,8 @@ public:
     // The thumbnail request under way; cancelled when the cell goes.
     void setRequest(WorkRef request);
     void cancelRequest();
+    // A click: assistive technology's action on the cell.
+    Q_INVOKABLE void press();
 
     std::function<void(const QString&)> onPick;
     std::function<void(const QString&)> onOpen;

@@ -16,6 +16,7 @@
 #include "preview/PreviewView.h"
 #include "tags/Tags.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -55,6 +56,9 @@ PreviewPanel::PreviewPanel(Services services)
 
     gridScroll_ = new QScrollArea(p);
     gridScroll_->setFrameShape(QFrame::NoFrame);
+    // The cells' group, not a bare pane; the role goes first (see Accessibility).
+    gridScroll_->setProperty("accessibleRole", int(QAccessible::Grouping));
+    gridScroll_->setAccessibleName(QStringLiteral("Selected files"));
     gridScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gridScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     gridScroll_->setAttribute(Qt::WA_TranslucentBackground);

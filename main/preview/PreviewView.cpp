@@ -28,6 +28,7 @@ QSize pixelsOf(const QWidget& w) {
 PreviewView::PreviewView(Services services, QWidget* parent) : QWidget(parent), s_(services) {
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
+    text_->setAccessibleName(QStringLiteral("File contents"));
     text_->setFrameShape(QFrame::NoFrame);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -6,6 +6,7 @@
 #include "FakeDockView.h"
 #include "FakeFileActions.h"
 #include "FakeFileManager.h"
+#include "FakeGlobalShortcut.h"
 #include "ManualClock.h"
 #include "ManualQueue.h"
 #include "RecordingWorkspace.h"
@@ -55,6 +56,8 @@ struct DockRig {
     // The index's cache file lives here, never in the user's cache.
     QTemporaryDir cacheDir;
     SearchIndex searchIndex{clock, indexQueue, searchQueue, cacheDir.filePath("search-list.txt")};
+    // Held unless a test says otherwise; the app's delegate asks for it.
+    FakeGlobalShortcut shortcut;
     std::unique_ptr<FakeDockView> view;
     FakeDockPanel* panel = nullptr;
     // The browser of the last controller made.

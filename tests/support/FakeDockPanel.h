@@ -17,6 +17,7 @@ public:
     bool isKeyWindow() const override { return key_; }
     void resignFirstResponder() override { ++resignCount_; }
     void makeKeyWindow() override { key_ = true; }
+    void resignKeyWindow() override { key_ = false; }
 
     // Ends the running animation, running its completion.
     void finishAnimation();

@@ -39,6 +39,7 @@ struct FakeDockViewHost : DockViewHost {
     void searchPressed() override { ++pressed; }
     std::unique_ptr<QMenu> optionsMenu() override;
     void hoverLabelHide(const QWidget* owner) override { hoverHidden.push_back(owner); }
+    void letGo() override { ++letGoes; }
     void browserFocusList() override { ++focusList; }
     void browserOpenFirst() override { ++openFirst; }
     void browserToggleGroup(const QString& id, const Rect& from, bool rename) override;
@@ -104,6 +105,7 @@ struct FakeDockViewHost : DockViewHost {
     std::vector<const QWidget*> hoverHidden;
     std::vector<LabelShow> labels;
     int focusList = 0;
+    int letGoes = 0;
     int openFirst = 0;
     QStringList toggledGroups;
     // The grouping edits, as "what argument".

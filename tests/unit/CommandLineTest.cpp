@@ -27,6 +27,7 @@ TEST(CommandLineTest, EachCommandLineGetsItsActionAndOperands) {
         {{"list", "--json"}, Action::list, {}, true},
         {{"reveal"}, Action::reveal, {}, false},
         {{"settings"}, Action::settings, {}, false},
+        {{"toggle"}, Action::toggle, {}, false},
         {{"search", "two", "words"}, Action::search, {"two words"}, false},
     };
     for (const Case& c : cases) {
@@ -69,7 +70,7 @@ TEST(CommandLineTest, TheUsageNamesEveryCommandAndTheExitStatuses) {
     const QString usage = CommandLine::usage();
     for (const char* word :
          {"--help", "--version", "--remove-login-item", "keep PATH", "remove PATH", "list [--json]",
-          "reveal", "search TEXT", "settings", "1 no dock is running, 2 bad input"})
+          "reveal", "search TEXT", "settings", "toggle", "1 no dock is running, 2 bad input"})
         EXPECT_TRUE(usage.contains(QLatin1String(word))) << word;
 }
 

@@ -27,6 +27,36 @@ TEST_F(SettingsTest, RegisteredDefaultsApplyWhenNothingIsStored) {
     EXPECT_DOUBLE_EQ(s.along(), 0.5);
 }
 
+TEST_F(SettingsTest, TheShortcutReadsAsOneCombinationOrNone) {
+    struct Case {
+        QVariant stored;
+        const char* reads;
+    } cases[] = {
+        {QVariant(), "Ctrl+Alt+Space"},
+        {QString(), ""},
+        {QStringLiteral("Meta+K"), "Meta+K"},
+        // Only the first of several chords counts.
+        {QStringLiteral("Ctrl+K, Ctrl+L"), "Ctrl+K"},
+        // Text that names no key, or no text at all, reads as the default.
+        {QStringLiteral("Ctrl+Wobble"), "Ctrl+Alt+Space"},
+        {QVariantList{1, 2}, "Ctrl+Alt+Space"},
+    };
+    for (const Case& c : cases) {
+        if (c.stored.isValid())
+            d.set("globalShortcut", c.stored);
+        else
+            d.removeObject("globalShortcut");
+        EXPECT_EQ(s.shortcut().toString(QKeySequence::PortableText), QLatin1String(c.reads))
+            << c.stored.toString().toStdString();
+    }
+    s.setShortcut(QKeySequence(QStringLiteral("Alt+F2")));
+    EXPECT_EQ(d.stringForKey("globalShortcut"), "Alt+F2");
+    s.setShortcut(QKeySequence());
+    EXPECT_EQ(d.stringForKey("globalShortcut"), "");
+    s.resetToDefaults();
+    EXPECT_EQ(s.shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
+}
+
 TEST_F(SettingsTest, NumbersAreClampedWhenRead) {
     struct Case {
         const char* key;

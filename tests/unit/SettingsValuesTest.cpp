@@ -71,3 +71,15 @@ TEST(SettingsValuesTest, TheIndexStatusSaysWhatTheIndexIsDoing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SettingsValuesTest, TheToggleCommandIsQuotedForTheDesktopsSettings) {
+    EXPECT_EQ(SettingsValues::toggleCommand("tenvo-dock"), "tenvo-dock toggle");
+    EXPECT_EQ(SettingsValues::toggleCommand("/opt/my apps/tenvo-dock"),
+              "'/opt/my apps/tenvo-dock' toggle");
+    EXPECT_EQ(SettingsValues::toggleCommand("/home/o'neil/tenvo-dock"),
+              "'/home/o'\\''neil/tenvo-dock' toggle");
+}
+
+} // namespace

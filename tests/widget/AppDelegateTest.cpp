@@ -44,8 +44,8 @@ protected:
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         fileManager.running = true;
         auto dock = makeController(300);
-        app = std::make_unique<AppDelegate>(AppDelegate::Services{defaults, clock, login, toast},
-                                            std::move(dock));
+        app = std::make_unique<AppDelegate>(
+            AppDelegate::Services{defaults, clock, login, toast, notes, shortcut}, std::move(dock));
         app->applicationDidFinishLaunching();
     }
 
@@ -286,6 +286,31 @@ TEST_F(AppDelegateTest, CommandsChangeTheStoreAndSettings) {
 
     app->setPosition("sideways");
     EXPECT_EQ(app->dock().edge(), DockEdge::right);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, TheShortcutIsAskedForAsStoredAndTogglesTheDock) {
+    EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
+    shortcut.press();
+    EXPECT_TRUE(app->dock().isShown());
+    EXPECT_TRUE(panel->isKeyWindow());
+    shortcut.press();
+    EXPECT_FALSE(panel->isKeyWindow());
+
+    // The settings window, Reset and a hand edit all go through the defaults.
+    const int before = shortcut.requests;
+    Settings(defaults).setShortcut(QKeySequence(QStringLiteral("Meta+K")));
+    EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Meta+K")));
+    defaults.set("autoHide", false);
+    EXPECT_EQ(shortcut.requests, before + 1);
+    defaults.set("globalShortcut", QString());
+    EXPECT_TRUE(shortcut.keys().isEmpty());
+    EXPECT_EQ(shortcut.state(), GlobalShortcut::State::none);
+    Settings(defaults).resetToDefaults();
+    EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
 }
 
 } // namespace

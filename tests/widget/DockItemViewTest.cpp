@@ -631,10 +631,18 @@ TEST_F(DockItemViewTest, AccessibleNames) {
     const QString doc = file("doc.txt");
     DockEntry open = entry(doc);
     open.open = true;
-    EXPECT_EQ(show(open)->accessibleName(), "doc.txt (open in Files)");
+    EXPECT_EQ(show(open)->accessibleName(), "doc.txt, file (open in Files)");
     DockEntry openOnly = entry(doc, false);
     openOnly.open = true;
-    EXPECT_EQ(show(openOnly)->accessibleName(), "doc.txt (open in Files) (not kept)");
+    EXPECT_EQ(show(openOnly)->accessibleName(), "doc.txt, file (open in Files) (not kept)");
+    DockEntry gone = entry("/nowhere/old.pdf");
+    gone.available = false;
+    EXPECT_EQ(show(gone)->accessibleName(), "old.pdf, file, missing");
+    const QString folder = tmp.filePath("Projects");
+    QDir().mkpath(folder);
+    DockEntry projects = entry(folder);
+    projects.isFolder = true;
+    EXPECT_EQ(show(projects)->accessibleName(), "Projects, folder");
     EXPECT_EQ(show(entry("separator:AB"))->accessibleName(), "Separator");
 }
 

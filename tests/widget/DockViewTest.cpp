@@ -181,10 +181,11 @@ TEST_F(DockViewTest, SearchFieldForwardsTypingAndItsThreeCommands) {
     EXPECT_EQ(host.openFirst, 2);
     EXPECT_EQ(field->text(), "ab");
 
+    // Escape takes back what was typed; the keyboard stays in the field (see DockKeysTest).
     press(Qt::Key_Escape);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(host.searches.last(), "");
-    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(host.letGoes, 0);
 }
 
 struct DropCase {
@@ -534,11 +535,13 @@ TEST_F(DockViewTest, TilesDrawTheirIconAndName) {
     QDir().mkpath(folder);
     DockEntry missing = entry("/nowhere/report.pdf");
     missing.available = false;
-    show({entry(folder), missing});
+    DockEntry projects = entry(folder);
+    projects.isFolder = true;
+    show({projects, missing});
 
     DockItemView* t = view.tile("k:" + folder);
     EXPECT_EQ(t->name(), "Projects");
-    EXPECT_EQ(t->accessibleName(), "Projects");
+    EXPECT_EQ(t->accessibleName(), "Projects, folder");
     EXPECT_EQ(t->iconRect(), QRectF(22, 5, 48, 48));
     const QImage image = t->grab().toImage();
     const QRgb background = image.pixel(1, 1);

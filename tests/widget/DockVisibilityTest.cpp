@@ -411,3 +411,42 @@ TEST_F(DockVisibilityTest, ApplyingAutoHideShowsOrLetsTheDockHide) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DockVisibilityTest, TheShortcutBringsTheDockInWithTheKeyboardAndLetsItGo) {
+    start();
+    ASSERT_FALSE(controller->isShown());
+    controller->toggleKeyboard();
+    EXPECT_TRUE(controller->isShown());
+    EXPECT_TRUE(panel->isKeyWindow());
+    EXPECT_EQ(view->searchFocusCount(), 1);
+
+    // While it has the keyboard it stays, with the pointer far away and the field empty.
+    clock.advance(DockVisibility::revealHold + Settings(defaults).hideDelay() + 5);
+    EXPECT_TRUE(controller->isShown());
+
+    // Pressed again: the keyboard goes back and the dock slides out.
+    view->setSearchText("typed");
+    controller->toggleKeyboard();
+    EXPECT_FALSE(panel->isKeyWindow());
+    EXPECT_FALSE(controller->isShown());
+    EXPECT_EQ(view->searchText(), "");
+
+    // Another window taking the keyboard lets the dock hide as usual.
+    controller->toggleKeyboard();
+    panel->setKey(false);
+    clock.advance(DockVisibility::revealHold + Settings(defaults).hideDelay() + 0.5);
+    EXPECT_FALSE(controller->isShown());
+}
+
+TEST_F(DockVisibilityTest, LettingGoWithoutAutoHideKeepsTheDock) {
+    Settings(defaults).setAutoHide(false);
+    start();
+    controller->toggleKeyboard();
+    controller->toggleKeyboard();
+    EXPECT_FALSE(panel->isKeyWindow());
+    EXPECT_TRUE(controller->isShown());
+}
+
+} // namespace

@@ -1,18 +1,22 @@
 #include "app/SettingsWindow.h"
+#include "AccessibleTree.h"
 #include "Contrast.h"
 #include "DockRig.h"
 #include "ManualQueue.h"
+#include "app/Accessibility.h"
 #include "app/LoginItem.h"
 #include "model/Settings.h"
 #include "platform/ColorScheme.h"
 #include "platform/PropertyList.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -37,6 +41,8 @@ QString describe(const QWidget* w) {
         return "[" + button->text() + "]";
     if (auto* slider = qobject_cast<const QSlider*>(w))
         return "slider " + slider->objectName();
+    if (auto* recorder = qobject_cast<const QKeySequenceEdit*>(w))
+        return "keys " + recorder->keySequence().toString(QKeySequence::PortableText);
     if (auto* popup = qobject_cast<const QComboBox*>(w)) {
         QStringList items;
         for (int i = 0; i < popup->count(); ++i)
@@ -55,8 +61,12 @@ protected:
         desktop.setScreenFrames({Rect(0, 0, 1440, 900)});
         dock = makeController(300);
         dock->start();
+        // As the application does before it makes any window.
+        Accessibility::install();
+        // As the application asks for it at launch.
+        shortcut.set(Settings(defaults).shortcut());
         window = std::make_unique<SettingsWindow>(
-            SettingsWindow::Services{*dock, defaults, login, searchIndex, clock, notes});
+            SettingsWindow::Services{*dock, defaults, login, searchIndex, clock, notes, shortcut});
         window->addFolder = [this] { ++addFolderClicks; };
         window->present();
     }
@@ -111,6 +121,9 @@ TEST_F(SettingsWindowTest, EveryRowInOrderWithItsTexts) {
         "Files\u201d.",
         "Search: | [x] Search box at the start of the dock",
         " | Not listed yet + [Rebuild Now]",
+        "Shortcut: | keys Ctrl+Alt+Space + [None]",
+        " | Ctrl+Alt+Space brings in the dock with the keyboard in its search field, from any "
+        "program; press it again to let the dock go.",
         "Timing | ",
         "Show after: | slider revealDelay + [value]",
         " | How long the pointer rests on an outer screen edge before the dock comes in.",
@@ -297,8 +310,8 @@ TEST(SettingsWindowFileTest, AHandEditShowsAtOnce) {
     onDisk.set("size", 1.0);
     disk.drain();
     LoginItem login{onDisk, dir.filePath("autostart/tenvo.desktop"), "/usr/bin/tenvo-dock"};
-    SettingsWindow window(
-        SettingsWindow::Services{*dock, onDisk, login, rig.searchIndex, rig.clock, rig.notes});
+    SettingsWindow window(SettingsWindow::Services{*dock, onDisk, login, rig.searchIndex, rig.clock,
+                                                   rig.notes, rig.shortcut});
     window.present();
     auto* size = window.findChild<QSlider*>("size");
     auto* sizeValue = window.findChild<QLabel*>("sizeValue");
@@ -324,6 +337,69 @@ TEST(SettingsWindowFileTest, AHandEditShowsAtOnce) {
     EXPECT_FALSE(autoHide->isChecked());
     disk.drain();
     EXPECT_DOUBLE_EQ(onDisk.doubleForKey("size"), 1.5);
+}
+
+} // namespace
+
+namespace {
+
+struct NoteCase {
+    GlobalShortcut::State state;
+    const char* says;
+};
+
+TEST_F(SettingsWindowTest, TheShortcutRowSaysWhatTheCombinationDoesOrWhyNot) {
+    auto& note = find<QLabel>("shortcutNote");
+    const NoteCase cases[] = {
+        {GlobalShortcut::State::held, "Ctrl+Alt+Space brings in the dock"},
+        {GlobalShortcut::State::taken, "Ctrl+Alt+Space is used by another program"},
+        {GlobalShortcut::State::unsupported, "This session does not let programs take keys"},
+        {GlobalShortcut::State::unknownKey, "cannot be typed on this keyboard"},
+    };
+    for (const NoteCase& c : cases) {
+        // As the window system answers, later than the request.
+        shortcut.announce(c.state);
+        EXPECT_TRUE(note.text().contains(QString::fromUtf8(c.says))) << note.text().toStdString();
+    }
+    // Where the dock cannot take the keys, the command for the desktop's settings.
+    shortcut.announce(GlobalShortcut::State::unsupported);
+    EXPECT_TRUE(note.text().endsWith(" toggle")) << note.text().toStdString();
+}
+
+TEST_F(SettingsWindowTest, AssistiveTechnologyFindsEveryControlWithItsLabel) {
+    EXPECT_EQ(unnamedElements(*window), "");
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(&find<QSlider>("size"));
+    EXPECT_EQ(slider->text(QAccessible::Name), "Size");
+}
+
+TEST_F(SettingsWindowTest, TheRecorderStoresOneCombinationWithAModifierAndNoneClearsIt) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto& recorder = find<QKeySequenceEdit>("shortcut");
+    EXPECT_EQ(recorder.keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
+
+    recorder.setFocus();
+    // While it listens the combination is given up, so that pressing it reaches the recorder.
+    EXPECT_TRUE(shortcut.keys().isEmpty());
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(defaults.stringForKey("globalShortcut"), "Ctrl+Alt+K");
+    EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+    EXPECT_FALSE(recorder.hasFocus());
+
+    // A bare key would take that letter from every program: refused.
+    recorder.setFocus();
+    QTest::keyClick(&recorder, Qt::Key_K);
+    EXPECT_EQ(defaults.stringForKey("globalShortcut"), "Ctrl+Alt+K");
+    // Escape gives up listening; the combination is asked for again.
+    QTest::keyClick(&recorder, Qt::Key_Escape);
+    EXPECT_FALSE(recorder.hasFocus());
+    EXPECT_EQ(shortcut.keys(), QKeySequence(QStringLiteral("Ctrl+Alt+K")));
+
+    QTest::mouseClick(&find<QPushButton>("noShortcut"), Qt::LeftButton);
+    EXPECT_EQ(defaults.stringForKey("globalShortcut"), "");
+    EXPECT_TRUE(shortcut.keys().isEmpty());
+    EXPECT_TRUE(recorder.keySequence().isEmpty());
 }
 
 } // namespace
