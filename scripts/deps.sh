@@ -20,6 +20,9 @@ everything=(
   clang-format libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  # the same on Wayland: headless compositors with XWayland, a native window, screenshots,
+  # and the protocol files the test pointer (and the layer-shell backend) are generated from
+  sway mutter xwayland foot grim libwayland-dev librust-wayland-protocols-dev
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils

@@ -1,0 +1,88 @@
+// Drives mutter's pointer through its remote desktop interface on the session bus
+// (org.gnome.Mutter.RemoteDesktop), for the end-to-end tests: a headless mutter has no input
+// devices. Takes the same commands as virtual_pointer, one a line on standard input, each
+// answered "ok":
+//   move X Y, press B, release B
+// Without a screen cast stream mutter takes relative motion only: the pointer is first pushed
+// into the top left corner of its screen, (0, 0), and each move goes by the difference from
+// the last point asked for. A point off every monitor would be clamped and spoil that, so
+// moves stay on the monitors.
+
+#include <gio/gio.h>
+#include <linux/input-event-codes.h>
+#include <stdio.h>
+#include <string.h>
+
+static const char* const bus_name = "org.gnome.Mutter.RemoteDesktop";
+static const char* const session_interface = "org.gnome.Mutter.RemoteDesktop.Session";
+
+static GDBusConnection* bus;
+static char* session;
+
+static gboolean call(const char* path, const char* interface, const char* method, GVariant* args,
+                     GVariant** reply) {
+    GError* error = NULL;
+    GVariant* r = g_dbus_connection_call_sync(bus, bus_name, path, interface, method, args, NULL,
+                                              G_DBUS_CALL_FLAGS_NONE, 5000, NULL, &error);
+    if (!r) {
+        fprintf(stderr, "mutter_pointer: %s: %s\n", method, error->message);
+        g_error_free(error);
+        return FALSE;
+    }
+    if (reply)
+        *reply = r;
+    else
+        g_variant_unref(r);
+    return TRUE;
+}
+
+static gboolean relative(double dx, double dy) {
+    return call(session, session_interface, "NotifyPointerMotionRelative",
+                g_variant_new("(dd)", dx, dy), NULL);
+}
+
+static int button_code(int b) {
+    return b == 1 ? BTN_LEFT : b == 2 ? BTN_MIDDLE : b == 3 ? BTN_RIGHT : -1;
+}
+
+int main(void) {
+    GError* error = NULL;
+    bus = g_bus_get_sync(G_BUS_TYPE_SESSION, NULL, &error);
+    if (!bus) {
+        fprintf(stderr, "mutter_pointer: no session bus: %s\n", error->message);
+        return 1;
+    }
+    GVariant* created = NULL;
+    if (!call("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDesktop", "CreateSession",
+              NULL, &created))
+        return 1;
+    g_variant_get(created, "(o)", &session);
+    g_variant_unref(created);
+    if (!call(session, session_interface, "Start", NULL, NULL) || !relative(-100000, -100000))
+        return 1;
+    double x = 0, y = 0;
+    printf("ready\n");
+    fflush(stdout);
+
+    char line[256];
+    while (fgets(line, sizeof line, stdin)) {
+        double tx = 0, ty = 0;
+        int b = 0;
+        gboolean done = FALSE;
+        if (sscanf(line, "move %lf %lf", &tx, &ty) == 2) {
+            done = relative(tx - x, ty - y);
+            x = tx;
+            y = ty;
+        } else if (sscanf(line, "press %d", &b) == 1 && button_code(b) >= 0) {
+            done = call(session, session_interface, "NotifyPointerButton",
+                        g_variant_new("(ib)", button_code(b), TRUE), NULL);
+        } else if (sscanf(line, "release %d", &b) == 1 && button_code(b) >= 0) {
+            done = call(session, session_interface, "NotifyPointerButton",
+                        g_variant_new("(ib)", button_code(b), FALSE), NULL);
+        }
+        printf(done ? "ok\n" : "error\n");
+        fflush(stdout);
+    }
+    call(session, session_interface, "Stop", NULL, NULL);
+    return 0;
+}
