@@ -28,7 +28,19 @@ Settings DockVisibility::settings() const {
 
 void DockVisibility::setShown(bool shown) {
     isShown_ = shown;
+    watchEdges();
     hooks_.shownChanged();
+}
+
+void DockVisibility::watchEdges() {
+    std::vector<Rect> bands;
+    if (!isShown_ && settings().autoHide()) {
+        std::vector<Rect> frames;
+        for (const ScreenInfo& s : desktop_.screens())
+            frames.push_back(s.frame);
+        bands = EdgeHit::bands(frames, mover_.edge());
+    }
+    desktop_.watchEdges(bands);
 }
 
 void DockVisibility::pointerEvent(const PointerEvent& e) {
@@ -91,6 +103,7 @@ void DockVisibility::hide() {
     hooks_.hiding();
     panel_->resignFirstResponder();
     cancelWork(visibleTimer_);
+    watchEdges();
     hooks_.shownChanged();
     panel_->animateTo(mover_.slidOut(panel_->frame()), 0, hideDuration,
                       DockController::Easing::easeIn, [this] {
@@ -109,6 +122,7 @@ void DockVisibility::dismiss() {
 }
 
 void DockVisibility::applyAutoHide() {
+    watchEdges();
     if (!settings().autoHide()) {
         if (auto first = firstScreen())
             show(*first, std::nullopt);
@@ -276,6 +290,7 @@ void DockVisibility::screensChanged() {
     if (!settings().autoHide())
         screen_ = firstScreen();
     relayout(false);
+    watchEdges();
 }
 
 void DockVisibility::moveTo(const ScreenInfo& screen) {

@@ -19,7 +19,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import BIN, TEST_BIN_DIR, Session, wait_until
+from harness import ARTIFACTS, BIN, TEST_BIN_DIR, Session, wait_until
 
 # sway refuses to run as root; when the tests run as root it runs as this user.
 COMPOSITOR_USER = "tenvo-e2e"
@@ -192,11 +192,10 @@ class WaylandSession(Session):
         return sum(1 for p in self.procs if p.args[0] == "foot" and p.poll() is None)
 
     def screenshot(self, name, area=None):
-        """The whole desktop with grim on sway (native windows too); on mutter only what
-        XWayland draws."""
+        """The desktop (or the part `area`, x, y, w, h) with grim on sway, native windows
+        too; None on mutter, which offers no picture without a screen cast."""
         if self.compositor != "sway":
-            return super().screenshot(name, area)
-        from harness import ARTIFACTS
+            return None
         os.makedirs(ARTIFACTS, exist_ok=True)
         path = os.path.join(ARTIFACTS, f"{name}.png")
         geometry = ["-g", "{0},{1} {2}x{3}".format(*area)] if area else []
