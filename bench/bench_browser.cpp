@@ -12,9 +12,9 @@
 #include "browser/BrowserPanel.h"
 #include "browser/Column.h"
 #include "model/Settings.h"
+#include "panels/FloatingPanel.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
-#include "preview/FloatingPanel.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
 

@@ -9,7 +9,7 @@ program=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6svg6
-  libplist-dev libplist-utils libglib2.0-dev libpoppler-qt6-dev
+  libglib2.0-dev libpoppler-qt6-dev
   libx11-dev libxi-dev libxfixes-dev libxext-dev libxtst-dev libicu-dev
   # run time
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils

@@ -10,14 +10,16 @@ import re
 import sys
 
 # Lower numbers are lower layers; a folder may include its own layer and those below.
+# The UI folders are ordered too: shared panel code and the ports sit below the widgets that
+# use them, so the browser, the preview and the dock meet only through ports.
 RANK = {"platform": 0, "model": 1, "groups": 2, "search": 2, "tags": 2,
-        "dock": 3, "browser": 3, "preview": 3, "actions": 3, "app": 4}
+        "panels": 3, "ports": 3, "actions": 4, "browser": 5, "preview": 6, "dock": 7, "app": 8}
 # Logic of upper folders that the core library holds (see CMakeLists.txt).
 CORE_FILES = {"tags/Tags", "tags/TagDots", "dock/DockLayout", "app/LoginItem",
               "app/CommandLine", "app/DockApi", "app/DockClient",
               "app/SettingsValues", "browser/FolderContents", "browser/FileStat", "browser/SortKey", "browser/Sorting",
-              "browser/UserLocale", "browser/BrowserPlacement",
-              "browser/BrowserRow", "preview/GripResize", "actions/FileMenuItems",
+              "browser/UserLocale", "panels/BrowserPlacement",
+              "browser/BrowserRow", "panels/GripResize", "actions/FileMenuItems",
               "actions/ShareTargets", "actions/FilePayload"}
 # Linux backends of the platform's seams that the UI library holds (they use Qt Widgets).
 UI_BACKENDS = {"platform/linux/FileIcons", "platform/linux/GioWorkspace"}

@@ -2,8 +2,8 @@
 
 #include "actions/FileMenuItems.h"
 #include "actions/ShareTargets.h"
-#include "browser/FileActionsPort.h"
 #include "platform/Workspace.h"
+#include "ports/FileActionsPort.h"
 #include "tags/TagMenu.h"
 
 #include <memory>

@@ -1,21 +1,21 @@
 #include "browser/BrowserPanel.h"
 
-#include "browser/BrowserPlacement.h"
 #include "browser/Column.h"
-#include "browser/FileActionsPort.h"
 #include "browser/GroupPanel.h"
 #include "browser/KeyTable.h"
-#include "browser/PreviewPort.h"
 #include "browser/RecentlyUsed.h"
 #include "browser/RowIcons.h"
 #include "browser/SearchResults.h"
 #include "groups/GroupStore.h"
 #include "model/Settings.h"
+#include "panels/BrowserPlacement.h"
+#include "panels/FloatingPanel.h"
 #include "platform/Desktop.h"
 #include "platform/LocalPath.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
-#include "preview/FloatingPanel.h"
+#include "ports/FileActionsPort.h"
+#include "ports/PreviewPort.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dock/BrowserPort.h"
 #include "platform/Work.h"
+#include "ports/BrowserPort.h"
 
 #include <QObject>
 #include <memory>

@@ -1,20 +1,20 @@
 #include "browser/Column.h"
 
 #include "browser/BrowserPanel.h"
-#include "browser/BrowserPlacement.h"
 #include "browser/ColumnModel.h"
-#include "browser/FileActionsPort.h"
 #include "browser/FolderContents.h"
 #include "browser/KeyTable.h"
-#include "browser/PreviewPort.h"
 #include "browser/RecentlyUsed.h"
 #include "browser/RowDelegate.h"
 #include "browser/SearchResults.h"
 #include "browser/SortMenu.h"
 #include "browser/Sorting.h"
 #include "model/Paths.h"
+#include "panels/BrowserPlacement.h"
+#include "panels/FloatingPanel.h"
 #include "platform/SerialQueue.h"
-#include "preview/FloatingPanel.h"
+#include "ports/FileActionsPort.h"
+#include "ports/PreviewPort.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
 
@@ -92,9 +92,9 @@ void Column::list() {
     Sorting::LastUsed used;
     if (key == SortKey::lastOpened)
         used = browser_.recentlyUsed().lastUsed();
-    listWork_ = browser_.listQueue().run(
-        [this, folder = folder_, key, onTop, learned = browser_.tags().learned(),
-         used = std::move(used)] {
+    listWork_ =
+        browser_.listQueue().run([this, folder = folder_, key, onTop,
+                                  learned = browser_.tags().learned(), used = std::move(used)] {
             Listing l;
             l.exists = exists(folder);
             const auto listing = FolderContents::contents(folder);

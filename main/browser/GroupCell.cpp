@@ -3,9 +3,9 @@
 #include "browser/GroupPanel.h"
 #include "groups/GroupGeometry.h"
 #include "model/Paths.h"
+#include "panels/FloatingPanel.h"
 #include "platform/Desktop.h"
 #include "platform/Workspace.h"
-#include "preview/FloatingPanel.h"
 #include "tags/TagDots.h"
 #include "tags/Tags.h"
 

@@ -2,17 +2,17 @@
 
 #include "browser/AddItemsDialog.h"
 #include "browser/BrowserPanel.h"
-#include "browser/BrowserPlacement.h"
-#include "browser/FileActionsPort.h"
 #include "browser/GroupCell.h"
 #include "browser/GroupGrid.h"
 #include "browser/PresentItemsFilter.h"
 #include "groups/GroupGeometry.h"
 #include "model/Paths.h"
+#include "panels/BrowserPlacement.h"
+#include "panels/FloatingPanel.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Workspace.h"
-#include "preview/FloatingPanel.h"
+#include "ports/FileActionsPort.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,5 @@
 #include "dock/DockController.h"
 
-#include "browser/FileActionsPort.h"
 #include "dock/DockControllerViewHost.h"
 #include "dock/DockMover.h"
 #include "dock/DockVisibility.h"
@@ -17,6 +16,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/Trace.h"
 #include "platform/Workspace.h"
+#include "ports/FileActionsPort.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
 #include "tags/Toast.h"

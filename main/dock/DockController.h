@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dock/BrowserPort.h"
 #include "model/DockEdge.h"
 #include "model/Tag.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Geometry.h"
+#include "ports/BrowserPort.h"
 #include "search/SearchItem.h"
 
 #include <QIcon>

@@ -2,7 +2,6 @@
 
 // The controller's host object for the dock view; included only by the controller.
 
-#include "browser/FileActionsPort.h"
 #include "dock/DockController.h"
 #include "dock/DockMover.h"
 #include "dock/DockViewHost.h"
@@ -10,6 +9,7 @@
 #include "groups/GroupStore.h"
 #include "model/FolderStore.h"
 #include "platform/Workspace.h"
+#include "ports/FileActionsPort.h"
 
 #include <QMenu>
 

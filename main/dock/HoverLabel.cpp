@@ -1,6 +1,6 @@
 #include "dock/HoverLabel.h"
 
-#include "browser/BrowserPlacement.h"
+#include "panels/BrowserPlacement.h"
 #include "platform/DarkSurface.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"

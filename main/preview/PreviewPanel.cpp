@@ -1,18 +1,18 @@
 #include "preview/PreviewPanel.h"
 
-#include "browser/FileActionsPort.h"
 #include "browser/FileStat.h"
 #include "browser/FolderContents.h"
 #include "model/Paths.h"
+#include "panels/FloatingPanel.h"
+#include "panels/ResizeGrip.h"
 #include "platform/Trace.h"
 #include "platform/Workspace.h"
+#include "ports/FileActionsPort.h"
 #include "preview/FileDragView.h"
-#include "preview/FloatingPanel.h"
 #include "preview/PageControls.h"
 #include "preview/PreviewGrid.h"
 #include "preview/PreviewSize.h"
 #include "preview/PreviewView.h"
-#include "preview/ResizeGrip.h"
 #include "tags/Tags.h"
 
 #include <QApplication>

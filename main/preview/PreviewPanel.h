@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/PreviewPort.h"
+#include "ports/PreviewPort.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "BrowserRig.h"
 
-#include "browser/PreviewPort.h"
 #include "model/Settings.h"
+#include "ports/PreviewPort.h"
 
 BrowserRig::BrowserRig() {
     Settings(defaults).registerDefaults();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/BrowserPort.h"
+#include "ports/BrowserPort.h"
 
 // A browser that keeps the state the dock asks of it and records what it was told, as
 // "what argument".

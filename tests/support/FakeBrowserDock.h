@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/BrowserPort.h"
+#include "ports/BrowserPort.h"
 
 // The dock as the browser sees it: a frame and an edge set by the test; counts what it is told.
 class FakeBrowserDock : public BrowserPort::Dock {

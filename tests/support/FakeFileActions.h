@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/FileActionsPort.h"
+#include "ports/FileActionsPort.h"
 
 // Records what it is asked as "what argument"; its menus hold one item named after them.
 class FakeFileActions : public FileActionsPort {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/PreviewPort.h"
+#include "ports/PreviewPort.h"
 
 // A preview that is visible while it shows something and records what it was asked.
 class FakePreview : public PreviewPort {

@@ -1,4 +1,4 @@
-#include "browser/BrowserPlacement.h"
+#include "panels/BrowserPlacement.h"
 
 #include <gtest/gtest.h>
 

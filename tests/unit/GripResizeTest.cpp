@@ -1,4 +1,4 @@
-#include "preview/GripResize.h"
+#include "panels/GripResize.h"
 
 #include <gtest/gtest.h>
 

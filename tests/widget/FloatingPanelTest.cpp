@@ -1,4 +1,4 @@
-#include "preview/FloatingPanel.h"
+#include "panels/FloatingPanel.h"
 #include "FakeDesktop.h"
 
 #include <QGuiApplication>

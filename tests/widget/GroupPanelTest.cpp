@@ -15,10 +15,10 @@
 #include "browser/GroupGrid.h"
 #include "groups/GroupStore.h"
 #include "model/Settings.h"
+#include "panels/FloatingPanel.h"
 #include "platform/ColorScheme.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
-#include "preview/FloatingPanel.h"
 #include "search/SearchIndex.h"
 #include "tags/Tags.h"
 

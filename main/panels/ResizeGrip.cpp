@@ -1,8 +1,8 @@
-#include "preview/ResizeGrip.h"
+#include "panels/ResizeGrip.h"
 
+#include "panels/FloatingPanel.h"
+#include "panels/GripResize.h"
 #include "platform/Desktop.h"
-#include "preview/FloatingPanel.h"
-#include "preview/GripResize.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "preview/FloatingPanel.h"
+#include "panels/FloatingPanel.h"
 
-#include "browser/BrowserPlacement.h"
+#include "panels/BrowserPlacement.h"
 #include "platform/Desktop.h"
 #include "platform/PanelWindow.h"
 
