@@ -51,9 +51,12 @@ def _compositor_user():
 class Pointer:
     """The compositor's pointer, moved by a helper program that answers each command."""
 
-    def __init__(self, args, env):
-        self.proc = subprocess.Popen(args, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
+    def __init__(self, args, env, log):
+        self.log = log
+        with open(log, "w") as errors:
+            self.proc = subprocess.Popen(args, env=env, stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, stderr=errors, text=True,
+                                         bufsize=1)
         if self.proc.stdout.readline().strip() != "ready":
             raise AssertionError(f"{args[0]} did not start")
 
@@ -61,11 +64,16 @@ class Pointer:
         self.proc.stdin.write(command + "\n")
         answer = self.proc.stdout.readline().strip()
         if answer != "ok":
-            raise AssertionError(f"pointer command {command!r}: {answer!r}")
+            with open(self.log) as f:
+                raise AssertionError(f"pointer command {command!r}: {answer!r} {f.read()}")
 
     def close(self):
         self.proc.stdin.close()
-        self.proc.wait(5)
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
 
 
 class WaylandSession(Session):
@@ -89,7 +97,7 @@ class WaylandSession(Session):
         helper = os.path.join(TEST_BIN_DIR, "virtual_pointer" if self.compositor == "sway"
                               else "mutter_pointer")
         self.pointer = Pointer([helper, *map(str, LAYOUT)] if self.compositor == "sway"
-                               else [helper], self.env)
+                               else [helper], self.env, os.path.join(self.root, "pointer.log"))
 
     def _start_sway(self):
         user = _compositor_user()
