@@ -19,7 +19,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import ARTIFACTS, BIN, TEST_BIN_DIR, Session, wait_until
+from harness import ARTIFACTS, BIN, TEST_BIN_DIR, Session, end_helper, wait_until
 
 # sway refuses to run as root; when the tests run as root it runs as this user.
 COMPOSITOR_USER = "tenvo-e2e"
@@ -68,12 +68,7 @@ class Pointer:
                 raise AssertionError(f"pointer command {command!r}: {answer!r} {f.read()}")
 
     def close(self):
-        self.proc.stdin.close()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        end_helper(self.proc)
 
 
 class WaylandSession(Session):

@@ -1,17 +1,14 @@
 // Drives mutter's pointer through its remote desktop interface on the session bus
 // (org.gnome.Mutter.RemoteDesktop), for the end-to-end tests: a headless mutter has no input
-// devices. Takes the same commands as virtual_pointer, one a line on standard input, each
-// answered "ok":
-//   move X Y, press B, release B
+// devices. Takes the commands of pointer_commands.h.
 // Without a screen cast stream mutter takes relative motion only: the pointer is first pushed
 // into the top left corner of its screen, (0, 0), and each move goes by the difference from
 // the last point asked for. A point off every monitor would be clamped and spoil that, so
 // moves stay on the monitors.
 
+#include "pointer_commands.h"
+
 #include <gio/gio.h>
-#include <linux/input-event-codes.h>
-#include <stdio.h>
-#include <string.h>
 
 static const char* const bus_name = "org.gnome.Mutter.RemoteDesktop";
 static const char* const session_interface = "org.gnome.Mutter.RemoteDesktop.Session";
@@ -41,10 +38,6 @@ static gboolean relative(double dx, double dy) {
                 g_variant_new("(dd)", dx, dy), NULL);
 }
 
-static int button_code(int b) {
-    return b == 1 ? BTN_LEFT : b == 2 ? BTN_MIDDLE : b == 3 ? BTN_RIGHT : -1;
-}
-
 int main(void) {
     GError* error = NULL;
     bus = g_bus_get_sync(G_BUS_TYPE_SESSION, NULL, &error);
@@ -66,22 +59,17 @@ int main(void) {
 
     char line[256];
     while (fgets(line, sizeof line, stdin)) {
-        double tx = 0, ty = 0;
-        int b = 0;
+        const struct pointer_command c = pointer_command_parse(line);
         gboolean done = FALSE;
-        if (sscanf(line, "move %lf %lf", &tx, &ty) == 2) {
-            done = relative(tx - x, ty - y);
-            x = tx;
-            y = ty;
-        } else if (sscanf(line, "press %d", &b) == 1 && button_code(b) >= 0) {
+        if (c.kind == pointer_move) {
+            done = relative(c.x - x, c.y - y);
+            x = c.x;
+            y = c.y;
+        } else if (c.kind == pointer_button) {
             done = call(session, session_interface, "NotifyPointerButton",
-                        g_variant_new("(ib)", button_code(b), TRUE), NULL);
-        } else if (sscanf(line, "release %d", &b) == 1 && button_code(b) >= 0) {
-            done = call(session, session_interface, "NotifyPointerButton",
-                        g_variant_new("(ib)", button_code(b), FALSE), NULL);
+                        g_variant_new("(ib)", c.button, c.pressed), NULL);
         }
-        printf(done ? "ok\n" : "error\n");
-        fflush(stdout);
+        pointer_command_answer(done ? NULL : "the call failed or the command is unknown");
     }
     call(session, session_interface, "Stop", NULL, NULL);
     return 0;

@@ -1,15 +1,11 @@
 // Drives a real pointer on a wlroots compositor (sway) that has no input devices, through
 // zwlr_virtual_pointer_v1, for the end-to-end tests.
 //   virtual_pointer WIDTH HEIGHT      (the size of the output layout's bounding box)
-// Commands on standard input, one a line, each answered "ok" once the compositor has
-// taken it:
-//   move X Y        to a point of the layout (compositor coordinates)
-//   press B         button B down (1 left, 2 middle, 3 right)
-//   release B       button B up
+// Takes the commands of pointer_commands.h, each answered once the compositor has taken it.
 
+#include "pointer_commands.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
-#include <linux/input-event-codes.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -46,19 +42,6 @@ static uint32_t now_ms(void) {
     return (uint32_t)(t.tv_sec * 1000 + t.tv_nsec / 1000000);
 }
 
-static int button_code(int b) {
-    switch (b) {
-    case 1:
-        return BTN_LEFT;
-    case 2:
-        return BTN_MIDDLE;
-    case 3:
-        return BTN_RIGHT;
-    default:
-        return -1;
-    }
-}
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: virtual_pointer WIDTH HEIGHT\n");
@@ -86,34 +69,28 @@ int main(int argc, char** argv) {
 
     char line[256];
     while (fgets(line, sizeof line, stdin)) {
-        double x = 0, y = 0;
-        int b = 0;
-        if (sscanf(line, "move %lf %lf", &x, &y) == 2) {
-            if (x < 0 || y < 0 || x >= width || y >= height) {
-                printf("error outside the layout\n");
-                fflush(stdout);
+        const struct pointer_command c = pointer_command_parse(line);
+        if (c.kind == pointer_move) {
+            if (c.x < 0 || c.y < 0 || c.x >= width || c.y >= height) {
+                pointer_command_answer("outside the layout");
                 continue;
             }
             // Absolute positions are in units of the extent: tenths of a pixel.
-            zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), (uint32_t)(x * 10 + 0.5),
-                                                    (uint32_t)(y * 10 + 0.5), width * 10,
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), (uint32_t)(c.x * 10 + 0.5),
+                                                    (uint32_t)(c.y * 10 + 0.5), width * 10,
                                                     height * 10);
-        } else if (sscanf(line, "press %d", &b) == 1 && button_code(b) >= 0) {
-            zwlr_virtual_pointer_v1_button(pointer, now_ms(), button_code(b),
-                                           WL_POINTER_BUTTON_STATE_PRESSED);
-        } else if (sscanf(line, "release %d", &b) == 1 && button_code(b) >= 0) {
-            zwlr_virtual_pointer_v1_button(pointer, now_ms(), button_code(b),
-                                           WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if (c.kind == pointer_button) {
+            zwlr_virtual_pointer_v1_button(pointer, now_ms(), (uint32_t)c.button,
+                                           c.pressed ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                     : WL_POINTER_BUTTON_STATE_RELEASED);
         } else {
-            printf("error unknown command\n");
-            fflush(stdout);
+            pointer_command_answer("unknown command");
             continue;
         }
         zwlr_virtual_pointer_v1_frame(pointer);
         if (wl_display_roundtrip(display) < 0)
             return 1;
-        printf("ok\n");
-        fflush(stdout);
+        pointer_command_answer(NULL);
     }
     zwlr_virtual_pointer_v1_destroy(pointer);
     wl_display_roundtrip(display);
