@@ -87,7 +87,9 @@ class XWaylandDockCases:
         self.s.wait_log(proc, "index: 2 items", 15)
         self.s.move_to(x + w // 2, y + FIELD_MIDDLE_Y)
         self.s.click()
-        self.s.xdotool("type", "--delay", 30, "report")
+        # Typed on mutter's own keyboard: the keys reach the dock only if mutter gave it the
+        # keyboard.
+        self.s.pointer.send("type report")
         wait_until(lambda: any(l.startswith("report:") for l in re.findall(
             r"tenvo-dock: search: (.*)", self.s.log(proc))), 10, what="the search answer")
 

@@ -1,6 +1,7 @@
 // Drives mutter's pointer through its remote desktop interface on the session bus
 // (org.gnome.Mutter.RemoteDesktop), for the end-to-end tests: a headless mutter has no input
-// devices. Takes the commands of pointer_commands.h.
+// devices. Takes the commands of pointer_commands.h, and from its keyboard
+//   type TEXT       types the printable ASCII characters of TEXT
 // Without a screen cast stream mutter takes relative motion only: the pointer is first pushed
 // into the top left corner of its screen, (0, 0), and each move goes by the difference from
 // the last point asked for. A point off every monitor would be clamped and spoil that, so
@@ -9,6 +10,7 @@
 #include "pointer_commands.h"
 
 #include <gio/gio.h>
+#include <string.h>
 
 static const char* const bus_name = "org.gnome.Mutter.RemoteDesktop";
 static const char* const session_interface = "org.gnome.Mutter.RemoteDesktop.Session";
@@ -38,6 +40,14 @@ static gboolean relative(double dx, double dy) {
                 g_variant_new("(dd)", dx, dy), NULL);
 }
 
+// Presses and releases the key of `keysym`.
+static gboolean key(guint32 keysym) {
+    return call(session, session_interface, "NotifyKeyboardKeysym",
+                g_variant_new("(ub)", keysym, TRUE), NULL) &&
+           call(session, session_interface, "NotifyKeyboardKeysym",
+                g_variant_new("(ub)", keysym, FALSE), NULL);
+}
+
 int main(void) {
     GError* error = NULL;
     bus = g_bus_get_sync(G_BUS_TYPE_SESSION, NULL, &error);
@@ -54,6 +64,7 @@ int main(void) {
     if (!call(session, session_interface, "Start", NULL, NULL) || !relative(-100000, -100000))
         return 1;
     double x = 0, y = 0;
+    gboolean keyboard_made = FALSE;
     printf("ready\n");
     fflush(stdout);
 
@@ -61,7 +72,17 @@ int main(void) {
     while (fgets(line, sizeof line, stdin)) {
         const struct pointer_command c = pointer_command_parse(line);
         gboolean done = FALSE;
-        if (c.kind == pointer_move) {
+        if (strncmp(line, "type ", 5) == 0) {
+            // Mutter makes its virtual keyboard on the first key, and a key that comes while it
+            // does is lost: a Shift first, and a moment for it.
+            done = keyboard_made || key(0xffe1);
+            if (!keyboard_made)
+                g_usleep(300000);
+            keyboard_made = TRUE;
+            // A printable ASCII character is its own keysym.
+            for (const char* k = line + 5; *k >= ' ' && *k <= '~' && done; ++k)
+                done = key((guint32)*k);
+        } else if (c.kind == pointer_move) {
             done = relative(c.x - x, c.y - y);
             x = c.x;
             y = c.y;
