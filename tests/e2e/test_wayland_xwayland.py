@@ -80,9 +80,9 @@ class XWaylandDockCases:
 
     def test_the_search_field_takes_typing(self):
         if self.s.compositor == "sway":
-            # Its dock is override-redirect (sway would tile it), and sway gives such a window
-            # no keyboard after it has mapped.
-            self.skipTest("the search field gets no keyboard through XWayland on sway")
+            # The rig has no keyboard on sway, and keys sent into XWayland through XTEST did
+            # not reach the override-redirect dock's field either.
+            self.skipTest("no keyboard reaches the search field through XWayland on sway")
         proc, (x, y, w, h) = self.launch_kept()
         self.s.wait_log(proc, "index: 2 items", 15)
         self.s.move_to(x + w // 2, y + FIELD_MIDDLE_Y)
