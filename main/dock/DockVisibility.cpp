@@ -28,13 +28,12 @@ Settings DockVisibility::settings() const {
 
 void DockVisibility::setShown(bool shown) {
     isShown_ = shown;
-    watchEdges();
     hooks_.shownChanged();
 }
 
 void DockVisibility::watchEdges() {
     std::vector<Rect> bands;
-    if (!isShown_ && settings().autoHide()) {
+    if (settings().autoHide()) {
         std::vector<Rect> frames;
         for (const ScreenInfo& s : desktop_.screens())
             frames.push_back(s.frame);
@@ -103,7 +102,6 @@ void DockVisibility::hide() {
     hooks_.hiding();
     panel_->resignFirstResponder();
     cancelWork(visibleTimer_);
-    watchEdges();
     hooks_.shownChanged();
     panel_->animateTo(mover_.slidOut(panel_->frame()), 0, hideDuration,
                       DockController::Easing::easeIn, [this] {

@@ -54,9 +54,9 @@ public:
     bool fileDragSince(long count) const { return dragChangeCount() != count && dragHasFiles(); }
     // Process id of the application owning the active window; 0 when unknown.
     virtual qint64 frontmostPid() const = 0;
-    // Where the pointer resting brings the dock in, while it is away (none while it is
-    // shown). A desktop that sees the pointer everywhere needs nothing there; one that does
-    // not (XWayland sees it only over X windows) puts something there that sees it.
+    // Where the pointer resting brings the dock in and keeps it there, with auto-hide on
+    // (none with it off). A desktop that sees the pointer everywhere needs nothing there; one that
+    // does not (XWayland sees it only over X windows) puts something there that sees it.
     virtual void watchEdges(const std::vector<Rect>& bands) = 0;
 
     // Set by the single owner (the dock controller); called on the main thread.

@@ -1,8 +1,9 @@
 """The dock through XWayland on Wayland compositors (sway, and mutter for GNOME), with native
 windows (foot) covering the screens: there an X client sees no pointer motion of its own,
-so the dock watches its reveal bands with strips of its own while it is away."""
+so with auto-hide on the dock watches its reveal bands with strips of its own."""
 
 import re
+import time
 import unittest
 
 from harness import TILE_LEN, TILE_START, wait_until
@@ -47,6 +48,9 @@ class XWaylandDockCases:
         self.s.move_to(rx + rw - 1, ry + rh // 2)
         frame = self.settled_at(rx + rw - THICKNESS - INSET, "the dock at the outer edge")
         self.s.screenshot(f"{self.s.compositor}-xwayland-outer-edge")
+        # Resting at the edge beside the dock keeps it: longer than the hide delay there.
+        time.sleep(1.5)
+        self.assertEqual(self.dock(), frame)
         # Into the dock, then out over foot: the pointer is last seen inside the dock.
         self.s.move_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
         self.s.move_to(rx + rw // 2, ry + rh // 2)

@@ -184,15 +184,14 @@ TEST_F(DockVisibilityTest, AZeroRevealDelayShowsOnTheFirstEventWithoutWaiting) {
     EXPECT_EQ(DockTestPeer::dwellWork(*controller), nullptr);
 }
 
-TEST_F(DockVisibilityTest, TheRevealBandsAreWatchedOnlyWhileTheDockIsAway) {
+// Also while the dock is shown: a pointer resting at the edge beside it keeps it.
+TEST_F(DockVisibilityTest, TheRevealBandsAreWatchedWithAutoHideOn) {
     const std::vector<Rect> bands = EdgeHit::bands({frameA, frameB}, DockEdge::right);
     start();
     EXPECT_EQ(desktop.watchedEdges(), bands);
     desktop.moveTo(outerEdgeB);
     clock.advance(0.15);
     ASSERT_TRUE(controller->isShown());
-    EXPECT_TRUE(desktop.watchedEdges().empty());
-    controller->hide();
     EXPECT_EQ(desktop.watchedEdges(), bands);
     defaults.set("autoHide", false);
     controller->applyAutoHide();

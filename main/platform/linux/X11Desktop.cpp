@@ -292,13 +292,15 @@ struct X11Desktop::X11 {
         a.background_pixel = 0;
         a.border_pixel = 0;
         a.colormap = stripColormap;
+        // The pointer that lands on a strip in one jump gets its Enter, not always a motion.
+        a.event_mask = EnterWindowMask;
         // A type that wlroots' window manager gives no keyboard to when it maps.
         const Atom type = atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
         for (const QRect& r : areas) {
-            const Window w =
-                XCreateWindow(display.get(), root, r.x(), r.y(), unsigned(r.width()),
-                              unsigned(r.height()), 0, 32, InputOutput, info.visual,
-                              CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap, &a);
+            const Window w = XCreateWindow(
+                display.get(), root, r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0, 32,
+                InputOutput, info.visual,
+                CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
             XChangeProperty(display.get(), w, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
             XStoreName(display.get(), w, "Tenvo Dock edge");
@@ -475,6 +477,12 @@ void X11Desktop::drain() {
                 selectionOwnerChanged(e.owner, e.selection_timestamp);
         } else if (event.type == SelectionNotify && event.xselection.requestor == x_->requestor) {
             selectionConverted(event.xselection.property, event.xselection.time);
+        } else if (event.type == EnterNotify &&
+                   std::find(x_->strips.begin(), x_->strips.end(), event.xcrossing.window) !=
+                       x_->strips.end()) {
+            const XCrossingEvent& e = event.xcrossing;
+            announce(PointerEvent::Kind::moved, QPoint(e.x_root, e.y_root),
+                     (e.state & Button1Mask) != 0, e.time);
         } else if (event.type == PropertyNotify && event.xproperty.atom == x_->activeWindow) {
             activeWindowChanged();
         }

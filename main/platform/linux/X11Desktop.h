@@ -15,8 +15,8 @@ class QScreen;
 //
 // Under XWayland the server sees the pointer only while it is over an X window: over a
 // native window or the bare desktop there is no motion at all, and the server keeps the
-// last position it saw. So the dock's reveal bands get clear override-redirect strips while
-// the dock is away (the compositor hands them the pointer above native windows; a click on
+// last position it saw. So the dock's reveal bands get clear override-redirect strips with
+// auto-hide on (the compositor hands them the pointer above native windows; a click on
 // one is not passed on, the dock comes in instead), and a pointer over no X window is
 // `unseen`, away from the dock. Screens come from
 // Qt; the pointer, the drag
