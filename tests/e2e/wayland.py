@@ -146,11 +146,13 @@ class WaylandSession(Session):
         self.display = display
 
     def close(self):
-        if getattr(self, "pointer", None):
-            self.pointer.close()
-        super().close()
-        if getattr(self, "sway_dir", None):
-            shutil.rmtree(self.sway_dir, ignore_errors=True)
+        try:
+            if getattr(self, "pointer", None):
+                self.pointer.close()
+        finally:
+            super().close()
+            if getattr(self, "sway_dir", None):
+                shutil.rmtree(self.sway_dir, ignore_errors=True)
 
     # -- commands ---------------------------------------------------------------------
     def swaymsg(self, *args):
