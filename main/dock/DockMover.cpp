@@ -74,9 +74,13 @@ bool DockMover::track(Point from, const Step& step,
     return track(
         from,
         [&]() -> std::optional<Point> {
-            if (!steps.next())
-                return std::nullopt;
-            return desktop_.pointerLocation();
+            while (steps.next()) {
+                // A pointer the desktop cannot see (over a native window under XWayland)
+                // leaves the dock where it was last put.
+                if (const Point p = desktop_.pointerLocation(); !(p == Desktop::unseen))
+                    return p;
+            }
+            return std::nullopt;
         },
         step, current);
 }

@@ -47,7 +47,7 @@ Rect interpolate(const Rect& a, const Rect& b, double t) {
 
 DockPanel::DockPanel(const Desktop& desktop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
+                           Qt::WindowDoesNotAcceptFocus | PanelWindow::placementFlags()),
       desktop_(desktop), translucent_(PanelWindow::compositorRuns()) {
     setWindowTitle(QStringLiteral("Tenvo Dock"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -31,6 +31,17 @@ void DockVisibility::setShown(bool shown) {
     hooks_.shownChanged();
 }
 
+void DockVisibility::watchEdges() {
+    std::vector<Rect> bands;
+    if (settings().autoHide()) {
+        std::vector<Rect> frames;
+        for (const ScreenInfo& s : desktop_.screens())
+            frames.push_back(s.frame);
+        bands = EdgeHit::bands(frames, mover_.edge());
+    }
+    desktop_.watchEdges(bands);
+}
+
 void DockVisibility::pointerEvent(const PointerEvent& e) {
     if (e.kind == PointerEvent::Kind::leftDown) {
         dragCountAtMouseDown_ = e.dragCount;
@@ -109,6 +120,7 @@ void DockVisibility::dismiss() {
 }
 
 void DockVisibility::applyAutoHide() {
+    watchEdges();
     if (!settings().autoHide()) {
         if (auto first = firstScreen())
             show(*first, std::nullopt);
@@ -276,6 +288,7 @@ void DockVisibility::screensChanged() {
     if (!settings().autoHide())
         screen_ = firstScreen();
     relayout(false);
+    watchEdges();
 }
 
 void DockVisibility::moveTo(const ScreenInfo& screen) {

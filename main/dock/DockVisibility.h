@@ -99,6 +99,8 @@ private:
     void startButtonWatch();
     void dwellFired(const Rect& frame);
     void setShown(bool shown);
+    // Tells the desktop where resting brings the dock in (and keeps it), with auto-hide on.
+    void watchEdges();
 
     Defaults& defaults_;
     Clock& clock_;

@@ -1,5 +1,6 @@
 #include "model/EdgeHit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,7 +40,55 @@ bool isNeighbour(const Rect& s, const Rect& n, DockEdge edge, double c) {
     return false;
 }
 
+// The extent of n's side along the edge.
+std::pair<double, double> alongExtent(const Rect& n, DockEdge edge) {
+    if (edge == DockEdge::left || edge == DockEdge::right)
+        return {n.minY(), n.maxY()};
+    return {n.minX(), n.maxX()};
+}
+
+// The part of s's side from `from` to `to` along it, from `near` to `far` inside it.
+Rect band(const Rect& s, DockEdge edge, double from, double to, double near, double far) {
+    switch (edge) {
+    case DockEdge::left:
+        return {s.minX() + near, from, far - near, to - from};
+    case DockEdge::right:
+        return {s.maxX() - far, from, far - near, to - from};
+    case DockEdge::bottom:
+        return {from, s.minY() + near, to - from, far - near};
+    case DockEdge::top:
+        return {from, s.maxY() - far, to - from, far - near};
+    }
+    return {};
+}
+
 } // namespace
+
+std::vector<Rect> EdgeHit::bands(const std::vector<Rect>& screens, DockEdge edge) {
+    std::vector<Rect> out;
+    for (const Rect& s : screens) {
+        const auto [lo, hi] = alongExtent(s, edge);
+        // The stretches of the side where a neighbour continues the screen, in order.
+        std::vector<std::pair<double, double>> seams;
+        for (const Rect& n : screens) {
+            const auto [nlo, nhi] = alongExtent(n, edge);
+            const double from = std::max(lo, nlo), to = std::min(hi, nhi);
+            if (!(n == s) && from < to && isNeighbour(s, n, edge, (from + to) / 2))
+                seams.push_back({from, to});
+        }
+        std::sort(seams.begin(), seams.end());
+        double at = lo;
+        for (const auto& [from, to] : seams) {
+            if (from > at)
+                out.push_back(band(s, edge, at, from, 0, outerBand));
+            out.push_back(band(s, edge, std::max(at, from), to, -overshoot, seamBand));
+            at = std::max(at, to);
+        }
+        if (at < hi)
+            out.push_back(band(s, edge, at, hi, 0, outerBand));
+    }
+    return out;
+}
 
 std::optional<EdgeHit> EdgeHit::find(Point p, const std::vector<Rect>& screens, DockEdge edge) {
     for (const Rect& s : screens) {

@@ -20,4 +20,7 @@ struct EdgeHit {
 
     // `screens` are all screen frames in the window system's order; the first hit wins.
     static std::optional<EdgeHit> find(Point p, const std::vector<Rect>& screens, DockEdge edge);
+    // Where `find` hits, as rectangles along the edge of each screen: `outerBand` deep at an
+    // outer edge, from `overshoot` beyond a seam to `seamBand` inside it.
+    static std::vector<Rect> bands(const std::vector<Rect>& screens, DockEdge edge);
 };

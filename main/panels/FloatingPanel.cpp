@@ -8,7 +8,8 @@
 #include <QPainter>
 
 FloatingPanel::FloatingPanel(const Desktop& desktop, Size size)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           PanelWindow::placementFlags()),
       desktop_(desktop), translucent_(PanelWindow::compositorRuns()), minSize_(size) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Chooses a visual with alpha; must precede the window's creation.

@@ -38,7 +38,10 @@ public:
     // The primary screen's bottom edge in Qt's top-left coordinates, where global y is 0:
     // what widgets convert their positions with (Coordinates::fromQt and toQt).
     virtual double primaryBottom() const = 0;
+    // Where the pointer is; `unseen` while the window system cannot see it (XWayland over a
+    // native window), which counts as away from everything of the dock.
     virtual Point pointerLocation() const = 0;
+    static constexpr Point unseen{-1e9, -1e9};
     virtual bool leftButtonHeld() const = 0;
     // Nothing but the desktop lies under the pointer: no window that takes the pointer, of
     // this program or another, only the root or the window that draws the desktop itself.
@@ -51,6 +54,10 @@ public:
     bool fileDragSince(long count) const { return dragChangeCount() != count && dragHasFiles(); }
     // Process id of the application owning the active window; 0 when unknown.
     virtual qint64 frontmostPid() const = 0;
+    // Where the pointer resting brings the dock in and keeps it there, with auto-hide on
+    // (none with it off). A desktop that sees the pointer everywhere needs nothing there; one that
+    // does not (XWayland sees it only over X windows) puts something there that sees it.
+    virtual void watchEdges(const std::vector<Rect>& bands) = 0;
 
     // Set by the single owner (the dock controller); called on the main thread.
     std::function<void(PointerEvent)> onPointer;

@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QRegion>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,9 +26,47 @@ QPainterPath roundedPath(const QRectF& r, double radius) {
     return path;
 }
 
+// The X window manager's name, from the window it names on the root.
+QByteArray windowManagerName(Display* d) {
+    const auto property = [d](Window w, const char* name, Atom type) {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        QByteArray value;
+        if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, type, &actual,
+                               &format, &count, &after, &data) == Success &&
+            data) {
+            value = QByteArray(reinterpret_cast<const char*>(data),
+                               qsizetype(count * unsigned(format) / 8));
+            XFree(data);
+        }
+        return value;
+    };
+    const QByteArray check = property(DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.size() < qsizetype(sizeof(Window)))
+        return {};
+    return property(*reinterpret_cast<const Window*>(check.constData()), "_NET_WM_NAME",
+                    XInternAtom(d, "UTF8_STRING", False));
+}
+
 } // namespace
 
 namespace PanelWindow {
+
+Qt::WindowFlags placementFlags() {
+    Display* d = qtDisplay();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* s) {
+        return s->name().startsWith(QLatin1String("XWAYLAND"));
+    });
+    if (!d || !xwayland)
+        return {};
+    const QByteArray wm = windowManagerName(d);
+    if (wm == "Mutter" || wm == "GNOME Shell")
+        return {};
+    return Qt::X11BypassWindowManagerHint;
+}
 
 bool compositorRuns() {
     Display* d = qtDisplay();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qnamespace.h>
 #include <qwindowdefs.h>
 
 class QPainter;
@@ -12,6 +13,10 @@ class QRegion;
 // where a compositor runs and otherwise opaque with its corners cut away by a mask, on every
 // virtual desktop and out of taskbars and pagers.
 namespace PanelWindow {
+// The flags the panels' windows add to their own: under XWayland, where the X window
+// manager is not mutter's (wlroots' tiles ordinary windows), override-redirect, so that they
+// stay where they are put.
+Qt::WindowFlags placementFlags();
 // A compositing manager runs (it owns _NET_WM_CM_S<screen>); false without X11.
 bool compositorRuns();
 // Fills `rect` with the panel's plate in the colours of `palette`: its base colour see-through

@@ -95,6 +95,17 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def end_helper(proc):
+    """Ends a helper program that reads commands on its standard input: closes that, and
+    kills it if it has not ended 5 s later."""
+    proc.stdin.close()
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 class Session:
     """One desktop: Xvfb, a session bus and a home folder of its own."""
 

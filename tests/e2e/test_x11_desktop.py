@@ -9,7 +9,7 @@ import threading
 import json
 import unittest
 
-from harness import Session, TEST_BIN_DIR, wait_until
+from harness import Session, TEST_BIN_DIR, end_helper, wait_until
 
 PROBE = os.path.join(TEST_BIN_DIR, "desktop_probe")
 DRAG_SOURCE = os.path.join(TEST_BIN_DIR, "drag_source")
@@ -47,12 +47,7 @@ class Probe:
         return self.next(lambda r: r["event"] == "state")
 
     def close(self):
-        self.proc.stdin.close()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        end_helper(self.proc)
         self.proc.stdout.close()
 
 

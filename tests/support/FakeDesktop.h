@@ -15,6 +15,7 @@ public:
     long dragChangeCount() const override { return dragCount_; }
     bool dragHasFiles() const override { return dragHasFiles_; }
     qint64 frontmostPid() const override { return frontmostPid_; }
+    void watchEdges(const std::vector<Rect>& bands) override { watchedEdges_ = bands; }
 
     // Screens with the given frames, each fully visible, named "S0", "S1", ...
     void setScreenFrames(const std::vector<Rect>& frames);
@@ -46,6 +47,8 @@ public:
     // How often the pointer's location or button was asked for: each is a round trip to the
     // window system on the real desktop.
     int pointerQueries() const { return pointerQueries_; }
+    // The bands the dock last asked to be watched.
+    const std::vector<Rect>& watchedEdges() const { return watchedEdges_; }
 
 private:
     void fire(PointerEvent::Kind kind);
@@ -58,4 +61,5 @@ private:
     bool dragHasFiles_ = false;
     qint64 frontmostPid_ = 0;
     mutable int pointerQueries_ = 0;
+    std::vector<Rect> watchedEdges_;
 };

@@ -122,4 +122,22 @@ TEST(EdgeHitTest, NeighboursMustTouchWithinTwoPoints) {
     EXPECT_EQ(EdgeHit::find({500, 797.5}, {a, top}, DockEdge::top), (EdgeHit{a, true}));
 }
 
+// The bands are where find hits: an outer edge 2 deep, a seam from 3 beyond it to 5 inside,
+// split where a taller screen's side goes on past its neighbour.
+TEST(EdgeHitTest, BandsCoverWhereFindHits) {
+    const Rect a(0, 0, 1440, 900), b(1440, 0, 1920, 1080);
+    const std::vector<Rect> screens{a, b};
+    EXPECT_EQ(
+        EdgeHit::bands(screens, DockEdge::left),
+        (std::vector<Rect>{Rect(0, 0, 2, 900), Rect(1437, 0, 8, 900), Rect(1440, 900, 2, 180)}));
+    EXPECT_EQ(EdgeHit::bands(screens, DockEdge::right),
+              (std::vector<Rect>{Rect(1435, 0, 8, 900), Rect(3358, 0, 2, 1080)}));
+    EXPECT_EQ(EdgeHit::bands(screens, DockEdge::bottom),
+              (std::vector<Rect>{Rect(0, 0, 1440, 2), Rect(1440, 0, 1920, 2)}));
+    for (const DockEdge edge : {DockEdge::left, DockEdge::right, DockEdge::bottom, DockEdge::top})
+        for (const Rect& band : EdgeHit::bands(screens, edge))
+            EXPECT_TRUE(EdgeHit::find({band.midX(), band.midY()}, screens, edge))
+                << band.minX() << "," << band.minY();
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "DockControllerFixture.h"
 #include "DockTestPeer.h"
 
+#include "model/EdgeHit.h"
+
 namespace {
 
 using DockVisibilityTest = DockControllerTest;
@@ -180,6 +182,32 @@ TEST_F(DockVisibilityTest, AZeroRevealDelayShowsOnTheFirstEventWithoutWaiting) {
     desktop.moveTo(outerEdgeB);
     EXPECT_TRUE(controller->isShown());
     EXPECT_EQ(DockTestPeer::dwellWork(*controller), nullptr);
+}
+
+// Also while the dock is shown: a pointer resting at the edge beside it keeps it.
+TEST_F(DockVisibilityTest, TheRevealBandsAreWatchedWithAutoHideOn) {
+    const std::vector<Rect> bands = EdgeHit::bands({frameA, frameB}, DockEdge::right);
+    start();
+    EXPECT_EQ(desktop.watchedEdges(), bands);
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.15);
+    ASSERT_TRUE(controller->isShown());
+    EXPECT_EQ(desktop.watchedEdges(), bands);
+    defaults.set("autoHide", false);
+    controller->applyAutoHide();
+    EXPECT_TRUE(desktop.watchedEdges().empty());
+}
+
+// Under XWayland the pointer over a native window is unseen: away from the dock, so the dock
+// goes after the hide delay instead of staying where the pointer was last seen.
+TEST_F(DockVisibilityTest, AnUnseenPointerCountsAsAway) {
+    start();
+    desktop.moveTo(outerEdgeB);
+    clock.advance(0.15);
+    ASSERT_TRUE(controller->isShown());
+    desktop.placePointer(Desktop::unseen);
+    clock.advance(1);
+    EXPECT_FALSE(controller->isShown());
 }
 
 TEST_F(DockVisibilityTest, HidesAfterTheHideDelayOutsideTheZone) {

@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/record.h>
@@ -90,8 +91,21 @@ struct X11Desktop::X11 {
     };
     std::vector<Recorded> recorded;
 
+    // XWayland (its outputs are named XWAYLAND...) sees the pointer only over X windows:
+    // elsewhere the pointer it reports is where it last saw it, with no child window.
+    bool xwayland = false;
+    // Clear override-redirect windows on the bands watchEdges asked for, so that the pointer
+    // there is seen; a window needs content (a visual with alpha) for the compositor to give
+    // it the pointer.
+    std::vector<Rect> watched;
+    std::vector<Window> strips;
+    Colormap stripColormap = None;
+
     explicit X11(Display* d) : display(d), root(DefaultRootWindow(d)) {}
     ~X11() {
+        removeStrips();
+        if (stripColormap)
+            XFreeColormap(display.get(), stripColormap);
         recordNotifier.reset();
         notifier.reset();
         if (recordContext) {
@@ -231,8 +245,14 @@ struct X11Desktop::X11 {
         return desktop;
     }
 
-    // Root position in the server's pixels and whether the left button is down.
-    std::optional<std::pair<QPoint, bool>> queryPointer() const {
+    struct Pointer {
+        QPoint root; // in the server's pixels
+        bool leftHeld = false;
+        // Under XWayland: over no X window with a picture, so `root` is only where it was
+        // last seen.
+        bool unseen = false;
+    };
+    std::optional<Pointer> queryPointer() const {
         Window rootOut = None, child = None;
         int rx = 0, ry = 0, wx = 0, wy = 0;
         unsigned int mask = 0;
@@ -240,7 +260,54 @@ struct X11Desktop::X11 {
             return std::nullopt;
         if (XQLength(display.get()) > 0)
             drainSoon->start();
-        return std::pair{QPoint(rx, ry), (mask & Button1Mask) != 0};
+        return Pointer{QPoint(rx, ry), (mask & Button1Mask) != 0, xwayland && !drawn(child)};
+    }
+
+    // Whether `w` is a window with a picture, which the compositor can give the pointer to
+    // (mutter keeps an input-only window over the whole root).
+    bool drawn(Window w) const {
+        if (w == None)
+            return false;
+        const IgnoreXErrors ignore(display.get());
+        XWindowAttributes a{};
+        return XGetWindowAttributes(display.get(), w, &a) && a.c_class == InputOutput;
+    }
+
+    void removeStrips() {
+        for (Window w : strips)
+            XDestroyWindow(display.get(), w);
+        strips.clear();
+    }
+
+    // `areas` in the server's pixels.
+    void placeStrips(const std::vector<QRect>& areas) {
+        removeStrips();
+        XVisualInfo info{};
+        if (!XMatchVisualInfo(display.get(), DefaultScreen(display.get()), 32, TrueColor, &info))
+            return;
+        if (!stripColormap)
+            stripColormap = XCreateColormap(display.get(), root, info.visual, AllocNone);
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.background_pixel = 0;
+        a.border_pixel = 0;
+        a.colormap = stripColormap;
+        // The pointer that lands on a strip in one jump gets its Enter, not always a motion.
+        a.event_mask = EnterWindowMask;
+        // A type that wlroots' window manager gives no keyboard to when it maps.
+        const Atom type = atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
+        for (const QRect& r : areas) {
+            const Window w = XCreateWindow(
+                display.get(), root, r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0, 32,
+                InputOutput, info.visual,
+                CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
+            XChangeProperty(display.get(), w, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+            XStoreName(display.get(), w, "Tenvo Dock edge");
+            XMapRaised(display.get(), w);
+            strips.push_back(w);
+        }
+        XFlush(display.get());
     }
 };
 
@@ -270,6 +337,9 @@ X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
     x_->drainSoon->setInterval(0);
     connect(x_->drainSoon.get(), &QTimer::timeout, this, &X11Desktop::drain);
 
+    x_->xwayland = std::any_of(qtScreens().begin(), qtScreens().end(), [](const QtScreen& s) {
+        return s.name.startsWith(QLatin1String("XWAYLAND"));
+    });
     x_->startRecord();
     if (!x_->recordContext)
         x_->selectPointer();
@@ -333,7 +403,7 @@ void X11Desktop::screensChangedSoon() {
 Point X11Desktop::pointerLocation() const {
     if (x_) {
         if (const auto pointer = x_->queryPointer())
-            return ScreenMapping::fromNative(pointer->first, qtScreens());
+            return pointer->unseen ? unseen : ScreenMapping::fromNative(pointer->root, qtScreens());
     }
     return Coordinates::fromQt(QCursor::pos(), primaryBottom());
 }
@@ -341,14 +411,25 @@ Point X11Desktop::pointerLocation() const {
 bool X11Desktop::leftButtonHeld() const {
     if (x_) {
         if (const auto pointer = x_->queryPointer())
-            return pointer->second;
+            return pointer->leftHeld;
     }
     return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
 }
 
 bool X11Desktop::pointerOverBareDesktop() const {
     // Without the server nothing is known to be bare: nothing kept is let go on a guess.
-    return x_ && x_->overBareDesktop();
+    // Under XWayland no X window there may be a native window as well as the desktop.
+    return x_ && !x_->xwayland && x_->overBareDesktop();
+}
+
+void X11Desktop::watchEdges(const std::vector<Rect>& bands) {
+    if (!x_ || !x_->xwayland || bands == x_->watched)
+        return;
+    x_->watched = bands;
+    std::vector<QRect> areas;
+    for (const Rect& b : bands)
+        areas.push_back(Coordinates::toQt(b, primaryBottom()).toAlignedRect());
+    x_->placeStrips(areas);
 }
 
 long X11Desktop::dragChangeCount() const {
@@ -384,7 +465,7 @@ void X11Desktop::drain() {
                 if (const auto pointer = x_->queryPointer())
                     announce(button == Button1 ? PointerEvent::Kind::leftDown
                                                : PointerEvent::Kind::rightDown,
-                             pointer->first, button == Button1 || pointer->second, time);
+                             pointer->root, button == Button1 || pointer->leftHeld, time);
             } else if (type == XI_RawMotion || type == XI_Motion) {
                 moved = true;
             }
@@ -396,6 +477,12 @@ void X11Desktop::drain() {
                 selectionOwnerChanged(e.owner, e.selection_timestamp);
         } else if (event.type == SelectionNotify && event.xselection.requestor == x_->requestor) {
             selectionConverted(event.xselection.property, event.xselection.time);
+        } else if (event.type == EnterNotify &&
+                   std::find(x_->strips.begin(), x_->strips.end(), event.xcrossing.window) !=
+                       x_->strips.end()) {
+            const XCrossingEvent& e = event.xcrossing;
+            announce(PointerEvent::Kind::moved, QPoint(e.x_root, e.y_root),
+                     (e.state & Button1Mask) != 0, e.time);
         } else if (event.type == PropertyNotify && event.xproperty.atom == x_->activeWindow) {
             activeWindowChanged();
         }
@@ -412,7 +499,7 @@ void X11Desktop::drainRecord() {
 
 void X11Desktop::pointerMoved() {
     if (const auto pointer = x_->queryPointer())
-        announce(PointerEvent::Kind::moved, pointer->first, pointer->second);
+        announce(PointerEvent::Kind::moved, pointer->root, pointer->leftHeld);
 }
 
 void X11Desktop::announce(PointerEvent::Kind kind, QPoint root, bool leftHeld, unsigned long time) {

@@ -11,7 +11,14 @@
 class MountWatcher;
 class QScreen;
 
-// The desktop of an X11 session (also XWayland); needs a QGuiApplication. Screens come from
+// The desktop of an X11 session (also XWayland); needs a QGuiApplication.
+//
+// Under XWayland the server sees the pointer only while it is over an X window: over a
+// native window or the bare desktop there is no motion at all, and the server keeps the
+// last position it saw. So the dock's reveal bands get clear override-redirect strips with
+// auto-hide on (the compositor hands them the pointer above native windows; a click on
+// one is not passed on, the dock comes in instead), and a pointer over no X window is
+// `unseen`, away from the dock. Screens come from
 // Qt; the pointer, the drag
 // selection and the active window from a connection of its own to the X server, read on the
 // main thread when the server has something to say, so a still pointer costs nothing.
@@ -44,6 +51,7 @@ public:
     long dragChangeCount() const override;
     bool dragHasFiles() const override;
     qint64 frontmostPid() const override;
+    void watchEdges(const std::vector<Rect>& bands) override;
 
     // The X server could be reached. Without it the pointer comes from Qt alone and there
     // are no pointer, drag or activation events.

@@ -1,0 +1,110 @@
+"""The dock through XWayland on Wayland compositors (sway, and mutter for GNOME), with native
+windows (foot) covering the screens: there an X client sees no pointer motion of its own,
+so with auto-hide on the dock watches its reveal bands with strips of its own."""
+
+import re
+import time
+import unittest
+
+from harness import TILE_LEN, TILE_START, wait_until
+from wayland import WaylandTestCase
+
+# The dock's default edge is the right one; at the default size it is 92 points thick and
+# sits 4 points inside the screen's right side.
+THICKNESS, INSET = 92, 4
+FIELD_MIDDLE_Y = 23  # the search field's middle below the dock's top
+
+
+class XWaylandDockCases:
+    """The cases, run on each compositor."""
+
+    def launch(self, **defaults):
+        self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, **defaults})
+        self.s.start_native_windows()
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        return proc
+
+    def dock(self):
+        """The dock's frame (X coordinates) while it is shown, else None."""
+        windows = self.s.windows("^Tenvo Dock$")
+        return self.s.geometry(windows[0]) if windows else None
+
+    def settled_at(self, x, what):
+        return wait_until(lambda: (self.dock() or (None,))[0] == x and self.s.settled(
+            self.s.windows("^Tenvo Dock$")[0]), 10, what=what)
+
+    def hidden(self, what):
+        wait_until(lambda: self.dock() is None, 10, what=what)
+
+    def screens_left_to_right(self):
+        return sorted(self.s.screens())
+
+    def test_resting_at_an_edge_over_a_native_window_shows_the_dock_and_leaving_hides_it(self):
+        self.launch()
+        (lx, ly, lw, lh), (rx, ry, rw, rh) = self.screens_left_to_right()
+        self.s.move_to(rx + rw // 2, ry + rh // 2)
+        self.assertIsNone(self.dock())
+        self.s.move_to(rx + rw - 1, ry + rh // 2)
+        frame = self.settled_at(rx + rw - THICKNESS - INSET, "the dock at the outer edge")
+        self.s.screenshot(f"{self.s.compositor}-xwayland-outer-edge")
+        # Resting at the edge beside the dock keeps it: longer than the hide delay there.
+        time.sleep(1.5)
+        self.assertEqual(self.dock(), frame)
+        # Into the dock, then out over foot: the pointer is last seen inside the dock.
+        self.s.move_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
+        self.s.move_to(rx + rw // 2, ry + rh // 2)
+        self.hidden("the dock to hide over foot")
+
+        self.s.move_to(lx + lw // 2, ly + lh // 2)
+        self.s.move_to(lx + lw - 1, ly + lh // 2)
+        self.settled_at(lx + lw - THICKNESS - INSET, "the dock at the seam")
+        self.s.move_to(lx + lw // 2, ly + lh // 2)
+        self.hidden("the dock to hide over foot after the seam")
+
+    def launch_kept(self):
+        """Starts with a kept folder and the dock always shown; the process and its frame."""
+        (docs,) = self.s.mkdirs("Docs")
+        open(f"{docs}/quarterly report.txt", "w").close()
+        proc = self.launch(autoHide=False, keptFolders=[{"path": docs}])
+        first = self.s.screens()[0]
+        return proc, self.settled_at(first[0] + first[2] - THICKNESS - INSET, "the dock")
+
+    def test_a_click_on_a_tile_opens_its_column(self):
+        _, (x, y, w, h) = self.launch_kept()
+        self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
+        self.s.click()
+        column = wait_until(lambda: self.s.windows("^Tenvo Column: Docs$"), 10,
+                            what="the column of Docs")[0]
+        cx, cy, cw, ch = self.s.settled(column)
+        self.assertEqual(cx + cw, x - 8)
+        self.s.screenshot(f"{self.s.compositor}-xwayland-column")
+        self.s.click()
+        wait_until(lambda: not self.s.windows("^Tenvo Column: "), 10, what="the column to close")
+
+    def test_the_search_field_takes_typing(self):
+        if self.s.compositor == "sway":
+            # The rig has no keyboard on sway, and keys sent into XWayland through XTEST did
+            # not reach the override-redirect dock's field either.
+            self.skipTest("no keyboard reaches the search field through XWayland on sway")
+        proc, (x, y, w, h) = self.launch_kept()
+        self.s.wait_log(proc, "index: 2 items", 15)
+        self.s.move_to(x + w // 2, y + FIELD_MIDDLE_Y)
+        self.s.click()
+        # Typed on mutter's own keyboard: the keys reach the dock only if mutter gave it the
+        # keyboard.
+        self.s.pointer.send("type report")
+        wait_until(lambda: any(l.startswith("report:") for l in re.findall(
+            r"tenvo-dock: search: (.*)", self.s.log(proc))), 10, what="the search answer")
+
+
+class SwayXWaylandTest(XWaylandDockCases, WaylandTestCase):
+    compositor = "sway"
+
+
+class MutterXWaylandTest(XWaylandDockCases, WaylandTestCase):
+    compositor = "mutter"
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,223 @@
+"""Runs the real tenvo-dock on a headless Wayland compositor, sway or mutter, with a private
+session bus and a temporary home, the X clients on the compositor's XWayland.
+
+Neither compositor has input devices here: the pointer is driven by a helper program
+(virtual_pointer, through sway's virtual-pointer protocol; mutter_pointer, through mutter's
+remote desktop interface on the session bus), in the compositor's coordinates, which are
+also XWayland's.
+
+The layouts, in compositor coordinates (y down):
+  sway:   A 1440x900 at (0, 180), B 1920x1080 at (1440, 0), as under Xvfb (harness.py)
+  mutter: 1920x1080 at (0, 0) (its primary), 1440x900 at (1920, 0)
+"""
+
+import glob
+import os
+import pwd
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from harness import ARTIFACTS, BIN, TEST_BIN_DIR, Session, end_helper, wait_until
+
+# sway refuses to run as root; when the tests run as root it runs as this user.
+COMPOSITOR_USER = "tenvo-e2e"
+LAYOUT = (3360, 1080)  # the bounding box of both layouts
+
+
+def missing_programs(compositor):
+    needed = {"sway": ["sway", "swaymsg", "foot", "grim", "Xwayland", "xhost"],
+              "mutter": ["mutter", "foot", "Xwayland"]}[compositor]
+    helper = "virtual_pointer" if compositor == "sway" else "mutter_pointer"
+    missing = [p for p in needed if not shutil.which(p)]
+    if not os.path.exists(os.path.join(TEST_BIN_DIR, helper)):
+        missing.append(helper)
+    return missing
+
+
+def _compositor_user():
+    """The user sway runs as: this one, or when root a system user made for it."""
+    if os.getuid() != 0:
+        return None
+    try:
+        return pwd.getpwnam(COMPOSITOR_USER)
+    except KeyError:
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
+                        COMPOSITOR_USER], check=True, capture_output=True)
+        return pwd.getpwnam(COMPOSITOR_USER)
+
+
+class Pointer:
+    """The compositor's pointer, moved by a helper program that answers each command."""
+
+    def __init__(self, args, env, log):
+        self.log = log
+        with open(log, "w") as errors:
+            self.proc = subprocess.Popen(args, env=env, stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, stderr=errors, text=True,
+                                         bufsize=1)
+        if self.proc.stdout.readline().strip() != "ready":
+            raise AssertionError(f"{args[0]} did not start")
+
+    def send(self, command):
+        self.proc.stdin.write(command + "\n")
+        answer = self.proc.stdout.readline().strip()
+        if answer != "ok":
+            with open(self.log) as f:
+                raise AssertionError(f"pointer command {command!r}: {answer!r} {f.read()}")
+
+    def close(self):
+        end_helper(self.proc)
+
+
+class WaylandSession(Session):
+    """A desktop on a headless Wayland compositor ("sway" or "mutter")."""
+
+    def __init__(self, compositor, name="session"):
+        self.compositor = compositor
+        super().__init__(name)
+
+    # -- services ---------------------------------------------------------------------
+    def _start_x(self):
+        # The compositor starts after the bus (mutter needs it), and brings its own X server.
+        pass
+
+    def _start_bus(self):
+        super()._start_bus()
+        if self.compositor == "sway":
+            self._start_sway()
+        else:
+            self._start_mutter()
+        helper = os.path.join(TEST_BIN_DIR, "virtual_pointer" if self.compositor == "sway"
+                              else "mutter_pointer")
+        self.pointer = Pointer([helper, *map(str, LAYOUT)] if self.compositor == "sway"
+                               else [helper], self.env, os.path.join(self.root, "pointer.log"))
+
+    def _start_sway(self):
+        user = _compositor_user()
+        # Its runtime folder must be its own; root's clients reach its sockets all the same.
+        self.sway_dir = tempfile.mkdtemp(prefix="tenvo-sway-")
+        config = os.path.join(self.sway_dir, "config")
+        display_file = os.path.join(self.sway_dir, "display")
+        with open(config, "w") as f:
+            f.write("xwayland force\n"
+                    "default_border none\n"
+                    "default_floating_border none\n"
+                    "output HEADLESS-1 mode 1440x900 position 0 180\n"
+                    # X clients of other users (root's here) are let in once XWayland runs.
+                    f"exec sh -c 'xhost +si:localuser:{pwd.getpwuid(os.getuid()).pw_name} "
+                    f">/dev/null; echo \"$DISPLAY\" > {display_file}'\n")
+        command = ["sway", "-c", config]
+        if user:
+            os.chown(self.sway_dir, user.pw_uid, user.pw_gid)
+            command = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                       "--init-groups", *command]
+        env = {"PATH": os.environ["PATH"], "HOME": self.sway_dir, "XDG_RUNTIME_DIR": self.sway_dir,
+               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+               "WLR_RENDERER": "pixman", "LANG": "C.UTF-8"}
+        self.procs.append(subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                           stderr=open(os.path.join(self.root, "sway.log"), "w")))
+        wait_until(lambda: os.path.exists(display_file) and open(display_file).read().strip(), 10,
+                   what="sway and its XWayland")
+        self.env["DISPLAY"] = open(display_file).read().strip()
+        self.env["WAYLAND_DISPLAY"] = [p for p in glob.glob(os.path.join(self.sway_dir, "wayland-*"))
+                                       if not p.endswith(".lock")][0]
+        self.env["SWAYSOCK"] = glob.glob(os.path.join(self.sway_dir, "sway-ipc.*.sock"))[0]
+        self.swaymsg("create_output")
+        self.swaymsg("output HEADLESS-2 mode 1920x1080 position 1440 0")
+        self.display = self.env["DISPLAY"]
+
+    def _start_mutter(self):
+        info = os.path.join(self.root, "mutter-env")
+        env = {k: v for k, v in self.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["GSETTINGS_BACKEND"] = "memory"
+        self.procs.append(subprocess.Popen(
+            ["mutter", "--headless", "--wayland", "--virtual-monitor", "1440x900",
+             "--virtual-monitor", "1920x1080", "--",
+             "sh", "-c", f'echo "$DISPLAY $XAUTHORITY $WAYLAND_DISPLAY" > {info}.tmp; '
+                         f'mv {info}.tmp {info}; exec sleep infinity'],
+            env=env, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.root, "mutter.log"), "w")))
+        wait_until(lambda: os.path.exists(info), 20, what="mutter and its XWayland")
+        display, xauthority, wayland = open(info).read().split()
+        self.env.update({"DISPLAY": display, "XAUTHORITY": xauthority,
+                         "WAYLAND_DISPLAY": wayland})
+        self.display = display
+
+    def close(self):
+        try:
+            if getattr(self, "pointer", None):
+                self.pointer.close()
+        finally:
+            super().close()
+            if getattr(self, "sway_dir", None):
+                shutil.rmtree(self.sway_dir, ignore_errors=True)
+
+    # -- commands ---------------------------------------------------------------------
+    def swaymsg(self, *args):
+        return self.run(["swaymsg", *args]).stdout
+
+    def move_to(self, x, y):
+        """Moves the pointer to a point in compositor (and X) coordinates."""
+        self.pointer.send(f"move {x} {y}")
+
+    def click(self, button=1):
+        self.pointer.send(f"press {button}")
+        self.pointer.send(f"release {button}")
+
+    def screens(self):
+        """The monitors as XWayland shows them, (x, y, w, h) each, the primary first."""
+        out = self.run(["xrandr", "--listactivemonitors"]).stdout.splitlines()[1:]
+        found = []
+        for line in out:
+            size, name = line.split()[2], line.split()[1]
+            w, rest = size.split("/", 1)
+            h = rest.split("x", 1)[1].split("/", 1)[0]
+            x, y = rest.split("+")[1:3]
+            found.append((name.startswith("+*"), (int(x), int(y), int(w), int(h))))
+        return [rect for primary, rect in sorted(found, key=lambda f: not f[0])]
+
+    def start_native_windows(self):
+        """A native Wayland window (foot) covering each monitor."""
+        for i, (x, y, w, h) in enumerate(self.screens()):
+            before = self._native_count()
+            # Each window opens on the monitor under the pointer.
+            self.move_to(x + w // 2, y + h // 2)
+            if self.compositor == "sway":
+                self.swaymsg(f"focus output HEADLESS-{1 if x == 0 else 2}")
+            self.procs.append(subprocess.Popen(["foot", "--maximized", "sleep", "3600"],
+                                               env=self.env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL))
+            wait_until(lambda: self._native_count() > before, 10, what="the native window")
+
+    def _native_count(self):
+        if self.compositor == "sway":
+            return self.swaymsg("-t", "get_tree").count('"app_id": "foot"')
+        return sum(1 for p in self.procs if p.args[0] == "foot" and p.poll() is None)
+
+    def screenshot(self, name, area=None):
+        """The desktop (or the part `area`, x, y, w, h) with grim on sway, native windows
+        too; None on mutter, which offers no picture without a screen cast."""
+        if self.compositor != "sway":
+            return None
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        path = os.path.join(ARTIFACTS, f"{name}.png")
+        geometry = ["-g", "{0},{1} {2}x{3}".format(*area)] if area else []
+        self.run(["grim", *geometry, path])
+        return path
+
+
+class WaylandTestCase(unittest.TestCase):
+    """A test case with a fresh compositor per test; `compositor` set by the subclass."""
+
+    compositor = None
+
+    def setUp(self):
+        if not BIN or not os.path.exists(BIN):
+            self.fail("TENVO_DOCK_BIN does not name the built program")
+        missing = missing_programs(self.compositor)
+        if missing:
+            self.skipTest("not installed: " + ", ".join(missing))
+        self.s = WaylandSession(self.compositor, self.id())
+        self.addCleanup(self.s.close)
