@@ -13,7 +13,7 @@ import sys
 RANK = {"platform": 0, "model": 1, "groups": 2, "search": 2, "tags": 2,
         "dock": 3, "browser": 3, "preview": 3, "actions": 3, "app": 4}
 # Logic of upper folders that the core library holds (see CMakeLists.txt).
-CORE_FILES = {"tags/Tags", "tags/TagDots", "dock/DockLayout", "app/LoginItem",
+CORE_FILES = {"tags/Tags", "tags/TagDiscovery", "tags/TagDots", "dock/DockLayout", "app/LoginItem",
               "app/CommandLine", "app/DockApi", "app/DockClient",
               "app/SettingsValues", "browser/FolderContents", "browser/FileStat", "browser/SortKey", "browser/Sorting",
               "browser/UserLocale", "browser/BrowserPlacement",

@@ -16,6 +16,29 @@
 
 namespace {
 
+// The text is handed on in pieces of about this size.
+constexpr std::size_t pieceSize = std::size_t(1) << 20;
+
+// Makes the cache text of `list` a piece at a time; `sink` answers false to stop.
+bool lines(const IndexSnapshot& list, const std::function<bool(std::string_view)>& sink) {
+    std::string piece;
+    piece.reserve(pieceSize + 4096);
+    const bool whole = list.forEachPath([&](int i, std::string_view path) {
+        // A root whose own path breaks lines cannot be written as one line.
+        if (path.find('\n') != std::string_view::npos)
+            return true;
+        piece += list.isFolder(i) ? "D " : "F ";
+        piece += path;
+        piece += '\n';
+        if (piece.size() < pieceSize)
+            return true;
+        const bool more = sink(piece);
+        piece.clear();
+        return more;
+    });
+    return whole && (piece.empty() || sink(piece));
+}
+
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -73,14 +96,9 @@ std::shared_ptr<IndexSnapshot> SearchCache::parse(std::string_view text, int max
 
 std::string SearchCache::text(const IndexSnapshot& list) {
     std::string out;
-    out.reserve(std::size_t(list.count()) * 90);
-    list.forEachPath([&](int i, std::string_view path) {
-        // A root whose own path breaks lines cannot be written as one line.
-        if (path.find('\n') != std::string_view::npos)
-            return;
-        out += list.isFolder(i) ? "D " : "F ";
-        out += path;
-        out += '\n';
+    lines(list, [&out](std::string_view piece) {
+        out += piece;
+        return true;
     });
     return out;
 }
@@ -107,17 +125,24 @@ SearchCache::Loaded SearchCache::load(const QString& file, int maxItems) {
     return loaded;
 }
 
-bool SearchCache::write(const QString& file, const IndexSnapshot& list) {
+bool SearchCache::write(const QString& file, const IndexSnapshot& list,
+                        const std::function<bool()>& stopped) {
     const QString dir = QFileInfo(file).absolutePath();
     QDir().mkpath(dir);
     std::string temp = QFile::encodeName(file).toStdString() + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;
-    const bool ok = writeAll(fd, text(list)) && fsync(fd) == 0 && fchmod(fd, 0644) == 0;
+    const bool ok =
+        lines(list, [&](std::string_view piece) { return !stopped() && writeAll(fd, piece); }) &&
+        fsync(fd) == 0 && fchmod(fd, 0644) == 0;
     if (close(fd) != 0 || !ok || rename(temp.c_str(), QFile::encodeName(file).constData()) != 0) {
         unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+bool SearchCache::touch(const QString& file) {
+    return utimensat(AT_FDCWD, QFile::encodeName(file).constData(), nullptr, 0) == 0;
 }

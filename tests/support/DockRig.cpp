@@ -20,7 +20,7 @@ std::unique_ptr<DockController> DockRig::makeController(double length) {
 std::unique_ptr<DockController> DockRig::makeController(DockController::PartsFactory parts) {
     return std::make_unique<DockController>(
         DockController::Services{defaults, clock, desktop, notes, store, groups, finder, tags,
-                                 tagQueue, searchIndex, workspace, fileActions},
+                                 tagQueue, idleQueue, searchIndex, workspace, fileActions},
         std::move(parts), [this](BrowserPort::Dock&) {
             auto b = std::make_unique<FakeBrowser>();
             browser = b.get();

@@ -48,9 +48,12 @@ struct DockRig {
     ManualQueue tagQueue;
     ManualQueue indexQueue;
     ManualQueue searchQueue;
+    // The index's cache writes and tag discovery.
+    ManualQueue idleQueue;
     // The index's cache file lives here, never in the user's cache.
     QTemporaryDir cacheDir;
-    SearchIndex searchIndex{clock, indexQueue, searchQueue, cacheDir.filePath("search-list.txt")};
+    SearchIndex searchIndex{
+        clock, {indexQueue, searchQueue, idleQueue}, cacheDir.filePath("search-list.txt")};
     std::unique_ptr<FakeDockView> view;
     FakeDockPanel* panel = nullptr;
     // The browser of the last controller made.
