@@ -74,6 +74,7 @@ public:
             root(roots_[i], isBrowsableFolder(roots[qsizetype(i)]));
         if (halted_)
             return nullptr;
+        list_->trim();
         return list_;
     }
 

@@ -273,10 +273,12 @@ void Tags::discover(SerialQueue& queue, std::shared_ptr<const IndexSnapshot> lis
             if (result.read == 0 && QSet<QString>(result.roots.begin(), result.roots.end()) ==
                                         QSet<QString>(since.keyBegin(), since.keyEnd()))
                 return;
+            // A second early, as whole seconds (what tools that read the file expect): a
+            // change in the moment the pass began may bear an earlier time.
+            const QDateTime mark = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() - 1);
             QVariantMap marks;
-            // A second early: a change in the moment the pass began may bear an earlier time.
             for (const QString& root : result.roots)
-                marks.insert(root, now.addSecs(-1));
+                marks.insert(root, mark);
             defaults_.set(discoveredKey, marks);
         };
     });

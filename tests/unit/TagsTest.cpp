@@ -306,6 +306,10 @@ protected:
     QVariantMap marks() const {
         return defaults.dictionaryForKey(Tags::discoveredKey).value_or(QVariantMap());
     }
+    // What a pass that began at `now` stores.
+    static QDateTime markOf(const QDateTime& now) {
+        return QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() - 1);
+    }
     static int reads(const IndexSnapshot& list, const TagDiscovery::Marks& since) {
         return TagDiscovery::run(list, since, {}, Tags::discoveryLimit, [] { return false; })->read;
     }
@@ -328,8 +332,8 @@ TEST_F(Discovery, LearnsTheTagsOfWhatTheIndexListedOnTheMainSide) {
     EXPECT_EQ(knownTags(),
               QVariant(QVariantMap{
                   {"Client", qlonglong(2)}, {"Deep", qlonglong(3)}, {"Hidden", qlonglong(1)}}));
-    EXPECT_EQ(marks(), (QVariantMap{{dir.path() + "/docs", clock.wallNow().addSecs(-1)},
-                                    {dir.path() + "/.hidden/c.txt", clock.wallNow().addSecs(-1)}}));
+    EXPECT_EQ(marks(), (QVariantMap{{dir.path() + "/docs", markOf(clock.wallNow())},
+                                    {dir.path() + "/.hidden/c.txt", markOf(clock.wallNow())}}));
 }
 
 TEST_F(Discovery, StopsAtTheLimitOfTaggedItems) {
@@ -376,7 +380,7 @@ TEST_F(Discovery, AfterARestartNothingUnchangedIsReadAndTheLearnedTagsRemain) {
     clock.setWallNow(QDateTime::currentDateTime().addSecs(60));
     discover(tags, roots, clock.wallNow());
     const QVariantMap first = marks();
-    ASSERT_EQ(first.value(roots[0]), clock.wallNow().addSecs(-1));
+    ASSERT_EQ(first.value(roots[0]), markOf(clock.wallNow()));
     const int saves = defaultsSaves;
 
     Tags again(defaults, notes, [] {});
@@ -394,7 +398,7 @@ TEST_F(Discovery, AfterARestartNothingUnchangedIsReadAndTheLearnedTagsRemain) {
     again.forgetLearned();
     discover(again, roots, clock.wallNow());
     EXPECT_EQ(again.learned().value("Client"), 2);
-    EXPECT_EQ(marks().value(roots[0]), clock.wallNow().addSecs(-1));
+    EXPECT_EQ(marks().value(roots[0]), markOf(clock.wallNow()));
 }
 
 TEST_F(Discovery, AResultAfterTheTagsAreGoneIsDropped) {
