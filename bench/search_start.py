@@ -79,7 +79,7 @@ class Run:
         for line in self.proc.stderr:
             self.lines.append((time.monotonic() - self.start, line.strip()))
 
-    def wait(self, pattern, count=1, timeout=120):
+    def wait(self, pattern, count=1, timeout=600):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             found = [t for t, l in self.lines if re.search(pattern, l)]
