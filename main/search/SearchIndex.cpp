@@ -60,9 +60,11 @@ void SearchIndex::rebuild(const QStringList& roots) {
                 build_.reset();
                 building_ = false;
                 crawled_ = true;
-                // Queries get the new list first; the cache file is for the next start.
-                replace(list, clock_.wallNow());
+                // Queued before what the new list sets off on the idle queue (tag discovery),
+                // so that the next start finds it.
                 save(list, unchanged);
+                // Queries get the new list at once, not after the write.
+                replace(list, clock_.wallNow());
             };
         });
 }
