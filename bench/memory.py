@@ -11,6 +11,8 @@ We run no other dock, so the floor stands in for one.
 
     cmake --build BUILD_DIR --target tenvo-dock memory_floor
     bench/memory.py BUILD_DIR [ROUNDS]
+
+TENVO_DOCK_BIN names another program to measure (an older build, for a before and after).
 """
 
 import collections
@@ -80,7 +82,8 @@ def main(build, rounds):
                 session.write_defaults({"didFirstLaunch": True, "autoHide": False,
                                         "startAtLogin": False,
                                         "keptFolders": [{"path": p} for p in kept]})
-                dock = run(session, [os.path.join(build, "tenvo-dock")], "tenvo-dock")
+                program = os.environ.get("TENVO_DOCK_BIN", os.path.join(build, "tenvo-dock"))
+                dock = run(session, [program], "tenvo-dock")
                 figures[("dock", case)].append(status(dock.pid))
                 breakdown[case] = by_mapping(dock.pid)
                 dock.terminate()

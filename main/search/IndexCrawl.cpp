@@ -74,7 +74,6 @@ public:
             root(roots_[i], isBrowsableFolder(roots[qsizetype(i)]));
         if (halted_)
             return nullptr;
-        list_->trim();
         return list_;
     }
 

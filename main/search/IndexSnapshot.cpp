@@ -90,24 +90,6 @@ void IndexSnapshot::reserve(std::size_t entries, std::size_t nameBytes) {
     adviseHugePages(parents_.data(), parents_.capacity() * sizeof(std::int32_t));
 }
 
-void IndexSnapshot::trim() {
-    // Copying a buffer under half a huge page costs less than the page it frees; a larger
-    // one fills most of its pages anyway.
-    constexpr std::size_t small = std::size_t(1) << 20;
-    const auto fit = [](auto& buffer) {
-        if (buffer.size() * sizeof(buffer[0]) < small)
-            buffer.shrink_to_fit();
-    };
-    fit(arena_);
-    fit(texts_);
-    fit(offsets_);
-    fit(textOffsets_);
-    fit(textBits_);
-    fit(textsBefore_);
-    fit(parents_);
-    fit(flags_);
-}
-
 std::string_view IndexSnapshot::ownText(int i) const {
     const std::size_t at = std::size_t(i);
     if (!(flags_[at] & ownTextFlag))

@@ -27,9 +27,6 @@ public:
     // written is never resident, so a generous guess costs nothing and saves copying and
     // faulting in memory while the list grows.
     void reserve(std::size_t entries, std::size_t nameBytes);
-    // Gives back the room reserved and not used, for a list that came out small: each of its
-    // buffers would otherwise hold at least a whole huge page.
-    void trim();
 
     // Entries, listed or not; indices run from 0 to entryCount() - 1.
     int entryCount() const { return int(flags_.size()); }
