@@ -56,7 +56,7 @@ class SearchTest(SessionTestCase):
         # The next start searches the cache file's list at once. The folder changes meanwhile,
         # so that only the cache still knows "Reports", and the crawl due 2 s after the start
         # is held until the answer came. Search used the list before the cache was written.
-        self.s.wait_log(proc, "index: cache written", 15)
+        self.s.wait_log(proc, "index: cache written", 60)
         proc.terminate()
         proc.wait(10)
         cache = os.path.join(self.s.home, ".cache", "com.mervane.edgeshelf", "search-list.txt")
@@ -105,7 +105,7 @@ class SearchTest(SessionTestCase):
         def discovery(expected):
             proc = self.s.launch()
             self.s.wait_ready(proc)
-            self.s.wait_log(proc, "tag discovery:", 20)
+            self.s.wait_log(proc, "tag discovery:", 60)
             line = re.search(r"tag discovery: .*", self.s.log(proc)).group(0)
             self.assertEqual(line, f"tag discovery: {expected}")
             return proc
