@@ -161,8 +161,10 @@ void DockController::start() {
         if (Trace::enabled())
             Trace::line(qPrintable(QStringLiteral("index: %1 items").arg(searchIndex_.count())));
         rerunSearch();
-        // Once a run, over the first list crawled: it stands in for a walk of the folders.
-        if (!tagsDiscovered_ && searchIndex_.hasCrawled()) {
+        // Once a run, over the first list crawled: it stands in for a walk of the folders. A
+        // newer list while that pass waits or runs takes its place, so that the older list
+        // is not held for it.
+        if (searchIndex_.hasCrawled() && (!tagsDiscovered_ || tags_.isDiscovering())) {
             tagsDiscovered_ = true;
             tags_.discover(idleQueue_, searchIndex_.snapshot(), clock_.wallNow());
         }

@@ -83,6 +83,7 @@ public:
     // here; `now` is when the pass began, remembered per root for the next one.
     void discover(SerialQueue& queue, std::shared_ptr<const IndexSnapshot> list,
                   const QDateTime& now);
+    bool isDiscovering() const { return discovery_ != nullptr; }
 
 private:
     Defaults& defaults_;
