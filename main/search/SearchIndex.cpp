@@ -23,8 +23,10 @@ SearchIndex::SearchIndex(Clock& clock, Queues queues, QString cacheFile, int max
             return [this, loaded] {
                 load_.reset();
                 // A build that finished first wins.
-                if (list_->count() == 0)
+                if (list_->count() == 0) {
+                    inFile_ = loaded.list;
                     replace(loaded.list, loaded.modified);
+                }
             };
         });
 }
@@ -62,7 +64,7 @@ void SearchIndex::rebuild(const QStringList& roots) {
                 crawled_ = true;
                 // Queued before what the new list sets off on the idle queue (tag discovery),
                 // so that the next start finds it.
-                save(list, unchanged);
+                save(list, unchanged && inFile_.lock() == list);
                 // Queries get the new list at once, not after the write.
                 replace(list, clock_.wallNow());
             };
@@ -77,8 +79,10 @@ void SearchIndex::save(std::shared_ptr<const IndexSnapshot> list, bool unchanged
             // A list that cannot be cached is still used: a failed write is not reported.
             const bool saved =
                 (unchanged && SearchCache::touch(file)) || SearchCache::write(file, *list, stopped);
-            return [this, saved, unchanged] {
+            return [this, saved, unchanged, written = std::weak_ptr(list)] {
                 write_.reset();
+                if (saved)
+                    inFile_ = written;
                 if (Trace::enabled())
                     Trace::line(!saved      ? "index: cache not written"
                                 : unchanged ? "index: cache unchanged"

@@ -73,6 +73,7 @@ public:
 
 private:
     void replace(std::shared_ptr<const IndexSnapshot> list, std::optional<QDateTime> at);
+    // `unchanged`: the file holds the list already.
     void save(std::shared_ptr<const IndexSnapshot> list, bool unchanged);
 
     Clock& clock_;
@@ -80,6 +81,8 @@ private:
     const QString cacheFile_;
     const int maxItems_;
     std::shared_ptr<const IndexSnapshot> list_;
+    // The list the cache file holds, when known: a list found unchanged is only dated then.
+    std::weak_ptr<const IndexSnapshot> inFile_;
     std::optional<QDateTime> builtAt_;
     bool building_ = false;
     bool crawled_ = false;

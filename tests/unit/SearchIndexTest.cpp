@@ -153,6 +153,20 @@ TEST_F(SearchIndexTest, ACrawlFindingTheCachedListKeepsItAndOnlyDatesTheFile) {
     EXPECT_TRUE(cacheText().contains("/k/c\n"));
 }
 
+TEST_F(SearchIndexTest, AnUnchangedListWhoseWriteNeverHappenedIsWrittenNotDated) {
+    writeCache("F /old\n");
+    auto index = makeIndex();
+    indexQueue.drain();
+    const QString k = folder("k", {"a"});
+    index->rebuild({k});
+    indexQueue.drain();
+    // The same list again before the first one's write ran: that write is cancelled.
+    index->rebuild({k});
+    indexQueue.drain();
+    idleQueue.drain();
+    EXPECT_TRUE(cacheText().contains("/k/a\n")) << cacheText().toStdString();
+}
+
 TEST_F(SearchIndexTest, ANewerListSupersedesTheWriteOfAnOlderOne) {
     auto index = makeIndex();
     indexQueue.drain();
