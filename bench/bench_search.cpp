@@ -1,11 +1,16 @@
 // The search index against the standard tools, on the tree bench/make_search_tree.py makes
 // (TENVO_SEARCH_TREE, default /tmp/tenvo-search-bench). Each figure of ours has its peer in
 // the same run, so the ratio is what counts:
-//   crawl into a list            vs  find TREE -name '.*' -prune -o -print
-//   query "report": match, rank, top 300   vs  grep -c -i -F report over the paths
-//   load the cache file          vs  the same find
+//   crawl into a list      vs  find TREE -name '.*' -prune -o -print, fdfind . TREE, and
+//                              plocate's updatedb -l no into a new database
+//   query "report": match, rank, top 300   vs  grep -c -i -F report over the paths, and
+//                              plocate -b -i -c report
+//   load the cache file    vs  the same find
+//   write the cache file, tag discovery over the list with nothing changed  vs  the crawl
 // and the list's resident memory against the size of its cache file (counters of
-// BM_Memory). Times are wall-clock, so a crawl using both cores counts as faster.
+// BM_Memory). Every peer's output goes to a pipe this program reads: GNU grep, told its
+// output is /dev/null, stops at the first match. Times are wall-clock, so a crawl or a
+// query using both cores counts as faster; cpu_ms counters give the CPU time.
 
 #include "platform/NameOrder.h"
 #include "search/IndexCrawl.h"
@@ -13,7 +18,11 @@
 #include "search/QueryHelper.h"
 #include "search/SearchCache.h"
 #include "search/SearchQuery.h"
+#include "tags/TagDiscovery.h"
+#include "tags/Tags.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
@@ -53,11 +62,27 @@ void reportCpu(benchmark::State& state, int who, double before) {
                                double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
+// Runs the peer with its output into a pipe read here; the counter `lines` is how many it
+// wrote (for grep -c and plocate -c, the count is the number itself).
 void shell(benchmark::State& state, const QString& command) {
     const double before = cpuSeconds(RUSAGE_CHILDREN);
-    for (auto _ : state)
-        if (std::system(command.toLocal8Bit().constData()) != 0)
+    for (auto _ : state) {
+        FILE* out = popen(command.toLocal8Bit().constData(), "r");
+        if (!out) {
+            state.SkipWithError("cannot start the peer");
+            break;
+        }
+        char buffer[1 << 16];
+        long lines = 0;
+        std::string last;
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) {
+            lines += std::count(buffer, buffer + n, '\n');
+            last.assign(buffer, std::min<std::size_t>(n, 32));
+        }
+        if (pclose(out) != 0)
             state.SkipWithError("peer command failed");
+        state.counters["lines"] = double(lines == 1 ? std::atol(last.c_str()) : lines);
+    }
     reportCpu(state, RUSAGE_CHILDREN, before);
 }
 
@@ -103,6 +128,41 @@ void loadCache(benchmark::State& state) {
     reportCpu(state, RUSAGE_SELF, before);
 }
 
+void writeCache(benchmark::State& state, const IndexSnapshot& list) {
+    const QString file = target() + "/written-list.txt";
+    const double before = cpuSeconds(RUSAGE_SELF);
+    for (auto _ : state)
+        if (!SearchCache::write(file, list))
+            state.SkipWithError("cannot write the cache");
+    reportCpu(state, RUSAGE_SELF, before);
+    QFile::remove(file);
+}
+
+// A crawl that found what the cache held: the comparison that lets the new list go.
+void compareLists(benchmark::State& state, const IndexSnapshot& list) {
+    const std::shared_ptr<IndexSnapshot> again = crawlTree();
+    const double before = cpuSeconds(RUSAGE_SELF);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(*again == list);
+    reportCpu(state, RUSAGE_SELF, before);
+}
+
+// Tag discovery over the list. `changed`: nothing looked at before, every entry's tags are
+// read (the first start); else the tree was gone over after its last change, so each
+// entry's change time is asked and nothing is read.
+void discovery(benchmark::State& state, const IndexSnapshot& list, bool changed) {
+    TagDiscovery::Marks since;
+    if (!changed)
+        since.insert(tree(), QDateTime::currentDateTime());
+    const double before = cpuSeconds(RUSAGE_SELF);
+    for (auto _ : state) {
+        const auto result =
+            TagDiscovery::run(list, since, {}, Tags::discoveryLimit, [] { return false; });
+        state.counters["read"] = result->read;
+    }
+    reportCpu(state, RUSAGE_SELF, before);
+}
+
 // Resident memory of a list loaded from the cache file, against the file's size.
 void memory(benchmark::State& state) {
     for (auto _ : state) {
@@ -131,15 +191,31 @@ int main(int argc, char** argv) {
     // The list the queries search, crawled once; it also writes the cache file to load.
     const std::shared_ptr<IndexSnapshot> list = crawlTree();
     SearchCache::write(cacheFile(), *list);
-    const QString find = "find '" + tree() + "' -name '.*' -prune -o -print > /dev/null";
-    const QString grep = "grep -c -i -F report '" + target() + "/paths.txt' > /dev/null";
+    const QString find = "find '" + tree() + "' -name '.*' -prune -o -print";
+    const QString fd = "fdfind . '" + tree() + "'";
+    // A new database each time: kept, updatedb would skip the folders it saw unchanged.
+    const QString database = target() + "/plocate.db";
+    const QString updatedb = "rm -f '" + database + "' && updatedb -l no -U '" + tree() + "' -o '" +
+                             database + "' --prunepaths '' --prunenames .cache";
+    const QString plocate = "plocate -d '" + database + "' -b -i -c report";
+    const QString grep = "grep -c -i -F report '" + target() + "/paths.txt'";
     // Wall-clock milliseconds throughout.
     const auto add = [](const char* name, auto fn) {
         return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
     };
+    // Each peer right beside what it is measured against, so both see the same load.
     add("FindPeer", [&](benchmark::State& s) { shell(s, find); })->Iterations(3);
     add("Crawl", crawl)->Iterations(3);
+    add("FdPeer", [&](benchmark::State& s) { shell(s, fd); })->Iterations(3);
+    add("UpdatedbPeer", [&](benchmark::State& s) { shell(s, updatedb); })->Iterations(3);
+    add("CompareLists", [&](benchmark::State& s) { compareLists(s, *list); })->Iterations(3);
+    add("WriteCache", [&](benchmark::State& s) { writeCache(s, *list); })->Iterations(3);
+    add("DiscoveryUnchanged", [&](benchmark::State& s) {
+        discovery(s, *list, false);
+    })->Iterations(3);
+    add("DiscoveryFirst", [&](benchmark::State& s) { discovery(s, *list, true); })->Iterations(1);
     add("GrepPeer", [&](benchmark::State& s) { shell(s, grep); })->Iterations(10);
+    add("PlocatePeer", [&](benchmark::State& s) { shell(s, plocate); })->Iterations(10);
     add("QueryReport", [&](benchmark::State& s) { query(s, *list, "report"); });
     // A word that matches under 100 items.
     add("QueryRare", [&](benchmark::State& s) { query(s, *list, "zephyrine"); });

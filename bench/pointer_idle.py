@@ -137,7 +137,8 @@ def moving(build):
             print(f"  floor client: {f / 1e6:.1f} ms ({f / MOVES / 1e3:.1f} us per move)")
             print(f"  tenvo-dock, dock hidden: {d / 1e6:.1f} ms "
                   f"({d / MOVES / 1e3:.1f} us per move)")
-            print(f"  ratio: {d / f:.2f}")
+            print(f"  ratio: {d / f:.2f}; per round: "
+                  f"{', '.join(f'{dr / fr:.2f}' for dr, fr in zip(docks, floors))}")
     finally:
         session.close()
 

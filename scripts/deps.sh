@@ -2,7 +2,8 @@
 # Installs, from Debian's packages, whatever the build, the program and its tests need and
 # the machine does not have yet. Safe to run again: it only installs what is missing.
 # `deps.sh program` checks only what building and running the program needs, `deps.sh
-# package` that and what making its Debian package needs.
+# package` that and what making its Debian package needs, `deps.sh bench` the benchmarks'
+# library and the peers they are measured against.
 set -euo pipefail
 
 program=(
@@ -15,9 +16,12 @@ program=(
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils
 )
 package=("${program[@]}" dpkg-dev file)
+# The peers the benchmarks run beside ours (docs/performance.md): the preview's, and the
+# tools users pick to find files by name (plocate's updatedb and query, fd).
+bench=(libbenchmark-dev poppler-utils libjpeg-turbo-progs imagemagick plocate fd-find)
 everything=(
   "${package[@]}"
-  clang-format libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format libgtest-dev libgmock-dev
   # end-to-end tests
   xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
   # the assistive technology bus and a client of it (the system's python3 reads it)
@@ -28,14 +32,14 @@ everything=(
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils
-  # the peers the preview's benchmark is measured against
-  poppler-utils libjpeg-turbo-progs
+  "${bench[@]}"
   # a window manager and a system tray, to try the program as a user would
   openbox trayer
 )
 case "${1:-}" in
   program) packages=("${program[@]}") ;;
   package) packages=("${package[@]}") ;;
+  bench) packages=("${bench[@]}") ;;
   *) packages=("${everything[@]}") ;;
 esac
 

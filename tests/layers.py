@@ -15,7 +15,7 @@ import sys
 RANK = {"platform": 0, "model": 1, "groups": 2, "search": 2, "tags": 2,
         "panels": 3, "ports": 3, "actions": 4, "browser": 5, "preview": 6, "dock": 7, "app": 8}
 # Logic of upper folders that the core library holds (see CMakeLists.txt).
-CORE_FILES = {"tags/Tags", "tags/TagDots", "dock/DockLayout", "app/LoginItem",
+CORE_FILES = {"tags/Tags", "tags/TagDiscovery", "tags/TagDots", "dock/DockLayout", "app/LoginItem",
               "app/CommandLine", "app/DockApi", "app/DockClient",
               "app/SettingsValues", "browser/FolderContents", "browser/FileStat", "browser/SortKey", "browser/Sorting",
               "browser/UserLocale", "panels/BrowserPlacement",

@@ -59,14 +59,18 @@ struct Application::Parts {
     ThreadQueue bookmarkQueue{QStringLiteral("com.mervane.edgeshelf.bookmarks")};
     FolderStore store{defaults, clock, bookmarkQueue};
     GroupStore groups{defaults, notes};
-    // Declared before the tags so that, at quit, the tags go first and a discovery walk still
-    // under way stops instead of holding up the queue's thread.
+    // The dock's tiles' tags are read there.
     ThreadQueue tagQueue{QStringLiteral("com.mervane.edgeshelf.tags")};
     Tags tags{defaults, notes, [this] { workspace.beep(); }};
     // Declared before the index, which cancels its work on them when it goes.
     ThreadQueue indexQueue{QStringLiteral("com.mervane.edgeshelf.index")};
     ThreadQueue searchQueue{QStringLiteral("com.mervane.edgeshelf.search")};
-    SearchIndex searchIndex{clock, indexQueue, searchQueue, SearchCache::defaultPath()};
+    // The index's cache writes and tag discovery, when nothing else wants the processor. At
+    // quit it goes before the tags and the index, and stops what it runs.
+    ThreadQueue idleQueue{QStringLiteral("com.mervane.edgeshelf.idle"),
+                          ThreadQueue::Priority::idle};
+    SearchIndex searchIndex{
+        clock, {indexQueue, searchQueue, idleQueue}, SearchCache::defaultPath()};
     // The one message on screen: the newest text replaces whatever shows.
     Toast toast{clock};
     FileActions fileActions{{workspace, store, tags, clock, toast}};
@@ -139,8 +143,8 @@ void Application::start() {
     Parts& p = *p_;
     auto dock = std::make_unique<DockController>(
         DockController::Services{p.defaults, p.clock, p.desktop, p.notes, p.store, p.groups,
-                                 p.finder, p.tags, p.tagQueue, p.searchIndex, p.workspace,
-                                 p.fileActions, p.iconQueue, p.toast},
+                                 p.finder, p.tags, p.tagQueue, p.idleQueue, p.searchIndex,
+                                 p.workspace, p.fileActions, p.iconQueue, p.toast},
         DockParts::factory(p.defaults, p.clock, p.desktop), [&p](BrowserPort::Dock& dock) {
             return std::make_unique<BrowserPanel>(
                 dock, BrowserPanel::Services{

@@ -67,8 +67,8 @@ DockController::DockController(const Services& s, PartsFactory makeParts,
                                const BrowserFactory& makeBrowser)
     : store_(s.store), finder_(s.finder), groups_(s.groups), defaults_(s.defaults), clock_(s.clock),
       desktop_(s.desktop), notes_(s.notes), tags_(s.tags), tagQueue_(s.tagQueue),
-      searchIndex_(s.searchIndex), workspace_(s.workspace), fileActions_(s.fileActions),
-      makeParts_(std::move(makeParts)),
+      idleQueue_(s.idleQueue), searchIndex_(s.searchIndex), workspace_(s.workspace),
+      fileActions_(s.fileActions), makeParts_(std::move(makeParts)),
       mover_(std::make_unique<DockMover>(s.defaults, s.clock, s.desktop)),
       visibility_(std::make_unique<DockVisibility>(
           s.defaults, s.clock, s.desktop, *mover_,
@@ -158,7 +158,6 @@ void DockController::start() {
         reload(false);
         browser_->tagsChanged(path);
     }));
-    tags_.discover(tagQueue_, searchRoots());
     observers_.push_back(notes_.observe(
         GroupStore::changed, [this](const std::optional<QString>&) { storesChanged(); }));
     // The defaults file was edited by hand: what every store holds comes from it again.
@@ -174,6 +173,13 @@ void DockController::start() {
         if (Trace::enabled())
             Trace::line(qPrintable(QStringLiteral("index: %1 items").arg(searchIndex_.count())));
         rerunSearch();
+        // Once a run, over the first list crawled: it stands in for a walk of the folders. A
+        // newer list while that pass waits or runs takes its place, so that the older list
+        // is not held for it.
+        if (searchIndex_.hasCrawled() && (!tagsDiscovered_ || tags_.isDiscovering())) {
+            tagsDiscovered_ = true;
+            tags_.discover(idleQueue_, searchIndex_.snapshot(), clock_.wallNow());
+        }
     };
     scheduleIndex(2);
     finder_.onChange = [this] { reload(true); };

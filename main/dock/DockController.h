@@ -100,8 +100,8 @@ public:
     // Builds the browser, which reaches the dock through the given side of its port.
     using BrowserFactory = std::function<std::unique_ptr<BrowserPort>(BrowserPort::Dock&)>;
 
-    // What the controller works with. The search index outlives the controller; tag
-    // discovery runs on `tagQueue`.
+    // What the controller works with. The search index outlives the controller; the dock's
+    // tags are read on `tagQueue`, tag discovery runs on `idleQueue` once the index is built.
     struct Services {
         Defaults& defaults;
         Clock& clock;
@@ -112,6 +112,7 @@ public:
         FinderWatcher& finder;
         Tags& tags;
         SerialQueue& tagQueue;
+        SerialQueue& idleQueue;
         SearchIndex& searchIndex;
         Workspace& workspace;
         FileActionsPort& fileActions;
@@ -277,6 +278,7 @@ private:
     NotificationCenter& notes_;
     Tags& tags_;
     SerialQueue& tagQueue_;
+    SerialQueue& idleQueue_;
     SearchIndex& searchIndex_;
     Workspace& workspace_;
     FileActionsPort& fileActions_;
@@ -294,6 +296,7 @@ private:
     std::vector<int> observers_;
     int editing_ = 0;
     bool editChanged_ = false;
+    bool tagsDiscovered_ = false;
     // Search results arriving after the controller is gone are dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>();
     // Tags of the dock's items as last read in the background.

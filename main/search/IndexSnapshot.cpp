@@ -140,7 +140,7 @@ std::vector<SearchItem> IndexSnapshot::items() const {
     return all;
 }
 
-void IndexSnapshot::forEachPath(const std::function<void(int, std::string_view)>& fn) const {
+bool IndexSnapshot::forEachPath(const std::function<bool(int, std::string_view)>& fn) const {
     // Entries come after their parents, so each parent's path is a prefix of what the buffer
     // held last time it was extended from there; its end is remembered per entry.
     std::vector<std::uint32_t> ends(flags_.size());
@@ -154,9 +154,10 @@ void IndexSnapshot::forEachPath(const std::function<void(int, std::string_view)>
             appendChild(buffer, ownText(i));
         }
         ends[std::size_t(i)] = std::uint32_t(buffer.size());
-        if (isListed(i))
-            fn(i, buffer);
+        if (isListed(i) && !fn(i, buffer))
+            return false;
     }
+    return true;
 }
 
 std::size_t IndexSnapshot::memoryUse() const {

@@ -34,6 +34,9 @@ public:
     int count() const { return listed_; }
     bool isListed(int i) const { return flags_[std::size_t(i)] & listedFlag; }
     bool isFolder(int i) const { return flags_[std::size_t(i)] & folderFlag; }
+    // The entry's folder, or noParent for an entry kept by its whole path (name() is then the
+    // path's last component, path() the whole path).
+    int parent(int i) const { return parents_[std::size_t(i)]; }
     std::string_view folded(int i) const {
         const std::size_t start = offsets_[std::size_t(i)];
         const std::size_t end =
@@ -46,14 +49,17 @@ public:
     SearchItem item(int i) const;
     // The listed entries in order.
     std::vector<SearchItem> items() const;
-    // Calls `fn` with each listed entry and its path, in order, building the paths as it goes.
-    void forEachPath(const std::function<void(int i, std::string_view path)>& fn) const;
+    // Calls `fn` with each listed entry and its path, in order, building the paths as it goes,
+    // until `fn` answers false; false then.
+    bool forEachPath(const std::function<bool(int i, std::string_view path)>& fn) const;
 
     // The folded names one after another, each ended by a NUL.
     std::string_view arena() const { return arena_; }
     std::size_t foldedStart(int i) const { return offsets_[std::size_t(i)]; }
     // Bytes in use, for the memory figures.
     std::size_t memoryUse() const;
+    // The same entries in the same order: a crawl that found nothing changed.
+    bool operator==(const IndexSnapshot& other) const = default;
 
 private:
     enum : std::uint8_t { folderFlag = 1, listedFlag = 2, ownTextFlag = 4, wholePathFlag = 8 };

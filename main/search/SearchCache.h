@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,12 @@ struct Loaded {
 // Absent list when the file cannot be read.
 Loaded load(const QString& file, int maxItems);
 // Replaces the file at once (a temporary file beside it, flushed to disk, then renamed), so
-// a crash never leaves half a list; false when that failed.
-bool write(const QString& file, const IndexSnapshot& list);
+// a crash never leaves half a list; false when that failed or `stopped` answered true on the
+// way. The text is made and written a piece at a time, never held whole.
+bool write(
+    const QString& file, const IndexSnapshot& list,
+    const std::function<bool()>& stopped = [] { return false; });
+// Dates the file now, for a list found unchanged; false when there is no such file.
+bool touch(const QString& file);
 
 } // namespace SearchCache

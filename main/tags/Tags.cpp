@@ -6,12 +6,15 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/SerialQueue.h"
+#include "platform/Trace.h"
+#include "tags/TagDiscovery.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <string_view>
 #include <sys/xattr.h>
 
@@ -83,7 +86,9 @@ const QStringList& Tags::colorNames() {
 Tags::Tags(Defaults& defaults, NotificationCenter& notes, std::function<void()> beep)
     : defaults_(defaults), notes_(notes), beep_(std::move(beep)) {}
 
-Tags::~Tags() = default;
+Tags::~Tags() {
+    cancelWork(discovery_);
+}
 
 QList<Tag> Tags::decode(const QByteArray& bytes) {
     // A list of strings is one level deep; anything else is refused before the parser sees it.
@@ -242,45 +247,39 @@ QList<Tag> Tags::known() {
     return tags;
 }
 
-void Tags::discover(SerialQueue& queue, const QStringList& roots) {
-    std::weak_ptr<int> alive = alive_;
-    queue.run([this, alive, roots, snapshot = learned()]() -> SerialQueue::Continuation {
-        namespace fs = std::filesystem;
-        QList<Tag> found;
-        int tagged = 0;
-        int visited = 0;
-        // Stops the walk when the limits are reached or the tags are gone (the program is
-        // quitting and waits for this queue); returns false then.
-        auto visit = [&](const fs::path& p) {
-            const QList<Tag> tags = readFile(LocalPath::fromBytes(p.c_str()), snapshot);
-            if (!tags.isEmpty()) {
-                found.append(tags);
-                ++tagged;
-            }
-            return tagged < discoveryLimit && ++visited < walkLimit && !alive.expired();
-        };
-        for (const QString& root : roots) {
-            const fs::path top(LocalPath::bytes(root).toStdString());
-            if (!visit(top))
-                break;
-            std::error_code ec;
-            fs::recursive_directory_iterator it(top, fs::directory_options::skip_permission_denied,
-                                                ec);
-            bool more = true;
-            for (; more && !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-                // Hidden items are caches and settings, not the user's documents.
-                if (it->path().filename().native().starts_with('.')) {
-                    it.disable_recursion_pending();
-                    continue;
-                }
-                more = visit(it->path());
-            }
-            if (!more)
-                break;
-        }
-        return [this, alive, found] {
-            if (alive.lock())
-                learn(found);
+void Tags::discover(SerialQueue& queue, std::shared_ptr<const IndexSnapshot> list,
+                    const QDateTime& now) {
+    TagDiscovery::Marks since;
+    const QVariantMap stored = defaults_.dictionaryForKey(discoveredKey).value_or(QVariantMap());
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        // A date to come proves nothing: the time of day was set back since.
+        if (it.value().typeId() == QMetaType::QDateTime && it.value().toDateTime() <= now)
+            since.insert(it.key(), it.value().toDateTime());
+    cancelWork(discovery_);
+    discovery_ = queue.run([this, list = std::move(list), since, now, learned = learned()](
+                               const SerialQueue::Stopped& stopped) -> SerialQueue::Continuation {
+        std::optional<TagDiscovery::Result> result =
+            TagDiscovery::run(*list, since, learned, discoveryLimit, stopped);
+        if (!result)
+            return {};
+        return [this, result = std::move(*result), since, now] {
+            discovery_.reset();
+            if (Trace::enabled())
+                Trace::line(qPrintable(QStringLiteral("tag discovery: %1 items read, %2 tags found")
+                                           .arg(result.read)
+                                           .arg(result.found.size())));
+            learn(result.found);
+            // Nothing read over the same roots: the marks stand as they are.
+            if (result.read == 0 && QSet<QString>(result.roots.begin(), result.roots.end()) ==
+                                        QSet<QString>(since.keyBegin(), since.keyEnd()))
+                return;
+            // A second early, as whole seconds (what tools that read the file expect): a
+            // change in the moment the pass began may bear an earlier time.
+            const QDateTime mark = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() - 1);
+            QVariantMap marks;
+            for (const QString& root : result.roots)
+                marks.insert(root, mark);
+            defaults_.set(discoveredKey, marks);
         };
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Tag.h"
+#include "platform/Work.h"
 
 #include <QList>
 #include <QMap>
@@ -11,7 +12,9 @@
 #include <optional>
 
 class Defaults;
+class IndexSnapshot;
 class QColor;
+class QDateTime;
 class NotificationCenter;
 class SerialQueue;
 
@@ -30,9 +33,10 @@ public:
     static inline const QString xdgAttr = QStringLiteral("user.xdg.tags");
     static inline const QString changed = QStringLiteral("com.mervane.edgeshelf.tagsChanged");
     static inline const QString knownTagsKey = QStringLiteral("knownTags");
-    // Discovery stops after this many tagged items, and after visiting this many entries.
+    // Root path → when discovery last went over it (see TagDiscovery).
+    static inline const QString discoveredKey = QStringLiteral("tagDiscovery");
+    // Discovery stops after this many tagged items.
     static constexpr int discoveryLimit = 1500;
-    static constexpr int walkLimit = 200000;
     // A file's list holds at most this many tags; a bigger or nested one is not a tag list.
     static constexpr int maxTagsPerFile = 1000;
     // What is learned stays small: at most this many names, each at most this long.
@@ -75,14 +79,17 @@ public:
     // Reads the learned names from the defaults again when next needed (after a hand edit).
     void forgetLearned();
 
-    // Walks the given folders on the queue for tagged items and learns their tags here.
-    void discover(SerialQueue& queue, const QStringList& roots);
+    // Looks on the queue for tagged items among what the index listed, and learns their tags
+    // here; `now` is when the pass began, remembered per root for the next one.
+    void discover(SerialQueue& queue, std::shared_ptr<const IndexSnapshot> list,
+                  const QDateTime& now);
+    bool isDiscovering() const { return discovery_ != nullptr; }
 
 private:
     Defaults& defaults_;
     NotificationCenter& notes_;
     std::function<void()> beep_;
     std::optional<Learned> learned_;
-    // Background results arriving after this object is gone are dropped.
-    std::shared_ptr<int> alive_ = std::make_shared<int>();
+    // Cancelled when this object goes: the pass stops and its result is dropped.
+    WorkRef discovery_;
 };

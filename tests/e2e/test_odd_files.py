@@ -105,6 +105,8 @@ class OddFilesTest(SessionTestCase):
         self.s.xdotool("type", "--delay", "30", "report")
         wait_until(lambda: f"search: report: 2 matches" in self.s.log(proc), 10,
                    what="the answer from the crawled list")
+        # The write comes after the list is in use, and fails on the full disk.
+        self.s.wait_log(proc, "index: cache not written", 60)
         with open(cache, "rb") as f:
             self.assertEqual(f.read(), old, "the old cache stays whole")
         self.assertEqual(sorted(os.listdir(cache_folder)), ["filler", "search-list.txt"])

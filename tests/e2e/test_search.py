@@ -1,6 +1,7 @@
 """Typing in the dock's search field searches everything inside the kept folders."""
 
 import os
+import plistlib
 import re
 import shutil
 import subprocess
@@ -54,7 +55,8 @@ class SearchTest(SessionTestCase):
 
         # The next start searches the cache file's list at once. The folder changes meanwhile,
         # so that only the cache still knows "Reports", and the crawl due 2 s after the start
-        # is held until the answer came.
+        # is held until the answer came. Search used the list before the cache was written.
+        self.s.wait_log(proc, "index: cache written", 60)
         proc.terminate()
         proc.wait(10)
         cache = os.path.join(self.s.home, ".cache", "com.mervane.edgeshelf", "search-list.txt")
@@ -88,6 +90,45 @@ class SearchTest(SessionTestCase):
         self.s.wait_log(again, "index: 2024 items", 15)
         wait_until(lambda: f"report: 2 matches, first {os.path.join(work, 'report 2024.txt')}"
                    in self.search_lines(again), 10, what="the answer after the crawl")
+
+    def test_tag_names_set_elsewhere_are_learned_and_unchanged_items_not_read_again(self):
+        (work,) = self.s.mkdirs("Work")
+        files = []
+        for name in ("plan.odt", "budget.ods", "notes.txt"):
+            files.append(os.path.join(work, name))
+            open(files[-1], "w").close()
+
+        def tag(path, name):
+            os.setxattr(path, "user.com.apple.metadata:_kMDItemUserTags",
+                        plistlib.dumps([f"{name}\n4"], fmt=plistlib.FMT_BINARY))
+
+        def discovery(expected):
+            proc = self.s.launch()
+            self.s.wait_ready(proc)
+            self.s.wait_log(proc, "tag discovery:", 60)
+            line = re.search(r"tag discovery: .*", self.s.log(proc)).group(0)
+            self.assertEqual(line, f"tag discovery: {expected}")
+            return proc
+
+        tag(files[0], "Client")
+        self.s.write_defaults({"didFirstLaunch": True, "keptFolders": [{"path": work}]})
+        # The first start reads every listed item: the folder and its three files.
+        proc = discovery("4 items read, 1 tags found")
+        wait_until(lambda: "Client" in self.s.defaults().get("knownTags", {})
+                   and work in self.s.defaults().get("tagDiscovery", {}), 10,
+                   what="the learned tag and the date of the pass saved")
+        proc.terminate()
+        proc.wait(10)
+        # Nothing changed since: nothing is read, and the learned tag stays.
+        proc = discovery("0 items read, 0 tags found")
+        self.assertEqual(self.s.defaults()["knownTags"], {"Client": 4})
+        proc.terminate()
+        proc.wait(10)
+        # A tag set elsewhere changes its file's change time: that file alone is read.
+        tag(files[1], "Audit")
+        proc = discovery("1 items read, 1 tags found")
+        wait_until(lambda: "Audit" in self.s.defaults().get("knownTags", {}), 10,
+                   what="the new tag saved")
 
     def search_window(self):
         window = wait_until(lambda: self.s.windows("^Tenvo Search$"), 10,

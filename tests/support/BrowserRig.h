@@ -34,11 +34,12 @@ struct BrowserRig {
     Tags tags{defaults, notes, [] {}};
     GroupStore groups{defaults, notes};
     RecordingWorkspace workspace;
-    ManualQueue indexQueue, searchQueue, iconQueue;
+    ManualQueue indexQueue, searchQueue, idleQueue, iconQueue;
     // Folders' listings arrive when a test drains it.
     ManualQueue listQueue;
     QTemporaryDir cacheDir;
-    SearchIndex searchIndex{clock, indexQueue, searchQueue, cacheDir.filePath("search-list.txt")};
+    SearchIndex searchIndex{
+        clock, {indexQueue, searchQueue, idleQueue}, cacheDir.filePath("search-list.txt")};
     FakeFileActions fileActions;
     FakeBrowserDock dock;
 };

@@ -20,7 +20,8 @@ std::unique_ptr<DockController> DockRig::makeController(double length) {
 std::unique_ptr<DockController> DockRig::makeController(DockController::PartsFactory parts) {
     return std::make_unique<DockController>(
         DockController::Services{defaults, clock, desktop, notes, store, groups, finder, tags,
-                                 tagQueue, searchIndex, workspace, fileActions, iconQueue, toast},
+                                 tagQueue, idleQueue, searchIndex, workspace, fileActions,
+                                 iconQueue, toast},
         std::move(parts), [this](BrowserPort::Dock&) {
             auto b = std::make_unique<FakeBrowser>();
             browser = b.get();

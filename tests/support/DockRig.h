@@ -53,9 +53,12 @@ struct DockRig {
     ManualQueue iconQueue;
     ManualQueue indexQueue;
     ManualQueue searchQueue;
+    // The index's cache writes and tag discovery.
+    ManualQueue idleQueue;
     // The index's cache file lives here, never in the user's cache.
     QTemporaryDir cacheDir;
-    SearchIndex searchIndex{clock, indexQueue, searchQueue, cacheDir.filePath("search-list.txt")};
+    SearchIndex searchIndex{
+        clock, {indexQueue, searchQueue, idleQueue}, cacheDir.filePath("search-list.txt")};
     // Held unless a test says otherwise; the app's delegate asks for it.
     FakeGlobalShortcut shortcut;
     std::unique_ptr<FakeDockView> view;

@@ -84,6 +84,28 @@ TEST(SearchCacheTest, WritesAtomicallyAndReadsBack) {
     EXPECT_FALSE(SearchCache::load(tmp.filePath("missing.txt"), 500000).list);
 }
 
+TEST(SearchCacheTest, LoadsAFileMuchLargerThanItsReadBufferAsTheWholeText) {
+    QTemporaryDir tmp;
+    // Lines cut by every piece's end, folders whose entries come pieces later, a line longer
+    // than the buffer, and a last line without its line feed.
+    std::string text = "D /k\n";
+    for (int i = 0; i < 60000; ++i)
+        text += (i % 1000 == 0 ? "D /k/d" : "F /k/d" + std::to_string(i - i % 1000) + "/f") +
+                std::to_string(i) + "\n";
+    text += "F /k/" + std::string(3 << 20, 'x') + "\nF /k/after\nF /k/cut";
+    const QString file = tmp.filePath("search-list.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), qint64(text.size()));
+    f.close();
+    const SearchCache::Loaded loaded = SearchCache::load(file, 500000);
+    ASSERT_TRUE(loaded.list);
+    const auto whole = SearchCache::parse(text, 500000);
+    EXPECT_EQ(loaded.list->count(), 60003);
+    EXPECT_TRUE(*loaded.list == *whole);
+    EXPECT_EQ(SearchCache::load(file, 100).list->count(), 100);
+}
+
 TEST(SearchCacheTest, FailedWriteLeavesTheOldFile) {
     QTemporaryDir tmp;
     const QString file = tmp.filePath("search-list.txt");

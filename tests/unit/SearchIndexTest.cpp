@@ -15,11 +15,13 @@ struct SearchIndexTest : testing::Test {
     ManualClock clock;
     ManualQueue indexQueue;
     ManualQueue searchQueue;
+    ManualQueue idleQueue;
     int changes = 0;
 
     QString cacheFile() const { return tmp.filePath("cache/search-list.txt"); }
     std::unique_ptr<SearchIndex> makeIndex() {
-        auto index = std::make_unique<SearchIndex>(clock, indexQueue, searchQueue, cacheFile());
+        auto index = std::make_unique<SearchIndex>(
+            clock, SearchIndex::Queues{indexQueue, searchQueue, idleQueue}, cacheFile());
         index->onChange = [this] { ++changes; };
         return index;
     }
@@ -35,6 +37,18 @@ struct SearchIndexTest : testing::Test {
         QFile f(cacheFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
+    }
+    QByteArray cacheText() const {
+        QFile f(cacheFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Answers a query now, from whatever list the index holds.
+    QStringList answer(SearchIndex& index, const QString& query) {
+        QStringList found;
+        index.search(query, 300,
+                     [&](const std::vector<SearchItem>& items, int) { found = names(items); });
+        searchQueue.drain();
+        return found;
     }
     static QStringList names(const std::vector<SearchItem>& items) {
         QStringList out;
@@ -73,10 +87,96 @@ TEST_F(SearchIndexTest, ABuildThatFinishedFirstWinsOverTheCache) {
     EXPECT_EQ(names(index->items()), QStringList({"k", "fresh"}));
     EXPECT_EQ(changes, 1);
     // The build wrote the cache.
-    QFile f(cacheFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(),
+    idleQueue.drain();
+    EXPECT_EQ(cacheText(),
               "D " + tmp.filePath("k").toUtf8() + "\nF " + tmp.filePath("k/fresh").toUtf8() + "\n");
+}
+
+TEST_F(SearchIndexTest, QueriesGetTheNewListBeforeTheCacheIsWritten) {
+    writeCache("F /cached-report\n");
+    auto index = makeIndex();
+    indexQueue.drain();
+    index->rebuild({folder("k", {"new-report"})});
+    indexQueue.drain();
+    EXPECT_EQ(answer(*index, "report"), QStringList{"new-report"});
+    EXPECT_EQ(cacheText(), "F /cached-report\n") << "written afterwards, on the idle queue";
+    ASSERT_EQ(idleQueue.pending(), 1);
+    idleQueue.drain();
+    EXPECT_TRUE(cacheText().endsWith("/k/new-report\n"));
+}
+
+TEST_F(SearchIndexTest, AFailedCacheWriteLeavesSearchAnswering) {
+    auto index = makeIndex();
+    indexQueue.drain();
+    // A folder where the file should go: the write cannot replace it.
+    QDir().mkpath(cacheFile() + "/x");
+    index->rebuild({folder("k", {"report"})});
+    indexQueue.drain();
+    idleQueue.drain();
+    EXPECT_TRUE(QFileInfo(cacheFile()).isDir());
+    EXPECT_EQ(answer(*index, "report"), QStringList{"report"});
+    EXPECT_FALSE(index->isStale());
+}
+
+TEST_F(SearchIndexTest, ACrawlFindingTheCachedListKeepsItAndOnlyDatesTheFile) {
+    const QString k = folder("k", {"a", "b"});
+    {
+        auto first = makeIndex();
+        first->rebuild({k});
+        indexQueue.drain();
+        idleQueue.drain();
+    }
+    const QByteArray text = cacheText();
+    ASSERT_TRUE(text.contains("/k/b\n"));
+    QFile cache(cacheFile());
+    ASSERT_TRUE(cache.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-2);
+    ASSERT_TRUE(cache.setFileTime(old, QFileDevice::FileModificationTime));
+    cache.close();
+    auto index = makeIndex();
+    indexQueue.drain();
+    const auto cached = index->snapshot();
+    index->rebuild({k});
+    indexQueue.drain();
+    // The same list object: the crawl's copy was let go at once.
+    EXPECT_EQ(index->snapshot(), cached);
+    EXPECT_EQ(changes, 3);
+    idleQueue.drain();
+    EXPECT_EQ(cacheText(), text);
+    EXPECT_GT(QFileInfo(cacheFile()).lastModified(), old.addDays(1));
+    // A change is written in full.
+    QFile(k + "/c").open(QIODevice::WriteOnly);
+    index->rebuild({k});
+    indexQueue.drain();
+    EXPECT_NE(index->snapshot(), cached);
+    idleQueue.drain();
+    EXPECT_TRUE(cacheText().contains("/k/c\n"));
+}
+
+TEST_F(SearchIndexTest, AnUnchangedListWhoseWriteNeverHappenedIsWrittenNotDated) {
+    writeCache("F /old\n");
+    auto index = makeIndex();
+    indexQueue.drain();
+    const QString k = folder("k", {"a"});
+    index->rebuild({k});
+    indexQueue.drain();
+    // The same list again before the first one's write ran: that write is cancelled.
+    index->rebuild({k});
+    indexQueue.drain();
+    idleQueue.drain();
+    EXPECT_TRUE(cacheText().contains("/k/a\n")) << cacheText().toStdString();
+}
+
+TEST_F(SearchIndexTest, ANewerListSupersedesTheWriteOfAnOlderOne) {
+    auto index = makeIndex();
+    indexQueue.drain();
+    index->rebuild({folder("old", {"x"})});
+    indexQueue.drain();
+    index->rebuild({folder("new", {"y"})});
+    indexQueue.drain();
+    EXPECT_EQ(idleQueue.pending(), 1) << "the older list's write is cancelled";
+    idleQueue.drain();
+    EXPECT_TRUE(cacheText().endsWith("/new/y\n"));
 }
 
 TEST_F(SearchIndexTest, AMissingOrEmptyCacheLeavesTheIndexEmpty) {

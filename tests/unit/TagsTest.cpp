@@ -1,9 +1,13 @@
 #include "tags/Tags.h"
+#include "ManualClock.h"
 #include "ManualQueue.h"
 #include "XattrDir.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "search/IndexCrawl.h"
+#include "search/IndexSnapshot.h"
+#include "tags/TagDiscovery.h"
 #include "tags/TagDots.h"
 
 #include <QColor>
@@ -288,12 +292,38 @@ TEST_F(TagsFiles, MalformedKnownTagsAndStandardNamesAreNotOffered) {
     }
 }
 
-TEST_F(TagsFiles, DiscoveryLearnsTagsOfVisibleItemsOnTheMainSide) {
+// Discovery goes over what the index listed, as the program hands it the first crawl.
+class Discovery : public TagsFiles {
+protected:
+    std::shared_ptr<const IndexSnapshot> listed(const QStringList& roots) const {
+        return IndexCrawl::crawl(roots, 1000, [] { return false; });
+    }
+    // One pass of the tags, learned on the main side; `now` is when it began.
+    void discover(Tags& t, const QStringList& roots, const QDateTime& now) {
+        t.discover(queue, listed(roots), now);
+        queue.drain();
+    }
+    QVariantMap marks() const {
+        return defaults.dictionaryForKey(Tags::discoveredKey).value_or(QVariantMap());
+    }
+    // What a pass that began at `now` stores.
+    static QDateTime markOf(const QDateTime& now) {
+        return QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch() - 1);
+    }
+    static int reads(const IndexSnapshot& list, const TagDiscovery::Marks& since) {
+        return TagDiscovery::run(list, since, {}, Tags::discoveryLimit, [] { return false; })->read;
+    }
+    ManualQueue queue;
+    ManualClock clock;
+};
+
+TEST_F(Discovery, LearnsTheTagsOfWhatTheIndexListedOnTheMainSide) {
     ASSERT_TRUE(XattrDir::set(dir.file("docs/a.txt"), Tags::attr, plistOf({"Client\n2"})));
     ASSERT_TRUE(XattrDir::set(dir.file("docs/deep/b.txt"), Tags::attr, plistOf({"Deep\n3"})));
+    ASSERT_TRUE(XattrDir::set(dir.file("docs/.cache/c.txt"), Tags::attr, plistOf({"Cache\n4"})));
     ASSERT_TRUE(XattrDir::set(dir.file(".hidden/c.txt"), Tags::attr, plistOf({"Hidden\n1"})));
-    ManualQueue queue;
-    tags.discover(queue, {dir.path() + "/docs", dir.path() + "/.hidden/c.txt"});
+    tags.discover(queue, listed({dir.path() + "/docs", dir.path() + "/.hidden/c.txt"}),
+                  clock.wallNow());
     auto continuations = queue.runWork();
     EXPECT_FALSE(knownTags().isValid()) << "learning waits for the main thread";
     ASSERT_EQ(continuations.size(), 1u);
@@ -302,35 +332,87 @@ TEST_F(TagsFiles, DiscoveryLearnsTagsOfVisibleItemsOnTheMainSide) {
     EXPECT_EQ(knownTags(),
               QVariant(QVariantMap{
                   {"Client", qlonglong(2)}, {"Deep", qlonglong(3)}, {"Hidden", qlonglong(1)}}));
+    EXPECT_EQ(marks(), (QVariantMap{{dir.path() + "/docs", markOf(clock.wallNow())},
+                                    {dir.path() + "/.hidden/c.txt", markOf(clock.wallNow())}}));
 }
 
-TEST_F(TagsFiles, DiscoveryStopsAtTheLimitOfTaggedItems) {
-    QStringList files;
-    for (int i = 0; i < 3; ++i) {
-        files.append(dir.file(QString("f%1").arg(i)));
-        ASSERT_TRUE(XattrDir::set(files.last(), Tags::attr, plistOf({QString("T%1\n1").arg(i)})));
+TEST_F(Discovery, StopsAtTheLimitOfTaggedItems) {
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(XattrDir::set(dir.file(QString("k/f%1").arg(i)), Tags::attr,
+                                  plistOf({QString("T%1\n1").arg(i)})));
+    const auto list = listed({dir.path() + "/k"});
+    const auto result = TagDiscovery::run(*list, {}, {}, 2, [] { return false; });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->found.size(), 2);
+}
+
+TEST_F(Discovery, ReadsOnlyWhatChangedSinceTheRootsLastPass) {
+    ASSERT_TRUE(XattrDir::set(dir.file("k/a"), Tags::attr, plistOf({"A\n1"})));
+    dir.file("k/sub/b");
+    const auto list = listed({dir.path() + "/k"});
+    // k, a, sub, b: everything was made a moment ago.
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        std::optional<QDateTime> mark;
+        int read;
+    };
+    const Case cases[] = {
+        {std::nullopt, 4},     // never gone over: everything is read
+        {now.addSecs(-60), 4}, // all changed since
+        {now.addSecs(60), 0},  // nothing changed since: nothing is read
+    };
+    for (const Case& c : cases) {
+        TagDiscovery::Marks since;
+        if (c.mark)
+            since.insert(dir.path() + "/k", *c.mark);
+        EXPECT_EQ(reads(*list, since), c.read)
+            << (c.mark ? qPrintable(c.mark->toString()) : "no mark");
     }
-    // Roots are walked in order: the second file is the last tagged item read.
-    QStringList roots(Tags::discoveryLimit - 1, files[0]);
-    roots << files[1] << files[2];
-    ManualQueue queue;
-    tags.discover(queue, roots);
-    queue.drain();
-    EXPECT_EQ(tags.learned(), (Tags::Learned{{"T0", 1}, {"T1", 1}}));
+    // Each root by its own mark.
+    ASSERT_TRUE(XattrDir::set(dir.file("other/c"), Tags::attr, plistOf({"C\n1"})));
+    const auto two = listed({dir.path() + "/k", dir.path() + "/other"});
+    EXPECT_EQ(reads(*two, {{dir.path() + "/k", now.addSecs(60)}}), 2);
 }
 
-TEST_F(TagsFiles, DiscoveryResultAfterTagsAreGoneIsDropped) {
+TEST_F(Discovery, AfterARestartNothingUnchangedIsReadAndTheLearnedTagsRemain) {
+    ASSERT_TRUE(XattrDir::set(dir.file("k/a"), Tags::attr, plistOf({"Client\n2"})));
+    const QStringList roots{dir.path() + "/k"};
+    clock.setWallNow(QDateTime::currentDateTime().addSecs(60));
+    discover(tags, roots, clock.wallNow());
+    const QVariantMap first = marks();
+    ASSERT_EQ(first.value(roots[0]), markOf(clock.wallNow()));
+    const int saves = defaultsSaves;
+
+    Tags again(defaults, notes, [] {});
+    EXPECT_EQ(again.learned().value("Client"), 2);
+    clock.advance(3600);
+    discover(again, roots, clock.wallNow());
+    // Nothing read, nothing stored: the marks stand.
+    EXPECT_EQ(defaultsSaves, saves);
+    EXPECT_EQ(marks(), first);
+    EXPECT_EQ(reads(*listed(roots), {{roots[0], first.value(roots[0]).toDateTime()}}), 0);
+
+    // A mark dated after now (the time of day was set back) proves nothing: all is read again.
+    clock.setWallNow(QDateTime::currentDateTime().addSecs(-3600));
+    defaults.set(Tags::knownTagsKey, QVariantMap());
+    again.forgetLearned();
+    discover(again, roots, clock.wallNow());
+    EXPECT_EQ(again.learned().value("Client"), 2);
+    EXPECT_EQ(marks().value(roots[0]), markOf(clock.wallNow()));
+}
+
+TEST_F(Discovery, AResultAfterTheTagsAreGoneIsDropped) {
     ASSERT_TRUE(XattrDir::set(dir.file("a"), Tags::attr, plistOf({"Client\n2"})));
-    ManualQueue queue;
     std::deque<SerialQueue::Continuation> continuations;
     {
         Tags shortLived(defaults, notes, [] {});
-        shortLived.discover(queue, {dir.path()});
+        shortLived.discover(queue, listed({dir.path()}), clock.wallNow());
         continuations = queue.runWork();
     }
     for (auto& c : continuations)
         c();
     EXPECT_FALSE(knownTags().isValid());
+    EXPECT_TRUE(marks().isEmpty());
 }
 
 // An independent reader and writer (Python's plistlib) agrees with ours on the format.

@@ -334,9 +334,30 @@ TEST_F(DockControllerHubTest, TagsOfTheDockItemsAreReadInTheBackground) {
     EXPECT_EQ(tags.learned().value("Client"), 2);
 }
 
-TEST_F(DockControllerHubTest, DiscoveryOfTagNamesStartsOnceAtStart) {
+TEST_F(DockControllerHubTest, TagNamesAreDiscoveredOnceAfterTheFirstCrawl) {
+    XattrDir dir;
+    if (!dir.supported())
+        GTEST_SKIP() << "no user extended attributes here";
+    ASSERT_TRUE(
+        XattrDir::set(dir.file("docs/plan.pdf"), Tags::attr, Tags::encode({{"Client", 2}})));
+    store.append({dir.path() + "/docs"});
     start();
-    EXPECT_EQ(tagQueue.pending(), 1);
+    indexQueue.drain();
+    EXPECT_EQ(idleQueue.pending(), 0) << "nothing before the index is built";
+    clock.advance(2);
+    indexQueue.drain();
+    EXPECT_EQ(idleQueue.pending(), 2) << "the cache's write and the discovery";
+    // A newer list before they ran: both go over it instead.
+    ASSERT_TRUE(XattrDir::set(dir.file("docs/late.pdf"), Tags::attr, Tags::encode({{"Late", 3}})));
+    searchIndex.rebuild(controller->searchRoots());
+    indexQueue.drain();
+    EXPECT_EQ(idleQueue.pending(), 2) << "the older ones are cancelled";
+    idleQueue.drain();
+    EXPECT_EQ(tags.learned().value("Client"), 2);
+    EXPECT_EQ(tags.learned().value("Late"), 3) << "discovery went over the newer list";
+    searchIndex.rebuild(controller->searchRoots());
+    indexQueue.drain();
+    EXPECT_EQ(idleQueue.pending(), 1) << "only the cache's write";
 }
 
 TEST_F(DockControllerHubTest, GroupChangesReloadTheGroupEntry) {

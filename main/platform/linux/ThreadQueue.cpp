@@ -4,12 +4,26 @@
 #include <QMetaObject>
 #include <condition_variable>
 #include <deque>
+#include <linux/ioprio.h>
 #include <mutex>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+void lowerToIdle() {
+    const sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+    // The C library has no wrapper; with the id 0 it applies to the calling thread alone.
+    syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, 0, IOPRIO_PRIO_VALUE(IOPRIO_CLASS_IDLE, 0));
+}
+} // namespace
 
 struct ThreadQueue::State {
-    explicit State(QString label) : label(std::move(label)) {}
+    State(QString label, Priority priority) : label(std::move(label)), priority(priority) {}
     const QString label;
+    const Priority priority;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable finished;
@@ -18,8 +32,8 @@ struct ThreadQueue::State {
     bool done = false;
 };
 
-ThreadQueue::ThreadQueue(QString label)
-    : state_(std::make_shared<State>(std::move(label))),
+ThreadQueue::ThreadQueue(QString label, Priority priority)
+    : state_(std::make_shared<State>(std::move(label), priority)),
       thread_([state = state_] { loop(state); }) {}
 
 ThreadQueue::~ThreadQueue() {
@@ -53,6 +67,8 @@ void ThreadQueue::loop(const std::shared_ptr<State>& state) {
     // The thread goes by the queue's last name ("index", "search"), so that tools listing
     // threads tell them apart (at most 15 bytes).
     pthread_setname_np(pthread_self(), state->label.section('.', -1).left(15).toUtf8().constData());
+    if (state->priority == Priority::idle)
+        lowerToIdle();
     const auto stopped = [&state] { return bool(state->stopping); };
     for (;;) {
         std::shared_ptr<Job> job;

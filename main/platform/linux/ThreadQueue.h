@@ -14,8 +14,12 @@
 class ThreadQueue : public SerialQueue {
 public:
     static constexpr std::chrono::milliseconds stopWait{1000};
+    // An idle queue's thread gets the processor and the disk only when nothing else wants
+    // them: for work nobody waits for (a cache written, tags looked for). A thread cannot
+    // take its priority back, so the queue keeps it for good.
+    enum class Priority { normal, idle };
 
-    explicit ThreadQueue(QString label);
+    explicit ThreadQueue(QString label, Priority priority = Priority::normal);
     ~ThreadQueue() override;
     const QString& label() const;
 
