@@ -30,9 +30,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -107,7 +110,16 @@ void SettingsWindow::build() {
     previews_->setObjectName(QStringLiteral("previews"));
     search_->setObjectName(QStringLiteral("search"));
 
-    grid_ = new QGridLayout(this);
+    // The rows scroll where the screen is shorter than they are (a large font or scale).
+    auto* content = new QWidget;
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // The rows take the keyboard, not the area around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
+    grid_ = new QGridLayout(content);
     grid_->setContentsMargins(20, 20, 20, 20);
     grid_->setHorizontalSpacing(14);
     grid_->setVerticalSpacing(10);
@@ -184,6 +196,7 @@ void SettingsWindow::build() {
                                "files onto the dock to keep them; drag one out to remove it. "
                                "Right-click a tile to add a separator."),
             8);
+    scroll_->setWidget(content);
     applyColours();
 }
 
@@ -380,17 +393,28 @@ void SettingsWindow::showShortcutState() {
         s_.shortcut.state(), keys.toString(QKeySequence::NativeText), toggleCommand_));
 }
 
+void SettingsWindow::fitOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QSize rows = scroll_->widget()->sizeHint();
+    // Room for the title bar, which the window manager adds once the window shows.
+    const int titleBar = isVisible() ? frameGeometry().height() - height() : 40;
+    const int h = std::min(rows.height(), avail.height() - titleBar);
+    const int bar = h < rows.height() ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+    resize(std::min(rows.width() + bar, avail.width()), h);
+    QRect r = frameGeometry();
+    r.setHeight(h + titleBar);
+    r.moveCenter(avail.center());
+    move(r.topLeft());
+}
+
 void SettingsWindow::present() {
     refresh();
     watchLoginItem();
-    if (!isVisible()) {
-        adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    if (!isVisible())
+        fitOnScreen();
     show();
     raise();
     activateWindow();

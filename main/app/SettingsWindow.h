@@ -16,6 +16,7 @@ class QComboBox;
 class QGridLayout;
 class QKeySequenceEdit;
 class QLabel;
+class QScrollArea;
 class QSlider;
 class SearchIndex;
 
@@ -81,9 +82,12 @@ private:
     void stopWatchingLoginItem();
     // The login box as the entry says, traced when it changes.
     void showLogin();
+    // Sized to its rows, as tall as the screen allows, and centred on it.
+    void fitOnScreen();
 
     Services s_;
     QGridLayout* grid_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QComboBox* position_ = nullptr;
     QCheckBox* autoHide_ = nullptr;
     QCheckBox* openFolders_ = nullptr;

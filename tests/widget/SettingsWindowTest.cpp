@@ -19,6 +19,9 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,7 +84,7 @@ protected:
 
     // Each row of the grid as "first column | second column".
     QStringList rows() const {
-        auto* grid = static_cast<QGridLayout*>(window->layout());
+        auto* grid = window->findChild<QGridLayout*>();
         QStringList out;
         for (int r = 0; r < grid->rowCount(); ++r) {
             QStringList cells;
@@ -152,6 +155,27 @@ TEST_F(SettingsWindowTest, EveryRowInOrderWithItsTexts) {
     EXPECT_EQ(find<QComboBox>("position").currentText(), "Right");
     EXPECT_TRUE(find<QCheckBox>("autoHide").isChecked());
     EXPECT_FALSE(find<QLabel>("finderNote").isVisible());
+}
+
+// On a screen smaller than the rows (a large scale or font), the window stays on the screen
+// and its rows scroll, every part reachable.
+TEST_F(SettingsWindowTest, FitsOnAShortScreenAndScrolls) {
+    window->hide();
+    QFont large = window->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    window->setFont(large);
+    window->present();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    auto& scroll = *window->findChild<QScrollArea*>();
+    const QSize rows = scroll.widget()->sizeHint();
+    ASSERT_GT(rows.height(), avail.height()) << "the rows fit the test screen";
+    EXPECT_LE(window->height(), avail.height());
+    EXPECT_TRUE(avail.contains(window->geometry()))
+        << "on the screen, not above or below it: " << window->geometry().y() << "+"
+        << window->height() << " x " << window->geometry().x() << "+" << window->width();
+    // Every part of the rows can be scrolled into view.
+    EXPECT_GE(scroll.verticalScrollBar()->maximum(), rows.height() - scroll.viewport()->height());
+    EXPECT_GE(scroll.horizontalScrollBar()->maximum(), rows.width() - scroll.viewport()->width());
 }
 
 TEST_F(SettingsWindowTest, MovingASliderStoresItsStepAndShowsItsFormat) {
