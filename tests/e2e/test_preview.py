@@ -150,6 +150,10 @@ class PreviewTest(SessionTestCase):
         x, y, w, h = geometry
         dev, _ = self.crop_stats(shot, (x + 40, y + 60, w - 80, h - 100))
         self.assertGreater(dev, 0.02)
+        # Under load the keyboard can reach the viewer a moment after its picture.
+        wait_until(lambda: self.s.run(["xdotool", "getwindowfocus"],
+                                      check=False).stdout.strip() == window,
+                   10, what="the viewer to take the keyboard")
         self.s.xdotool("key", "Right")
         self.trace("viewer: b notes.txt (2 of 3)")
         self.s.screenshot("viewer-second")
