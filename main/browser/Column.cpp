@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <utility>
@@ -190,7 +191,8 @@ void Column::build() {
         flatButton(p, FileManagerTexts::text(FileManagerTexts::Id::openFolderIn, fileManager));
     finderButton_->setText(u' ' +
                            FileManagerTexts::text(FileManagerTexts::Id::openIn, fileManager));
-    finderButton_->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
+    finderButton_->setIcon(
+        QIcon::fromTheme(QStringLiteral("folder"), p->style()->standardIcon(QStyle::SP_DirIcon)));
     finderButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QFont small = finderButton_->font();
     small.setPixelSize(11);
@@ -251,7 +253,15 @@ bool Column::eventFilter(QObject* watched, QEvent* event) {
 void Column::layout() {
     // The views' places from the bottom-left corner, turned to the panel's top-left space.
     const int W = panel_->width(), H = panel_->height();
-    const int f = finderButton_->isHidden() ? 0 : 112;
+    int f = 0;
+    if (!finderButton_->isHidden()) {
+        // A long file manager name leaves the title too little room: the icon alone then,
+        // its tooltip says where it opens.
+        finderButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (finderButton_->sizeHint().width() > W * 2 / 5)
+            finderButton_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        f = finderButton_->sizeHint().width();
+    }
     const auto place = [H](QWidget* w, int x, int y, int width, int height) {
         w->setGeometry(x, H - y - height, width, height);
     };

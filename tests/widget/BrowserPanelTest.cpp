@@ -22,10 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -115,6 +117,39 @@ TEST_F(BrowserPanelTest, AFolderTileOpensAColumnBesideTheDockAndTheSecondClickCl
     browser->toggle(top(), tile);
     EXPECT_TRUE(browser->columns().empty());
     EXPECT_FALSE(browser->isAnyOpen());
+}
+
+// The header's button to the file manager shows its whole text, or its icon alone when the
+// name is long; the title keeps the rest of the row.
+TEST_F(BrowserPanelTest, TheFileManagerButtonShowsItsWholeTextOrItsIconAlone) {
+    const std::vector<std::pair<QString, Qt::ToolButtonStyle>> cases = {
+        {QStringLiteral("Files"), Qt::ToolButtonTextBesideIcon},
+        {QStringLiteral("A File Manager With A Very Long Name"), Qt::ToolButtonIconOnly},
+    };
+    for (const auto& [name, style] : cases) {
+        workspace.fileManager = name;
+        open();
+        const Column& c = column(0);
+        const QString tip = QStringLiteral("Open this folder in ") + name;
+        QToolButton* button = nullptr;
+        for (QToolButton* b : c.panel().findChildren<QToolButton*>())
+            if (b->toolTip() == tip)
+                button = b;
+        ASSERT_TRUE(button) << name.toStdString();
+        const QFontMetrics metrics(button->font());
+        if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()))
+                << name.toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), style) << name.toStdString();
+        const QLabel* title = nullptr;
+        for (const QLabel* l : c.panel().findChildren<QLabel*>())
+            if (l->text() == c.title())
+                title = l;
+        ASSERT_TRUE(title);
+        EXPECT_LE(title->geometry().right(), button->geometry().left()) << name.toStdString();
+        EXPECT_GE(title->width(), c.panel().width() / 3) << name.toStdString();
+        browser->closeAll();
+    }
 }
 
 TEST_F(BrowserPanelTest, StatusOfEmptyAndMissingFolders) {
