@@ -17,6 +17,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -422,3 +423,24 @@ class SessionTestCase(unittest.TestCase):
             self.fail("TENVO_DOCK_BIN does not name the built program")
         self.s = Session(self.id())
         self.addCleanup(self.s.close)
+        # Runs before close, while the logs still exist.
+        self.addCleanup(self.show_logs_of_a_failure)
+
+    def show_logs_of_a_failure(self):
+        """After a failed test, the end of each program's log on standard error (what CI
+        keeps) and the whole logs beside the screenshots."""
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        if result is None or not any(test is self for test, _ in result.failures + result.errors):
+            return
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        for proc in self.s.procs:
+            if not hasattr(proc, "log_path"):
+                continue  # a helper whose output is not kept
+            name = os.path.basename(proc.log_path)
+            shutil.copy(proc.log_path, os.path.join(ARTIFACTS, f"{self.id()}-{name}"))
+            with open(proc.log_path, errors="replace") as f:
+                tail = f.read().splitlines()[-30:]
+            status = proc.poll()
+            print(f"\n--- {name} (pid {proc.pid}, "
+                  f"{'running' if status is None else f'exit status {status}'}):",
+                  *tail, sep="\n", file=sys.stderr)
