@@ -53,14 +53,17 @@ class TilesTest(SessionTestCase):
 
     def test_a_tile_cancelled_with_escape_or_refused_by_another_program_stays(self):
         docs, projects = self.s.mkdirs("Documents", "Projects")
-        self.launch_with([docs, projects])
+        proc = self.launch_with([docs, projects])
+        # Let go on the desktop: removed, so the drags below are seen to end untaken.
+        self.drag(self.tile_point(1), (700, 700))
+        wait_until(lambda: self.kept() == [docs], 10, what="Projects removed")
         self.drag(self.tile_point(0), (700, 500), during=lambda: self.s.xdotool("key", "Escape"))
+        self.s.wait_log(proc, "tile drag: Documents ended, action 0, outside 1, held 1, bare 0")
         # Another program's window that takes no drops of this kind.
         self.s.start_drag_source((600, 300, 160, 160), docs)
         self.drag(self.tile_point(0), (680, 380))
-        # A last drag onto the desktop: once it is seen, the two before it have been seen too.
-        self.drag(self.tile_point(1), (700, 700))
-        wait_until(lambda: self.kept() == [docs], 10, what="Projects alone removed")
+        self.s.wait_log(proc, "tile drag: Documents ended, action 0, outside 1, held 0, bare 0")
+        self.assertEqual(self.kept(), [docs])
 
     def test_a_tile_let_go_on_the_desktop_goes_and_undo_puts_it_back(self):
         docs, projects, music = self.s.mkdirs("Documents", "Projects", "Music")
