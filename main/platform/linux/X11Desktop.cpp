@@ -17,7 +17,6 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/record.h>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -420,16 +419,7 @@ bool X11Desktop::leftButtonHeld() const {
 bool X11Desktop::pointerOverBareDesktop() const {
     // Without the server nothing is known to be bare: nothing kept is let go on a guess.
     // Under XWayland no X window there may be a native window as well as the desktop.
-    if (!x_ || x_->xwayland)
-        return false;
-    // Qt unmaps a finished drag's picture on its own connection; until the server has that,
-    // the picture is the window under the pointer. One round trip there puts it first.
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        xcb_connection_t* c = x11->connection();
-        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-    return x_->overBareDesktop();
+    return x_ && !x_->xwayland && x_->overBareDesktop();
 }
 
 void X11Desktop::watchEdges(const std::vector<Rect>& bands) {
