@@ -242,13 +242,14 @@ void DockView::tileDragEnded(DockItemView* t, Point at, Qt::DropAction operation
     // A drag ends untaken alike when Escape cancelled it (the button is still down), when it
     // was let go over the dock's panels or another program's window (refused or not taking
     // drops at all) and when it was let go on the desktop: only the last one removes.
-    const bool untaken = operation == Qt::IgnoreAction && entry.pinned && isOutsideDock(at);
+    const bool outside = isOutsideDock(at);
+    const bool untaken = operation == Qt::IgnoreAction && entry.pinned && outside;
     const bool held = untaken && desktop_.leftButtonHeld();
     const bool bare = untaken && !held && desktop_.pointerOverBareDesktop();
     if (Trace::enabled())
         Trace::line(QStringLiteral("tile drag: %5 ended, action %1, outside %2, held %3, bare %4")
                         .arg(int(operation))
-                        .arg(isOutsideDock(at))
+                        .arg(outside)
                         .arg(held)
                         .arg(bare)
                         .arg(t->name())
