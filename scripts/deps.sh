@@ -23,7 +23,7 @@ everything=(
   "${package[@]}"
   clang-format libgtest-dev libgmock-dev
   # end-to-end tests
-  xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  xvfb xdotool x11-xkb-utils x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
   # the assistive technology bus and a client of it (the system's python3 reads it)
   at-spi2-core python3-gi gir1.2-atspi-2.0
   # the same on Wayland: headless compositors with XWayland, a native window, screenshots,
