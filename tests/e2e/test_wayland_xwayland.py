@@ -43,7 +43,7 @@ class XWaylandDockCases:
     def test_resting_at_an_edge_over_a_native_window_shows_the_dock_and_leaving_hides_it(self):
         self.launch()
         (lx, ly, lw, lh), (rx, ry, rw, rh) = self.screens_left_to_right()
-        self.s.move_to(rx + rw // 2, ry + rh // 2)
+        self.s.over_native_window(rx + rw // 2, ry + rh // 2)
         self.assertIsNone(self.dock())
         self.s.move_to(rx + rw - 1, ry + rh // 2)
         frame = self.settled_at(rx + rw - THICKNESS - INSET, "the dock at the outer edge")
@@ -53,13 +53,13 @@ class XWaylandDockCases:
         self.assertEqual(self.dock(), frame)
         # Into the dock, then out over foot: the pointer is last seen inside the dock.
         self.s.move_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
-        self.s.move_to(rx + rw // 2, ry + rh // 2)
+        self.s.over_native_window(rx + rw // 2, ry + rh // 2)
         self.hidden("the dock to hide over foot")
 
-        self.s.move_to(lx + lw // 2, ly + lh // 2)
+        self.s.over_native_window(lx + lw // 2, ly + lh // 2)
         self.s.move_to(lx + lw - 1, ly + lh // 2)
         self.settled_at(lx + lw - THICKNESS - INSET, "the dock at the seam")
-        self.s.move_to(lx + lw // 2, ly + lh // 2)
+        self.s.over_native_window(lx + lw // 2 + 10, ly + lh // 2)
         self.hidden("the dock to hide over foot after the seam")
 
     def launch_kept(self):

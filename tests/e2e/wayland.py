@@ -16,6 +16,7 @@ import os
 import pwd
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -24,6 +25,13 @@ from harness import ARTIFACTS, BIN, TEST_BIN_DIR, Session, end_helper, wait_unti
 # sway refuses to run as root; when the tests run as root it runs as this user.
 COMPOSITOR_USER = "tenvo-e2e"
 LAYOUT = (3360, 1080)  # the bounding box of both layouts
+POINTER_REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "helpers",
+                              "pointer_report.py")
+
+
+def _read(path):
+    with open(path) as f:
+        return f.read()
 
 
 def missing_programs(compositor):
@@ -118,9 +126,9 @@ class WaylandSession(Session):
                "WLR_RENDERER": "pixman", "LANG": "C.UTF-8"}
         self.procs.append(subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                            stderr=open(os.path.join(self.root, "sway.log"), "w")))
-        wait_until(lambda: os.path.exists(display_file) and open(display_file).read().strip(), 10,
+        wait_until(lambda: os.path.exists(display_file) and _read(display_file).strip(), 10,
                    what="sway and its XWayland")
-        self.env["DISPLAY"] = open(display_file).read().strip()
+        self.env["DISPLAY"] = _read(display_file).strip()
         self.env["WAYLAND_DISPLAY"] = [p for p in glob.glob(os.path.join(self.sway_dir, "wayland-*"))
                                        if not p.endswith(".lock")][0]
         self.env["SWAYSOCK"] = glob.glob(os.path.join(self.sway_dir, "sway-ipc.*.sock"))[0]
@@ -140,7 +148,7 @@ class WaylandSession(Session):
             env=env, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "mutter.log"), "w")))
         wait_until(lambda: os.path.exists(info), 20, what="mutter and its XWayland")
-        display, xauthority, wayland = open(info).read().split()
+        display, xauthority, wayland = _read(info).split()
         self.env.update({"DISPLAY": display, "XAUTHORITY": xauthority,
                          "WAYLAND_DISPLAY": wayland})
         self.display = display
@@ -179,17 +187,31 @@ class WaylandSession(Session):
         return [rect for primary, rect in sorted(found, key=lambda f: not f[0])]
 
     def start_native_windows(self):
-        """A native Wayland window (foot) covering each monitor."""
+        """A native Wayland window (foot) covering each monitor; each reports the pointer
+        motions it gets (helpers/pointer_report.py), which `over_native_window` reads."""
+        self.native_reports = []
         for i, (x, y, w, h) in enumerate(self.screens()):
             before = self._native_count()
             # Each window opens on the monitor under the pointer.
             self.move_to(x + w // 2, y + h // 2)
             if self.compositor == "sway":
                 self.swaymsg(f"focus output HEADLESS-{1 if x == 0 else 2}")
-            self.procs.append(subprocess.Popen(["foot", "--maximized", "sleep", "3600"],
-                                               env=self.env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL))
-            wait_until(lambda: self._native_count() > before, 10, what="the native window")
+            report = os.path.join(self.root, f"native-{i}.log")
+            self.procs.append(subprocess.Popen(
+                ["foot", "--maximized", sys.executable, POINTER_REPORT, report], env=self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            wait_until(lambda: self._native_count() > before and os.path.exists(report)
+                       and "ready" in _read(report), 10, what="the native window")
+            self.native_reports.append(report)
+
+    def over_native_window(self, x, y):
+        """Moves the pointer to (x, y) and asserts that a native window got the motion."""
+        # A terminal reports motion from cell to cell, not the entering: a step first.
+        self.move_to(x - 20, y)
+        before = [len(_read(r)) for r in self.native_reports]
+        self.move_to(x, y)
+        wait_until(lambda: [len(_read(r)) for r in self.native_reports] != before, 5,
+                   what=f"the native window to report the pointer at {x},{y}")
 
     def _native_count(self):
         if self.compositor == "sway":
