@@ -6,6 +6,8 @@
 #include "model/Settings.h"
 #include "platform/Desktop.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +73,8 @@ void DockMover::loadSettings() {
 bool DockMover::track(Point from, const Step& step,
                       const std::function<std::optional<ScreenInfo>()>& current) {
     DragSteps steps(clock_, desktop_);
+    desktop_.followPress(true);
+    const auto following = qScopeGuard([this] { desktop_.followPress(false); });
     return track(
         from,
         [&]() -> std::optional<Point> {

@@ -13,6 +13,7 @@ from wayland import WaylandTestCase
 # sits 4 points inside the screen's right side.
 THICKNESS, INSET = 92, 4
 FIELD_MIDDLE_Y = 23  # the search field's middle below the dock's top
+GRIP_FROM_END = 17  # the grip's middle above the dock's bottom
 
 
 class XWaylandDockCases:
@@ -81,6 +82,28 @@ class XWaylandDockCases:
         self.s.screenshot(f"{self.s.compositor}-xwayland-column")
         self.s.click()
         wait_until(lambda: not self.s.windows("^Tenvo Column: "), 10, what="the column to close")
+
+    def test_the_grip_moves_the_dock_to_the_other_screen_across_native_windows(self):
+        _, (x, y, w, h) = self.launch_kept()
+        sx, sy, sw, sh = self.s.screens()[1]
+        gx, gy = x + w // 2, y + h - GRIP_FROM_END
+        # To the bottom of the other screen, over foot all the way.
+        tx, ty = sx + sw // 3, sy + sh - 3
+        self.s.move_to(gx, gy)
+        self.s.pointer.send("press 1")
+        try:
+            steps = 12
+            for i in range(1, steps + 1):
+                self.s.move_to(int(gx + (tx - gx) * i / steps), int(gy + (ty - gy) * i / steps))
+        finally:
+            self.s.pointer.send("release 1")
+        frame = wait_until(lambda: (f := self.dock()) and f[1] == sy + sh - THICKNESS - INSET
+                           and self.s.settled(self.s.windows("^Tenvo Dock$")[0]), 10,
+                           what="the dock at the bottom of the other screen")
+        self.assertTrue(sx <= frame[0] and frame[0] + frame[2] <= sx + sw, frame)
+        self.s.screenshot(f"{self.s.compositor}-xwayland-grip-moved")
+        wait_until(lambda: self.s.defaults().get("edge") == "bottom", 10,
+                   what="the bottom edge stored")
 
     def test_the_search_field_takes_typing(self):
         if self.s.compositor == "sway":

@@ -94,6 +94,7 @@ struct X11Desktop::X11 {
     // XWayland (its outputs are named XWAYLAND...) sees the pointer only over X windows:
     // elsewhere the pointer it reports is where it last saw it, with no child window.
     bool xwayland = false;
+    bool followingPress = false;
     // Clear override-redirect windows on the bands watchEdges asked for, so that the pointer
     // there is seen; a window needs content (a visual with alpha) for the compositor to give
     // it the pointer.
@@ -260,7 +261,8 @@ struct X11Desktop::X11 {
             return std::nullopt;
         if (XQLength(display.get()) > 0)
             drainSoon->start();
-        return Pointer{QPoint(rx, ry), (mask & Button1Mask) != 0, xwayland && !drawn(child)};
+        const bool held = (mask & Button1Mask) != 0;
+        return Pointer{QPoint(rx, ry), held, xwayland && !(followingPress && held) && !drawn(child)};
     }
 
     // Whether `w` is a window with a picture, which the compositor can give the pointer to
@@ -430,6 +432,11 @@ void X11Desktop::watchEdges(const std::vector<Rect>& bands) {
     for (const Rect& b : bands)
         areas.push_back(Coordinates::toQt(b, primaryBottom()).toAlignedRect());
     x_->placeStrips(areas);
+}
+
+void X11Desktop::followPress(bool on) {
+    if (x_)
+        x_->followingPress = on;
 }
 
 long X11Desktop::dragChangeCount() const {
