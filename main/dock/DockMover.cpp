@@ -76,17 +76,7 @@ bool DockMover::track(Point from, const Step& step,
     desktop_.followPress(true);
     const auto following = qScopeGuard([this] { desktop_.followPress(false); });
     return track(
-        from,
-        [&]() -> std::optional<Point> {
-            while (steps.next()) {
-                // A pointer the desktop cannot see (over a native window under XWayland)
-                // leaves the dock where it was last put.
-                if (const Point p = desktop_.pointerLocation(); !(p == Desktop::unseen))
-                    return p;
-            }
-            return std::nullopt;
-        },
-        step, current);
+        from, [&] { return steps.next(); }, step, current);
 }
 
 bool DockMover::track(Point from, const std::function<std::optional<Point>()>& next,

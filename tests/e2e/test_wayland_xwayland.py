@@ -87,10 +87,14 @@ class XWaylandDockCases:
         _, (x, y, w, h) = self.launch_kept()
         sx, sy, sw, sh = self.s.screens()[1]
         gx, gy = x + w // 2, y + h - GRIP_FROM_END
-        # To the bottom of the other screen, over foot all the way.
-        tx, ty = sx + sw // 3, sy + sh - 3
+        # To the bottom side of the other screen, over foot all the way: on sway the drag
+        # ends where the pointer reaches the side, since XWayland lets go of the button there.
+        tx, ty = sx + sw // 3, sy + sh - 1
         self.s.move_to(gx, gy)
         self.s.pointer.send("press 1")
+        # The drag puts strips on every side of both screens; a user's hand is slower.
+        wait_until(lambda: len(self.s.windows("^Tenvo Dock edge$")) == 8, 10,
+                   what="the strips on the screens' sides")
         try:
             steps = 12
             for i in range(1, steps + 1):

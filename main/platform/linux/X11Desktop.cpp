@@ -100,11 +100,14 @@ struct X11Desktop::X11 {
     // it the pointer.
     std::vector<Rect> watched;
     std::vector<Window> strips;
+    // Along every side of every screen while the program follows a press (followPress).
+    std::vector<Window> pressStrips;
     Colormap stripColormap = None;
 
     explicit X11(Display* d) : display(d), root(DefaultRootWindow(d)) {}
     ~X11() {
-        removeStrips();
+        removeStrips(strips);
+        removeStrips(pressStrips);
         if (stripColormap)
             XFreeColormap(display.get(), stripColormap);
         recordNotifier.reset();
@@ -261,8 +264,7 @@ struct X11Desktop::X11 {
             return std::nullopt;
         if (XQLength(display.get()) > 0)
             drainSoon->start();
-        const bool held = (mask & Button1Mask) != 0;
-        return Pointer{QPoint(rx, ry), held, xwayland && !(followingPress && held) && !drawn(child)};
+        return Pointer{QPoint(rx, ry), (mask & Button1Mask) != 0, xwayland && !drawn(child)};
     }
 
     // Whether `w` is a window with a picture, which the compositor can give the pointer to
@@ -275,18 +277,19 @@ struct X11Desktop::X11 {
         return XGetWindowAttributes(display.get(), w, &a) && a.c_class == InputOutput;
     }
 
-    void removeStrips() {
-        for (Window w : strips)
+    void removeStrips(std::vector<Window>& which) {
+        for (Window w : which)
             XDestroyWindow(display.get(), w);
-        strips.clear();
+        which.clear();
+        XFlush(display.get());
     }
 
-    // `areas` in the server's pixels.
-    void placeStrips(const std::vector<QRect>& areas) {
-        removeStrips();
+    // `areas` in the server's pixels; `eventMask` of each.
+    std::vector<Window> placeStrips(const std::vector<QRect>& areas, long eventMask) {
+        std::vector<Window> placed;
         XVisualInfo info{};
         if (!XMatchVisualInfo(display.get(), DefaultScreen(display.get()), 32, TrueColor, &info))
-            return;
+            return placed;
         if (!stripColormap)
             stripColormap = XCreateColormap(display.get(), root, info.visual, AllocNone);
         XSetWindowAttributes a{};
@@ -294,8 +297,7 @@ struct X11Desktop::X11 {
         a.background_pixel = 0;
         a.border_pixel = 0;
         a.colormap = stripColormap;
-        // The pointer that lands on a strip in one jump gets its Enter, not always a motion.
-        a.event_mask = EnterWindowMask;
+        a.event_mask = eventMask;
         // A type that wlroots' window manager gives no keyboard to when it maps.
         const Atom type = atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
         for (const QRect& r : areas) {
@@ -307,9 +309,10 @@ struct X11Desktop::X11 {
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
             XStoreName(display.get(), w, "Tenvo Dock edge");
             XMapRaised(display.get(), w);
-            strips.push_back(w);
+            placed.push_back(w);
         }
         XFlush(display.get());
+        return placed;
     }
 };
 
@@ -431,12 +434,32 @@ void X11Desktop::watchEdges(const std::vector<Rect>& bands) {
     std::vector<QRect> areas;
     for (const Rect& b : bands)
         areas.push_back(Coordinates::toQt(b, primaryBottom()).toAlignedRect());
-    x_->placeStrips(areas);
+    x_->removeStrips(x_->strips);
+    // The pointer that lands on a strip in one jump gets its Enter, not always a motion.
+    x_->strips = x_->placeStrips(areas, EnterWindowMask);
 }
 
 void X11Desktop::followPress(bool on) {
-    if (x_)
-        x_->followingPress = on;
+    if (!x_ || !x_->xwayland || on == x_->followingPress)
+        return;
+    x_->followingPress = on;
+    if (!on) {
+        x_->removeStrips(x_->pressStrips);
+        return;
+    }
+    // Where the compositor gives the pointer to whatever lies under it even with a button
+    // held (sway), the press ends when the pointer comes back over an X window: at a strip
+    // on a screen's side the pressed window still hears where, and that is where it ends.
+    constexpr int thickness = 2;
+    std::vector<QRect> areas;
+    for (const QtScreen& s : qtScreens()) {
+        const QRect g = s.geometry;
+        areas.push_back(QRect(g.left(), g.top(), g.width(), thickness));
+        areas.push_back(QRect(g.left(), g.bottom() - thickness + 1, g.width(), thickness));
+        areas.push_back(QRect(g.left(), g.top(), thickness, g.height()));
+        areas.push_back(QRect(g.right() - thickness + 1, g.top(), thickness, g.height()));
+    }
+    x_->pressStrips = x_->placeStrips(areas, NoEventMask);
 }
 
 long X11Desktop::dragChangeCount() const {

@@ -18,10 +18,11 @@ class QScreen;
 // last position it saw. So the dock's reveal bands get clear override-redirect strips with
 // auto-hide on (the compositor hands them the pointer above native windows; a click on
 // one is not passed on, the dock comes in instead), and a pointer over no X window is
-// `unseen`, away from the dock, except during a press the program follows: mutter goes on
-// sending the pointer to the pressed window until the release, wherever it is. (sway gives
-// the pointer to whatever lies under it, and XWayland lets go of the buttons when it comes
-// back to another X window: no window of ours can follow it across a native window there.) Screens come from
+// `unseen`, away from the dock. During a press the program follows (the grip's drag), mutter
+// goes on sending the pointer to the pressed window wherever it goes; sway gives it to
+// whatever lies under it, and XWayland lets go of the button when it comes back over another
+// X window. So then every side of every screen gets a strip too: the pressed window hears
+// of the pointer reaching one before the release, and the drag ends there. Screens come from
 // Qt; the pointer, the drag
 // selection and the active window from a connection of its own to the X server, read on the
 // main thread when the server has something to say, so a still pointer costs nothing.
