@@ -110,17 +110,13 @@ class XWaylandDockCases:
                    what="the bottom edge stored")
 
     def test_the_search_field_takes_typing(self):
-        if self.s.compositor == "sway":
-            # The rig has no keyboard on sway, and keys sent into XWayland through XTEST did
-            # not reach the override-redirect dock's field either.
-            self.skipTest("no keyboard reaches the search field through XWayland on sway")
         proc, (x, y, w, h) = self.launch_kept()
         self.s.wait_log(proc, "index: 2 items", 15)
         self.s.move_to(x + w // 2, y + FIELD_MIDDLE_Y)
         self.s.click()
-        # Typed on mutter's own keyboard: the keys reach the dock only if mutter gave it the
-        # keyboard.
-        self.s.pointer.send("type report")
+        # Typed on the compositor's own keyboard: the keys reach XWayland only if the
+        # compositor gave one of its windows the keyboard.
+        self.s.type_text("report")
         wait_until(lambda: any(l.startswith("report:") for l in re.findall(
             r"tenvo-dock: search: (.*)", self.s.log(proc))), 10, what="the search answer")
 

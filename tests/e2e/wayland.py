@@ -35,7 +35,7 @@ def _read(path):
 
 
 def missing_programs(compositor):
-    needed = {"sway": ["sway", "swaymsg", "foot", "grim", "Xwayland", "xhost"],
+    needed = {"sway": ["sway", "swaymsg", "foot", "grim", "wtype", "Xwayland", "xhost"],
               "mutter": ["mutter", "foot", "Xwayland"]}[compositor]
     helper = "virtual_pointer" if compositor == "sway" else "mutter_pointer"
     missing = [p for p in needed if not shutil.which(p)]
@@ -135,6 +135,9 @@ class WaylandSession(Session):
         self.swaymsg("create_output")
         self.swaymsg("output HEADLESS-2 mode 1920x1080 position 1440 0")
         self.display = self.env["DISPLAY"]
+        # A keyboard on the seat from the start, as a real one would be: one that appears with
+        # the first key typed may lose that key while XWayland takes up the new keyboard.
+        self.procs.append(subprocess.Popen(["wtype", "-s", "86400000"], env=self.env))
 
     def _start_mutter(self):
         info = os.path.join(self.root, "mutter-env")
@@ -173,6 +176,14 @@ class WaylandSession(Session):
     def click(self, button=1):
         self.pointer.send(f"press {button}")
         self.pointer.send(f"release {button}")
+
+    def type_text(self, text):
+        """Types printable ASCII on the compositor's own keyboard: a virtual keyboard
+        (wtype) on sway, mutter's remote desktop keyboard there."""
+        if self.compositor == "sway":
+            self.run(["wtype", text])
+        else:
+            self.pointer.send(f"type {text}")
 
     def screens(self):
         """The monitors as XWayland shows them, (x, y, w, h) each, the primary first."""
