@@ -63,6 +63,26 @@ class XWaylandDockCases:
         self.s.over_native_window(lx + lw // 2 + 10, ly + lh // 2)
         self.hidden("the dock to hide over foot after the seam")
 
+    def test_a_click_on_a_strip_brings_the_dock_in_and_is_not_passed_on(self):
+        self.launch()
+        rx, ry, rw, rh = self.screens_left_to_right()[1]
+        self.s.over_native_window(rx + rw // 2, ry + rh // 2)
+        # foot reports a click it gets.
+        presses = self.native_presses()
+        self.s.click()
+        presses = wait_until(lambda: self.native_presses() != presses and self.native_presses(),
+                             5, what="foot to report the click")
+        self.s.move_to(rx + rw - 1, ry + rh // 2)
+        self.s.click()
+        self.settled_at(rx + rw - THICKNESS - INSET, "the dock at the outer edge")
+        # The press went to the strip, not to foot beneath it.
+        self.assertEqual(self.native_presses(), presses)
+
+    def native_presses(self):
+        """The presses the native windows reported (SGR reports of button 0 pressed)."""
+        return [line for r in self.s.native_reports for line in open(r).read().splitlines()
+                if line.startswith("0 ") and line.endswith(" M")]
+
     def launch_kept(self):
         """Starts with a kept folder and the dock always shown; the process and its frame."""
         (docs,) = self.s.mkdirs("Docs")
