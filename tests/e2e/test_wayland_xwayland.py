@@ -78,6 +78,47 @@ class XWaylandDockCases:
         # The press went to the strip, not to foot beneath it.
         self.assertEqual(self.native_presses(), presses)
 
+    def test_a_file_dragged_from_a_native_program_to_the_outer_edge_brings_the_dock_in(self):
+        if self.s.compositor == "sway":
+            # Measured: sway 1.7 shows XWayland nothing of a native drag over an X window (no
+            # drag selection owner, no Xdnd message), so the dock cannot come in for it.
+            self.skipTest("XWayland sees no native drag on sway")
+        (docs,) = self.s.mkdirs("Docs")
+        report = f"{docs}/report.txt"
+        open(report, "w").close()
+        proc = self.launch()
+        (lx, ly, lw, lh), (rx, ry, rw, rh) = self.screens_left_to_right()
+        source = self.s.start_native_drag_source((lx, ly, lw, lh), report)
+        sx, sy = lx + lw // 2, ly + lh // 2
+        wait_until(lambda: not self.native_window_moved_over(sx, sy), 10,
+                   what="the drag source over foot")
+        self.s.pointer.send("press 1")
+        try:
+            for i in range(1, 4):
+                self.s.move_to(sx + 8 * i, sy)
+            self.s.wait_log(source, "started")
+            # Over foot to the right screen's outer edge, where the strip learns of the drag.
+            steps = 10
+            for i in range(1, steps + 1):
+                self.s.move_to(int(sx + (rx + rw - 1 - sx) * i / steps), sy)
+                time.sleep(0.05)  # at a hand's pace: mutter tells the strips of some moves
+            self.settled_at(rx + rw - THICKNESS - INSET, "the dock for the drag")
+            self.s.screenshot(f"{self.s.compositor}-xwayland-native-drag")
+        finally:
+            self.s.pointer.send("release 1")
+        # Dropped on the strip: refused there, and the dock goes once the drag is over.
+        self.s.wait_log(source, "finished 0")
+        self.s.over_native_window(rx + rw // 2, sy)
+        self.hidden("the dock to hide after the drag")
+
+    def native_window_moved_over(self, x, y):
+        """Whether foot reports a move of the pointer to (x, y), by cells."""
+        before = [open(r).read() for r in self.s.native_reports]
+        self.s.move_to(x - 20, y)
+        self.s.move_to(x, y)
+        time.sleep(0.2)  # foot's report, if any, is on its way
+        return [open(r).read() for r in self.s.native_reports] != before
+
     def native_presses(self):
         """The presses the native windows reported (SGR reports of button 0 pressed)."""
         return [line for r in self.s.native_reports for line in open(r).read().splitlines()

@@ -215,6 +215,24 @@ class WaylandSession(Session):
                        and "ready" in _read(report), 10, what="the native window")
             self.native_reports.append(report)
 
+    def start_native_drag_source(self, screen, *items):
+        """The drag-source helper as a native Wayland window the size of `screen` (x, y, w,
+        h), opened on it (where the compositor puts it: press its middle); what it prints
+        is read with `log()`."""
+        x, y, w, h = screen
+        self.move_to(x + w // 2, y + h // 2)
+        env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
+        env["QT_QPA_PLATFORM"] = "wayland"
+        log_path = os.path.join(self.root, f"drag-source-{len(self.procs)}.log")
+        with open(log_path, "w") as log:
+            source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), "--rect",
+                                       f"0,0,{w},{h}", *items], env=env, stdout=log,
+                                      stderr=subprocess.DEVNULL)
+        source.log_path = log_path
+        self.procs.append(source)
+        wait_until(lambda: "shown" in _read(log_path), 10, what="the native drag source")
+        return source
+
     def over_native_window(self, x, y):
         """Moves the pointer to (x, y) and asserts that a native window got the motion."""
         # A terminal reports motion from cell to cell, not the entering: a step first.

@@ -72,6 +72,8 @@ struct X11Desktop::X11 {
     int xiOpcode = -1;
     int fixesEventBase = -1;
     Atom xdndSelection = None, uriList = None, transfer = None, incr = None;
+    Atom xdndAware = None, xdndEnter = None, xdndPosition = None, xdndStatus = None,
+         xdndDrop = None, xdndFinished = None, xdndLeave = None;
     Atom activeWindow = None, wmPid = None;
     std::unique_ptr<QSocketNotifier> notifier;
     // Xlib may read events into its queue during any round trip, after which the socket no
@@ -100,6 +102,8 @@ struct X11Desktop::X11 {
     // it the pointer.
     std::vector<Rect> watched;
     std::vector<Window> strips;
+    // Where a native drag over a strip is, in the server's pixels, and where it last was.
+    std::optional<QPoint> dragAt, dragLast;
     // Along every side of every screen while the program follows a press (followPress).
     std::vector<Window> pressStrips;
     Colormap stripColormap = None;
@@ -120,6 +124,47 @@ struct X11Desktop::X11 {
     }
     X11(const X11&) = delete;
     X11& operator=(const X11&) = delete;
+
+    bool isStrip(Window w) const {
+        return std::find(strips.begin(), strips.end(), w) != strips.end();
+    }
+
+    // Takes a drag's message to a strip (a native program's drag, under mutter); gives the
+    // drag's position when it moved.
+    std::optional<QPoint> dragMessage(const XClientMessageEvent& m) {
+        if (m.message_type == xdndPosition) {
+            refuseDrop(m, xdndStatus);
+            dragAt = dragLast = QPoint(int(m.data.l[2] >> 16), int(m.data.l[2] & 0xffff));
+            return dragAt;
+        }
+        // Mutter takes the drag off a strip while the dock slides over it, and gives it back
+        // after with no position when the pointer has not moved.
+        if (m.message_type == xdndEnter && dragLast) {
+            dragAt = dragLast;
+            return dragAt;
+        }
+        if (m.message_type == xdndDrop) {
+            refuseDrop(m, xdndFinished);
+            dragLast.reset();
+        }
+        if (m.message_type == xdndDrop || m.message_type == xdndLeave)
+            dragAt.reset();
+        return std::nullopt;
+    }
+
+    // Answers a drag's message to a strip: no drop here, and every move told (an empty
+    // rectangle), so that the drag ends where the dock comes in.
+    void refuseDrop(const XClientMessageEvent& m, Atom answer) {
+        XEvent reply{};
+        reply.xclient.type = ClientMessage;
+        reply.xclient.display = display.get();
+        reply.xclient.window = Window(m.data.l[0]);
+        reply.xclient.message_type = answer;
+        reply.xclient.format = 32;
+        reply.xclient.data.l[0] = long(m.window);
+        XSendEvent(display.get(), Window(m.data.l[0]), False, NoEventMask, &reply);
+        XFlush(display.get());
+    }
 
     Atom atom(const char* name) const { return XInternAtom(display.get(), name, False); }
 
@@ -149,6 +194,13 @@ struct X11Desktop::X11 {
         uriList = atom("text/uri-list");
         transfer = atom("TENVO_DRAG_TYPES");
         incr = atom("INCR");
+        xdndAware = atom("XdndAware");
+        xdndEnter = atom("XdndEnter");
+        xdndPosition = atom("XdndPosition");
+        xdndStatus = atom("XdndStatus");
+        xdndDrop = atom("XdndDrop");
+        xdndFinished = atom("XdndFinished");
+        xdndLeave = atom("XdndLeave");
         requestor = XCreateWindow(display.get(), root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
                                   CopyFromParent, 0, nullptr);
         XFixesSelectSelectionInput(display.get(), root, xdndSelection,
@@ -300,6 +352,8 @@ struct X11Desktop::X11 {
         a.event_mask = eventMask;
         // A type that wlroots' window manager gives no keyboard to when it maps.
         const Atom type = atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
+        // Mutter tells a window that takes drops where a native program's drag is.
+        const unsigned long xdndVersion = 5;
         for (const QRect& r : areas) {
             const Window w = XCreateWindow(
                 display.get(), root, r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0, 32,
@@ -308,6 +362,8 @@ struct X11Desktop::X11 {
             XChangeProperty(display.get(), w, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
             XStoreName(display.get(), w, "Tenvo Dock edge");
+            XChangeProperty(display.get(), w, xdndAware, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&xdndVersion), 1);
             XMapRaised(display.get(), w);
             placed.push_back(w);
         }
@@ -407,8 +463,12 @@ void X11Desktop::screensChangedSoon() {
 
 Point X11Desktop::pointerLocation() const {
     if (x_) {
-        if (const auto pointer = x_->queryPointer())
-            return pointer->unseen ? unseen : ScreenMapping::fromNative(pointer->root, qtScreens());
+        if (const auto pointer = x_->queryPointer()) {
+            if (!pointer->unseen)
+                return ScreenMapping::fromNative(pointer->root, qtScreens());
+            // A native drag resting on a strip is where the pointer is.
+            return x_->dragAt ? ScreenMapping::fromNative(*x_->dragAt, qtScreens()) : unseen;
+        }
     }
     return Coordinates::fromQt(QCursor::pos(), primaryBottom());
 }
@@ -507,9 +567,14 @@ void X11Desktop::drain() {
                 selectionOwnerChanged(e.owner, e.selection_timestamp);
         } else if (event.type == SelectionNotify && event.xselection.requestor == x_->requestor) {
             selectionConverted(event.xselection.property, event.xselection.time);
-        } else if (event.type == EnterNotify &&
-                   std::find(x_->strips.begin(), x_->strips.end(), event.xcrossing.window) !=
-                       x_->strips.end()) {
+        } else if (event.type == ClientMessage && x_->isStrip(event.xclient.window)) {
+            // No pointer event reaches the server during a native drag: its position is the
+            // pointer's, with the button held.
+            if (const std::optional<QPoint> at = x_->dragMessage(event.xclient)) {
+                lastMotion_.reset();
+                announce(PointerEvent::Kind::moved, *at, true);
+            }
+        } else if (event.type == EnterNotify && x_->isStrip(event.xcrossing.window)) {
             const XCrossingEvent& e = event.xcrossing;
             announce(PointerEvent::Kind::moved, QPoint(e.x_root, e.y_root),
                      (e.state & Button1Mask) != 0, e.time);
@@ -545,6 +610,8 @@ void X11Desktop::selectionOwnerChanged(unsigned long owner, unsigned long time) 
     // keeps its last contents.
     if (owner == None)
         return;
+    x_->dragAt.reset();
+    x_->dragLast.reset();
     drag_.ownerChanged(time);
     XConvertSelection(x_->display.get(), x_->xdndSelection, x_->uriList, x_->transfer,
                       x_->requestor, time);
@@ -573,6 +640,11 @@ void X11Desktop::selectionConverted(unsigned long property, unsigned long time) 
         }
     }
     drag_.answered(time, hasFiles);
+    // A native drag resting on a strip told where it is before its files were known.
+    if (x_->dragAt && drag_.hasFiles()) {
+        lastMotion_.reset();
+        announce(PointerEvent::Kind::moved, *x_->dragAt, true);
+    }
 }
 
 void X11Desktop::activeWindowChanged() {
