@@ -78,7 +78,7 @@ class XWaylandDockCases:
         # The press went to the strip, not to foot beneath it.
         self.assertEqual(self.native_presses(), presses)
 
-    def test_a_file_dragged_from_a_native_program_to_the_outer_edge_brings_the_dock_in(self):
+    def test_a_file_dragged_from_a_native_program_to_the_outer_edge_brings_the_dock_in_to_drop_on(self):
         if self.s.compositor == "sway":
             # Measured: sway 1.7 shows XWayland nothing of a native drag over an X window (no
             # drag selection owner, no Xdnd message), so the dock cannot come in for it.
@@ -86,7 +86,7 @@ class XWaylandDockCases:
         (docs,) = self.s.mkdirs("Docs")
         report = f"{docs}/report.txt"
         open(report, "w").close()
-        proc = self.launch()
+        proc = self.launch(keptFolders=[{"path": docs}])
         (lx, ly, lw, lh), (rx, ry, rw, rh) = self.screens_left_to_right()
         source = self.s.start_native_drag_source((lx, ly, lw, lh), report)
         sx, sy = lx + lw // 2, ly + lh // 2
@@ -97,19 +97,25 @@ class XWaylandDockCases:
             for i in range(1, 4):
                 self.s.move_to(sx + 8 * i, sy)
             self.s.wait_log(source, "started")
-            # Over foot to the right screen's outer edge, where the strip learns of the drag.
+            # Over foot to the right screen's outer edge beside the dock's middle, where the
+            # strip learns of the drag.
+            tx, ty = rx + rw - 1, ry + rh // 2
             steps = 10
             for i in range(1, steps + 1):
-                self.s.move_to(int(sx + (rx + rw - 1 - sx) * i / steps), sy)
-                time.sleep(0.05)  # at a hand's pace: mutter tells the strips of some moves
-            self.settled_at(rx + rw - THICKNESS - INSET, "the dock for the drag")
+                self.s.move_to(int(sx + (tx - sx) * i / steps), int(sy + (ty - sy) * i / steps))
+            x, y, w, h = self.settled_at(rx + rw - THICKNESS - INSET, "the dock for the drag")
             self.s.screenshot(f"{self.s.compositor}-xwayland-native-drag")
+            # It stays while the drag rests there, longer than the hide delay.
+            time.sleep(1.5)
+            self.assertEqual(self.dock(), (x, y, w, h))
+            self.s.move_to(x + w // 2, y + h - 30)
+            # The gap opens: the dock grows by one tile.
+            wait_until(lambda: (self.dock() or (0, 0, 0, 0))[3] > h, 5, what="the drop gap")
+            self.s.move_to(x + w // 2, y + h - 29)
         finally:
             self.s.pointer.send("release 1")
-        # Dropped on the strip: refused there, and the dock goes once the drag is over.
-        self.s.wait_log(source, "finished 0")
-        self.s.over_native_window(rx + rw // 2, sy)
-        self.hidden("the dock to hide after the drag")
+        self.s.wait_log(proc, f"entries: {docs} []; {report}")
+        self.s.wait_log(source, "finished")
 
     def native_window_moved_over(self, x, y):
         """Whether foot reports a move of the pointer to (x, y), by cells."""
