@@ -3,7 +3,6 @@
 #include "platform/linux/MountWatcher.h"
 
 #include <QCursor>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -133,7 +132,6 @@ struct X11Desktop::X11 {
     // Takes a drag's message to a strip (a native program's drag, under mutter); gives the
     // drag's position when it moved.
     std::optional<QPoint> dragMessage(const XClientMessageEvent& m) {
-        { char* n = XGetAtomName(display.get(), m.message_type); fprintf(stderr, "DEBUG %lld %s %lx on %lx\n", (long long)QDateTime::currentMSecsSinceEpoch() % 100000, n, m.data.l[2], m.window); XFree(n); }
         if (m.message_type == xdndPosition) {
             refuseDrop(m, xdndStatus);
             dragAt = dragLast = QPoint(int(m.data.l[2] >> 16), int(m.data.l[2] & 0xffff));
