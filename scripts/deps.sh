@@ -28,7 +28,7 @@ everything=(
   at-spi2-core python3-gi gir1.2-atspi-2.0
   # the same on Wayland: headless compositors with XWayland, a native window, screenshots,
   # and the protocol files the test pointer (and the layer-shell backend) are generated from
-  sway mutter xwayland foot grim libwayland-dev librust-wayland-protocols-dev
+  sway mutter xwayland foot grim wtype libwayland-dev librust-wayland-protocols-dev
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils
