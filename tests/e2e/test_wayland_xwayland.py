@@ -78,7 +78,7 @@ class XWaylandDockCases:
         # The press went to the strip, not to foot beneath it.
         self.assertEqual(self.native_presses(), presses)
 
-    def test_a_file_dragged_from_a_native_program_to_the_outer_edge_brings_the_dock_in_to_drop_on(self):
+    def test_a_file_dragged_from_a_native_program_to_an_edge_brings_the_dock_in_to_drop_on(self):
         if self.s.compositor == "sway":
             # Measured: sway 1.7 shows XWayland nothing of a native drag over an X window (no
             # drag selection owner, no Xdnd message), so the dock cannot come in for it.
@@ -89,25 +89,19 @@ class XWaylandDockCases:
         proc = self.launch(keptFolders=[{"path": docs}])
         (lx, ly, lw, lh), (rx, ry, rw, rh) = self.screens_left_to_right()
         source = self.s.start_native_drag_source((lx, ly, lw, lh), report)
-        sx, sy = lx + lw // 2, ly + lh // 2
-        wait_until(lambda: not self.native_window_moved_over(sx, sy), 10,
-                   what="the drag source over foot")
-        self.s.pointer.send("press 1")
+
+        # To the seam beside the dock's middle (over the source itself): in after the seam's
+        # delay; released there, on the strip, the drop is refused and the dock goes after.
+        self.native_drag(source, (lx + lw - 1, ly + lh // 2), lx + lw - THICKNESS - INSET)
+        self.s.pointer.send("release 1")
+        self.s.wait_log(source, "finished 0")
+        self.s.over_native_window(rx + rw // 2, ry + rh // 2)
+        self.hidden("the dock to hide after the drag")
+
+        # Over foot to the outer edge: in, and it takes the drop.
+        x, y, w, h = self.native_drag(source, (rx + rw - 1, ry + rh // 2),
+                                      rx + rw - THICKNESS - INSET)
         try:
-            for i in range(1, 4):
-                self.s.move_to(sx + 8 * i, sy)
-            self.s.wait_log(source, "started")
-            # Over foot to the right screen's outer edge beside the dock's middle, where the
-            # strip learns of the drag.
-            tx, ty = rx + rw - 1, ry + rh // 2
-            steps = 10
-            for i in range(1, steps + 1):
-                self.s.move_to(int(sx + (tx - sx) * i / steps), int(sy + (ty - sy) * i / steps))
-            x, y, w, h = self.settled_at(rx + rw - THICKNESS - INSET, "the dock for the drag")
-            self.s.screenshot(f"{self.s.compositor}-xwayland-native-drag")
-            # It stays while the drag rests there, longer than the hide delay.
-            time.sleep(1.5)
-            self.assertEqual(self.dock(), (x, y, w, h))
             self.s.move_to(x + w // 2, y + h - 30)
             # The gap opens: the dock grows by one tile.
             wait_until(lambda: (self.dock() or (0, 0, 0, 0))[3] > h, 5, what="the drop gap")
@@ -115,7 +109,34 @@ class XWaylandDockCases:
         finally:
             self.s.pointer.send("release 1")
         self.s.wait_log(proc, f"entries: {docs} []; {report}")
-        self.s.wait_log(source, "finished")
+
+    def native_drag(self, source, to, dock_x):
+        """Drags from the middle of the native drag source to `to`, where a strip learns of
+        the drag, and waits for the dock at `dock_x`; the button stays pressed. The dock's
+        frame, checked to stay while the drag rests there, longer than the hide delay."""
+        x, y, w, h = self.screens_left_to_right()[0]
+        sx, sy = x + w // 2, y + h // 2
+        wait_until(lambda: not self.native_window_moved_over(sx, sy), 10,
+                   what="the drag source over foot")
+        started = self.s.log(source).count("started")
+        self.s.pointer.send("press 1")
+        try:
+            for i in range(1, 4):
+                self.s.move_to(sx + 8 * i, sy)
+            wait_until(lambda: self.s.log(source).count("started") > started, 10,
+                       what="the native drag")
+            tx, ty = to
+            steps = 10
+            for i in range(1, steps + 1):
+                self.s.move_to(int(sx + (tx - sx) * i / steps), int(sy + (ty - sy) * i / steps))
+            frame = self.settled_at(dock_x, "the dock for the drag")
+            self.s.screenshot(f"{self.s.compositor}-xwayland-native-drag-{dock_x}")
+            time.sleep(1.5)
+            self.assertEqual(self.dock(), frame)
+            return frame
+        except BaseException:
+            self.s.pointer.send("release 1")
+            raise
 
     def native_window_moved_over(self, x, y):
         """Whether foot reports a move of the pointer to (x, y), by cells."""
