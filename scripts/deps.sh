@@ -26,9 +26,10 @@ everything=(
   xvfb xdotool x11-xkb-utils x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
   # the assistive technology bus and a client of it (the system's python3 reads it)
   at-spi2-core python3-gi gir1.2-atspi-2.0
-  # the same on Wayland: headless compositors with XWayland, a native window, screenshots,
-  # and the protocol files the test pointer (and the layer-shell backend) are generated from
-  sway mutter xwayland foot grim libwayland-dev librust-wayland-protocols-dev
+  # the same on Wayland: headless compositors with XWayland, a native window, screenshots, a
+  # keyboard, and the protocol files the test pointer (and the layer-shell backend) are
+  # generated from
+  sway mutter xwayland foot grim wtype libwayland-dev librust-wayland-protocols-dev
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils
