@@ -69,6 +69,9 @@ Qt::WindowFlags placementFlags() {
 }
 
 bool compositorRuns() {
+    // A Wayland compositor composes every surface.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return true;
     Display* d = qtDisplay();
     if (!d)
         return false;

@@ -17,7 +17,8 @@ namespace PanelWindow {
 // manager is not mutter's (wlroots' tiles ordinary windows), override-redirect, so that they
 // stay where they are put.
 Qt::WindowFlags placementFlags();
-// A compositing manager runs (it owns _NET_WM_CM_S<screen>); false without X11.
+// A compositing manager runs (it owns _NET_WM_CM_S<screen>, or Qt runs on Wayland); false
+// on other platforms.
 bool compositorRuns();
 // Fills `rect` with the panel's plate in the colours of `palette`: its base colour see-through
 // when `translucent`, else its window colour; rounded corners of `radius`.

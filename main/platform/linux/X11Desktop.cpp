@@ -311,18 +311,11 @@ struct X11Desktop::X11 {
     }
 };
 
-X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
-            watchScreen(s);
-            screensChangedSoon();
-        });
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Desktop::screensChangedSoon);
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
-                &X11Desktop::screensChangedSoon);
-        for (QScreen* s : QGuiApplication::screens())
-            watchScreen(s);
-    }
+X11Desktop::X11Desktop(QObject* parent)
+    : QObject(parent), screens_([this] {
+          if (onScreensChanged)
+              onScreensChanged();
+      }) {
     mounts_ = std::make_unique<MountWatcher>([this] {
         if (onVolumesChanged)
             onVolumesChanged();
@@ -337,9 +330,9 @@ X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
     x_->drainSoon->setInterval(0);
     connect(x_->drainSoon.get(), &QTimer::timeout, this, &X11Desktop::drain);
 
-    x_->xwayland = std::any_of(qtScreens().begin(), qtScreens().end(), [](const QtScreen& s) {
-        return s.name.startsWith(QLatin1String("XWAYLAND"));
-    });
+    x_->xwayland =
+        std::any_of(screens_.list().begin(), screens_.list().end(),
+                    [](const QtScreen& s) { return s.name.startsWith(QLatin1String("XWAYLAND")); });
     x_->startRecord();
     if (!x_->recordContext)
         x_->selectPointer();
@@ -367,43 +360,18 @@ bool X11Desktop::isConnected() const {
 }
 
 std::vector<ScreenInfo> X11Desktop::screens() const {
-    return ScreenMapping::toScreenInfos(qtScreens());
+    return screens_.infos();
 }
 
 double X11Desktop::primaryBottom() const {
-    return ScreenMapping::primaryBottom(qtScreens());
-}
-
-const std::vector<QtScreen>& X11Desktop::qtScreens() const {
-    if (!screens_)
-        screens_ = ScreenMapping::current();
-    return *screens_;
-}
-
-void X11Desktop::watchScreen(QScreen* screen) {
-    connect(screen, &QScreen::geometryChanged, this, &X11Desktop::screensChangedSoon);
-    connect(screen, &QScreen::availableGeometryChanged, this, &X11Desktop::screensChangedSoon);
-}
-
-// One change of the monitors arrives as several signals; the owner hears of it once, after
-// Qt has finished updating its list.
-void X11Desktop::screensChangedSoon() {
-    screens_.reset();
-    if (screensChangePending_)
-        return;
-    screensChangePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        screensChangePending_ = false;
-        screens_.reset();
-        if (onScreensChanged)
-            onScreensChanged();
-    });
+    return screens_.primaryBottom();
 }
 
 Point X11Desktop::pointerLocation() const {
     if (x_) {
         if (const auto pointer = x_->queryPointer())
-            return pointer->unseen ? unseen : ScreenMapping::fromNative(pointer->root, qtScreens());
+            return pointer->unseen ? unseen
+                                   : ScreenMapping::fromNative(pointer->root, screens_.list());
     }
     return Coordinates::fromQt(QCursor::pos(), primaryBottom());
 }
@@ -503,7 +471,7 @@ void X11Desktop::pointerMoved() {
 }
 
 void X11Desktop::announce(PointerEvent::Kind kind, QPoint root, bool leftHeld, unsigned long time) {
-    const Point p = ScreenMapping::fromNative(root, qtScreens());
+    const Point p = ScreenMapping::fromNative(root, screens_.list());
     if (kind == PointerEvent::Kind::moved && std::exchange(lastMotion_, p) == p)
         return;
     if (onPointer)

@@ -1,0 +1,137 @@
+"""The dock on its native Wayland backend (TENVO_DOCK_BACKEND=wayland) on headless sway, a
+layer-shell compositor, with native windows (foot) covering the screens: the dock and its
+windows are layer surfaces, and with auto-hide on, clear edge sensors see the pointer at the
+dock's edge. Where a window lies comes from the program's trace and is checked on grim's
+pictures."""
+
+import re
+import shutil
+import time
+import unittest
+
+from harness import TILE_LEN, TILE_START, wait_until
+from wayland import WaylandTestCase
+
+# The dock's default edge is the right one; at the default size it is 92 points thick and
+# sits 4 points inside the screen's right side.
+THICKNESS, INSET = 92, 4
+FIELD_MIDDLE_Y = 23  # the search field's middle below the dock's top
+FOOT = (17, 17, 17)  # foot's background
+# sway's layout (wayland.py): A 1440x900 at (0, 180), the primary; B 1920x1080 at (1440, 0).
+A, B = (0, 180, 1440, 900), (1440, 0, 1920, 1080)
+
+
+class SwayNativeTest(WaylandTestCase):
+    compositor = "sway"
+
+    def launch(self, **defaults):
+        self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, **defaults})
+        self.s.start_native_windows()
+        self.proc = self.s.launch(env={"TENVO_DOCK_BACKEND": "wayland"})
+        self.s.wait_ready(self.proc)
+        self.assertNotIn("running on X11", self.s.log(self.proc))
+
+    def dock(self):
+        return self.s.layer_surface(self.proc, "Tenvo Dock")
+
+    def settled_at(self, x, what):
+        frame = wait_until(lambda: (self.dock() or (None,))[0] == x and self.dock(), 10, what=what)
+        self.assertEqual(self.s.settled_surface(self.proc, "Tenvo Dock"), frame)
+        return frame
+
+    def hidden(self, what):
+        wait_until(lambda: self.dock() is None, 10, what=what)
+
+    def assert_drawn(self, frame, what):
+        """The compositor shows something of ours, not foot, in the middle of `frame`."""
+        x, y, w, h = frame
+        self.assertNotEqual(self.s.pixel(x + w // 2, y + h // 2), FOOT, what)
+
+    def test_resting_at_an_edge_over_a_native_window_shows_the_dock_and_leaving_hides_it(self):
+        self.launch()
+        bx, by, bw, bh = B
+        self.s.move_to(bx + bw // 2, by + bh // 2)
+        self.assertIsNone(self.dock())
+        self.s.move_to(bx + bw - 1, by + bh // 2)
+        frame = self.settled_at(bx + bw - THICKNESS - INSET, "the dock at the outer edge")
+        self.assert_drawn(frame, "the dock where it says it is")
+        self.s.screenshot("sway-native-outer-edge")
+        # Resting at the edge beside the dock keeps it: longer than the hide delay there.
+        time.sleep(1.5)
+        self.assertEqual(self.dock(), frame)
+        # Into the dock, then out over foot.
+        self.s.move_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
+        self.s.move_to(bx + bw // 2, by + bh // 2)
+        self.hidden("the dock to hide over foot")
+        self.assertEqual(self.s.pixel(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2), FOOT)
+
+        ax, ay, aw, ah = A
+        self.s.move_to(ax + aw // 2, ay + ah // 2)
+        self.s.move_to(ax + aw - 1, ay + ah // 2)
+        frame = self.settled_at(ax + aw - THICKNESS - INSET, "the dock at the seam")
+        self.assert_drawn(frame, "the dock at the seam where it says it is")
+        self.s.move_to(ax + aw // 2, ay + ah // 2)
+        self.hidden("the dock to hide over foot after the seam")
+
+    def launch_kept(self):
+        """Starts with a kept folder and the dock always shown; its frame."""
+        (docs,) = self.s.mkdirs("Docs")
+        open(f"{docs}/quarterly report.txt", "w").close()
+        self.launch(autoHide=False, keptFolders=[{"path": docs}])
+        return self.settled_at(A[0] + A[2] - THICKNESS - INSET, "the dock")
+
+    def test_a_click_on_a_tile_opens_its_column_and_a_right_click_its_menu(self):
+        x, y, w, h = self.launch_kept()
+        self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
+        self.s.click()
+        column = self.s.settled_surface(self.proc, "Tenvo Column: Docs")
+        cx, cy, cw, ch = column
+        self.assertEqual(cx + cw, x - 8)
+        self.assert_drawn(column, "the column where it says it is")
+        self.s.screenshot("sway-native-column")
+        self.s.click()
+        wait_until(lambda: self.s.layer_surface(self.proc, "Tenvo Column: Docs") is None, 10,
+                   what="the column to close")
+
+        # The tile's menu opens at the pointer.
+        self.s.click(3)
+        menu = self.s.settled_surface(self.proc, "menu")
+        # At the pointer's height, moved left to fit on the screen.
+        self.assertEqual(menu[1], y + TILE_START + TILE_LEN // 2)
+        self.assertLessEqual(menu[0] + menu[2], A[0] + A[2])
+        self.assert_drawn(menu, "the menu where it says it is")
+        self.s.screenshot("sway-native-menu")
+
+    def searches(self):
+        return re.findall(r"tenvo-dock: search: (.*?):", self.s.log(self.proc))
+
+    def type_into_field(self, frame, text):
+        """Clicks the dock's search field and types `text`, once the keymap has reached Qt
+        (its first key would be lost otherwise)."""
+        x, y, w, h = frame
+        self.s.move_to(x + w // 2, y + FIELD_MIDDLE_Y)
+        self.s.click()
+        self.s.run(["wtype", "-s", "300", text])
+
+    def test_the_search_field_takes_typing_after_a_click_and_lets_go_when_left(self):
+        if not shutil.which("wtype"):
+            self.skipTest("not installed: wtype")
+        frame = self.launch_kept()
+        self.s.wait_log(self.proc, "index: 2 items", 15)
+        # Shown but not clicked: the keys stay with foot.
+        self.s.run(["wtype", "-s", "300", "xyz"])
+        # Typed on a virtual keyboard: the keys reach the dock only if sway gave it the
+        # keyboard.
+        self.type_into_field(frame, "report")
+        wait_until(lambda: "report" in self.searches(), 10, what="the search answer")
+        self.s.screenshot("sway-native-search")
+        # Clicked over foot: its keys are its own again.
+        self.s.move_to(A[0] + A[2] // 2, A[1] + A[3] // 2)
+        self.s.click()
+        self.s.run(["wtype", "-s", "300", "more"])
+        self.type_into_field(frame, "s")
+        wait_until(lambda: "reports" in self.searches(), 10, what="the second search")
+        self.assertFalse([q for q in self.searches() if "xyz" in q or "more" in q])
+
+if __name__ == "__main__":
+    unittest.main()
