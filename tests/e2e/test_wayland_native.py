@@ -16,6 +16,7 @@ from wayland import WaylandTestCase
 # sits 4 points inside the screen's right side.
 THICKNESS, INSET = 92, 4
 FIELD_MIDDLE_Y = 23  # the search field's middle below the dock's top
+GRIP_FROM_END = 17  # the grip's middle before the dock's far end
 FOOT = (17, 17, 17)  # foot's background
 # sway's layout (wayland.py): A 1440x900 at (0, 180), the primary; B 1920x1080 at (1440, 0).
 A, B = (0, 180, 1440, 900), (1440, 0, 1920, 1080)
@@ -101,6 +102,34 @@ class SwayNativeTest(WaylandTestCase):
         self.assertLessEqual(menu[0] + menu[2], A[0] + A[2])
         self.assert_drawn(menu, "the menu where it says it is")
         self.s.screenshot("sway-native-menu")
+
+    def test_the_grip_moves_the_dock_to_another_output(self):
+        x, y, w, h = self.launch_kept()
+        gx, gy = x + w // 2, y + h - GRIP_FROM_END
+        bx, by, bw, bh = B
+        tx, ty = bx + bw // 2, by + bh - 5
+        bottom = by + bh - INSET - THICKNESS
+        self.s.move_to(gx, gy)
+        self.s.pointer.send("press 1")
+        try:
+            steps = 12
+            for i in range(1, steps + 1):
+                self.s.move_to(gx + (tx - gx) * i // steps, gy + (ty - gy) * i // steps)
+            # The dock follows the held grip to B's bottom edge.
+            wait_until(lambda: (self.dock() or (0, 0))[1] == bottom, 10,
+                       what="the dock to follow the grip")
+        finally:
+            self.s.pointer.send("release 1")
+        # There, on B's output.
+        frame = wait_until(lambda: "on HEADLESS-2" in self.s.log(self.proc).splitlines()[-1]
+                           and self.s.settled_surface(self.proc, "Tenvo Dock"), 10,
+                           what="the dock on B's output")
+        self.assertEqual(frame[1], bottom)
+        self.assertIn(f"layer surface: Tenvo Dock {frame[0]},{frame[1]} {frame[2]}x{frame[3]} "
+                      "on HEADLESS-2", self.s.log(self.proc))
+        self.assertLessEqual(abs(frame[0] + frame[2] - GRIP_FROM_END - tx), 10)
+        self.assert_drawn(frame, "the dock on B where it says it is")
+        self.s.screenshot("sway-native-grip")
 
     def searches(self):
         return re.findall(r"tenvo-dock: search: (.*?):", self.s.log(self.proc))

@@ -85,6 +85,8 @@ struct LayerWindows::Surface {
     zwlr_layer_surface_v1* layer = nullptr;
     QScreen* screen = nullptr;
     QRect placed;
+    // Moved onto another output while a button was held.
+    bool elsewhere = false;
     uint32_t keyboard = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
 
     ~Surface() { drop(); }
@@ -161,7 +163,11 @@ bool LayerWindows::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
         if (surface && surface->layer && window->geometry() != surface->placed) {
-            if (outputFor(window->geometry()) != surface->screen) {
+            // A new surface would end the pointer's grab of a window dragged by a held
+            // button: it changes outputs once the buttons are up, and meanwhile lies beyond
+            // the old one's edge.
+            surface->elsewhere = outputFor(window->geometry()) != surface->screen;
+            if (surface->elsewhere && QGuiApplication::mouseButtons() == Qt::NoButton) {
                 renew(*window);
             } else {
                 place(*window, *surface);
@@ -169,6 +175,10 @@ bool LayerWindows::eventFilter(QObject* watched, QEvent* event) {
                     static_cast<wl_surface*>(native()->nativeResourceForWindow("surface", window)));
             }
         }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (surface && surface->elsewhere && QGuiApplication::mouseButtons() == Qt::NoButton)
+            renew(*window);
         break;
     case QEvent::MouseButtonPress:
         // Once the press is handled: the window code says by then whether it takes keys.
@@ -266,6 +276,7 @@ void LayerWindows::renew(QWindow& window) {
     if (found == surfaces_.end())
         return;
     found->second->drop();
+    found->second->elsewhere = false;
     if (QPlatformWindow* platform = window.handle(); platform && window.isVisible()) {
         platform->setVisible(false);
         platform->setVisible(true);

@@ -141,8 +141,17 @@ bool WaylandDesktop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         const auto* e = static_cast<QMouseEvent*>(event);
-        const QPointF at = e->globalPosition();
-        if (entered_)
+        if (event->type() == QEvent::MouseButtonPress && e->buttons() == e->button())
+            grab_ = Grab{window, e->globalPosition(), e->position()};
+        QPointF at = e->globalPosition();
+        // While a held button keeps the pointer with a window, wlroots gives positions
+        // against where the window was at the press: Qt's global position is off by as
+        // much as the window moved since (the dock dragged by its grip).
+        if (grab_ && grab_->window == window)
+            at = grab_->global + (e->position() - grab_->local);
+        if (e->buttons() == Qt::NoButton)
+            grab_.reset();
+        if (entered_ || grab_)
             overWindow_ = at;
         leftHeld_ = e->buttons().testFlag(Qt::LeftButton);
         if (event->type() == QEvent::MouseMove)

@@ -61,6 +61,13 @@ private:
     std::optional<QPointF> overSensor_;
     std::optional<QPointF> overWindow_;
     QPointer<QWindow> entered_;
+    // The window a press began in, with where it was, globally and in the window.
+    struct Grab {
+        QPointer<QWindow> window;
+        QPointF global;
+        QPointF local;
+    };
+    std::optional<Grab> grab_;
     bool leftHeld_ = false;
     std::optional<Point> lastMotion_;
 };
