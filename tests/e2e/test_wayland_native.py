@@ -4,12 +4,15 @@ windows are layer surfaces, and with auto-hide on, clear edge sensors see the po
 dock's edge. Where a window lies comes from the program's trace and is checked on grim's
 pictures."""
 
+import json
+import os
 import re
 import shutil
+import subprocess
 import time
 import unittest
 
-from harness import TILE_LEN, TILE_START, wait_until
+from harness import TEST_BIN_DIR, TILE_LEN, TILE_START, wait_until
 from wayland import WaylandTestCase
 
 # The dock's default edge is the right one; at the default size it is 92 points thick and
@@ -73,6 +76,47 @@ class SwayNativeTest(WaylandTestCase):
         self.assert_drawn(frame, "the dock at the seam where it says it is")
         self.s.move_to(ax + aw // 2, ay + ah // 2)
         self.hidden("the dock to hide over foot after the seam")
+
+    def native_drag_source(self, path):
+        """The drag-source helper as a native window on B (sway tiles it beside foot); its
+        rectangle."""
+        self.s.swaymsg("focus output HEADLESS-2")
+        source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), path],
+                                  env={**self.s.env, "QT_QPA_PLATFORM": "wayland"},
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.s.procs.append(source)
+
+        def rect():
+            def find(node):
+                if node.get("app_id") == "drag_source" and node["rect"]["width"] > 0:
+                    return node["rect"]
+                for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                    if found := find(child):
+                        return found
+                return None
+            return find(json.loads(self.s.swaymsg("-t", "get_tree")))
+
+        r = wait_until(rect, 10, what="the native drag source")
+        return r["x"], r["y"], r["width"], r["height"]
+
+    def test_files_dragged_from_a_native_program_to_the_outer_edge_bring_the_dock_in(self):
+        self.launch()
+        (docs,) = self.s.mkdirs("Docs")
+        x, y, w, h = self.native_drag_source(docs)
+        bx, by, bw, bh = B
+        self.s.move_to(x + w // 2, y + h // 2)
+        self.s.pointer.send("press 1")
+        try:
+            for i in range(1, 9):
+                self.s.move_to(x + w // 2 + (bx + bw - 1 - x - w // 2) * i // 8, y + h // 2)
+            # No dwell for files at an outer edge.
+            self.settled_at(bx + bw - THICKNESS - INSET, "the dock at the edge during the drag")
+            self.s.screenshot("sway-native-file-drag")
+            # Back onto the source, where the drop goes.
+            self.s.move_to(x + w // 2, y + h // 2)
+        finally:
+            self.s.pointer.send("release 1")
+        self.hidden("the dock to hide after the drag")
 
     def launch_kept(self):
         """Starts with a kept folder and the dock always shown; its frame."""

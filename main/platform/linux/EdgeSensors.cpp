@@ -60,6 +60,12 @@ struct EdgeSensors::Wayland {
     wl_pointer* pointer = nullptr;
     zwlr_layer_shell_v1* shell = nullptr;
     zxdg_output_manager_v1* outputs = nullptr;
+    wl_data_device_manager* dataManager = nullptr;
+    wl_data_device* dataDevice = nullptr;
+    // What the drag under way offers.
+    wl_data_offer* offer = nullptr;
+    bool offerHasFiles = false;
+    int drags = 0;
     std::vector<std::unique_ptr<Output>> screens;
     std::vector<std::unique_ptr<Sensor>> sensors;
     const Sensor* under = nullptr; // the sensor the pointer is over
@@ -67,6 +73,9 @@ struct EdgeSensors::Wayland {
     explicit Wayland(EdgeSensors* o) : owner(o) {}
     ~Wayland() {
         removeSensors();
+        dropOffer();
+        if (dataDevice)
+            wl_data_device_destroy(dataDevice);
         if (pointer)
             wl_pointer_destroy(pointer);
         for (const auto& o : screens)
@@ -76,6 +85,7 @@ struct EdgeSensors::Wayland {
                 f(p);
         };
         destroy(outputs, zxdg_output_manager_v1_destroy);
+        destroy(dataManager, wl_data_device_manager_destroy);
         destroy(shell, zwlr_layer_shell_v1_destroy);
         destroy(seat, wl_seat_destroy);
         destroy(shm, wl_shm_destroy);
@@ -95,7 +105,7 @@ struct EdgeSensors::Wayland {
 
     void report(Event::Kind kind, QPointF at) const {
         if (owner->onEvent_)
-            owner->onEvent_({kind, at});
+            owner->onEvent_({kind, at, drags, offerHasFiles});
     }
 
     // -- the registry -----------------------------------------------------------------
@@ -115,6 +125,10 @@ struct EdgeSensors::Wayland {
         } else if (is(wl_seat_interface) && !w->seat) {
             w->seat = static_cast<wl_seat*>(bind(wl_seat_interface, 5));
             wl_seat_add_listener(w->seat, &seatListener, w);
+        } else if (is(wl_data_device_manager_interface) && !w->dataManager) {
+            w->dataManager =
+                static_cast<wl_data_device_manager*>(bind(wl_data_device_manager_interface, 3));
+            w->listenToDrags();
         } else if (is(zwlr_layer_shell_v1_interface) && !w->shell) {
             w->shell = static_cast<zwlr_layer_shell_v1*>(bind(zwlr_layer_shell_v1_interface, 1));
         } else if (is(zxdg_output_manager_v1_interface) && !w->outputs) {
@@ -169,6 +183,7 @@ struct EdgeSensors::Wayland {
         if (has && !w->pointer) {
             w->pointer = wl_seat_get_pointer(seat);
             wl_pointer_add_listener(w->pointer, &pointerListener, w);
+            w->listenToDrags();
         } else if (!has && w->pointer) {
             wl_pointer_destroy(w->pointer);
             w->pointer = nullptr;
@@ -226,6 +241,67 @@ struct EdgeSensors::Wayland {
     static void axisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
     static constexpr wl_pointer_listener pointerListener{
         enter, leave, motion, button, axis, frame, axisSource, axisStop, axisDiscrete, nullptr};
+
+    // -- drags -------------------------------------------------------------------------
+    void listenToDrags() {
+        if (!dataManager || !seat || dataDevice)
+            return;
+        dataDevice = wl_data_device_manager_get_data_device(dataManager, seat);
+        wl_data_device_add_listener(dataDevice, &dataDeviceListener, this);
+    }
+
+    void dropOffer() {
+        if (offer)
+            wl_data_offer_destroy(std::exchange(offer, nullptr));
+        offerHasFiles = false;
+    }
+
+    static void offered(void* data, wl_data_offer*, const char* type) {
+        if (std::strcmp(type, "text/uri-list") == 0)
+            static_cast<Wayland*>(data)->offerHasFiles = true;
+    }
+    static void sourceActions(void*, wl_data_offer*, uint32_t) {}
+    static void action(void*, wl_data_offer*, uint32_t) {}
+    static constexpr wl_data_offer_listener offerListener{offered, sourceActions, action};
+
+    // Each offer comes before the enter that carries it, its types with it.
+    static void dataOffer(void* data, wl_data_device*, wl_data_offer* o) {
+        auto* w = static_cast<Wayland*>(data);
+        w->dropOffer();
+        w->offer = o;
+        wl_data_offer_add_listener(o, &offerListener, w);
+    }
+    static void dragEnter(void* data, wl_data_device*, uint32_t, wl_surface* surface, wl_fixed_t x,
+                          wl_fixed_t y, wl_data_offer* o) {
+        auto* w = static_cast<Wayland*>(data);
+        const auto s = std::find_if(w->sensors.begin(), w->sensors.end(),
+                                    [surface](const auto& s) { return s->surface == surface; });
+        if (s == w->sensors.end() || !o)
+            return;
+        // Each enter comes with an offer of its own: counted as a new drag, which is what
+        // the dock asks (a drag began since a press).
+        ++w->drags;
+        w->under = s->get();
+        w->last = w->at(x, y);
+        w->report(Event::Kind::dragged, w->last);
+    }
+    static void dragLeave(void* data, wl_data_device*) {
+        auto* w = static_cast<Wayland*>(data);
+        w->under = nullptr;
+        w->report(Event::Kind::left, w->last);
+    }
+    static void dragMotion(void* data, wl_data_device*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        auto* w = static_cast<Wayland*>(data);
+        if (!w->under)
+            return;
+        w->last = w->at(x, y);
+        w->report(Event::Kind::dragged, w->last);
+    }
+    static void dragDrop(void*, wl_data_device*) {}
+    // Only a client with the keyboard hears of the clipboard; never these sensors.
+    static void selection(void*, wl_data_device*, wl_data_offer*) {}
+    static constexpr wl_data_device_listener dataDeviceListener{dataOffer,  dragEnter, dragLeave,
+                                                                dragMotion, dragDrop,  selection};
 
     // -- the sensors --------------------------------------------------------------------
     static void configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t,

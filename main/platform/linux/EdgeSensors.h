@@ -14,13 +14,17 @@ class QSocketNotifier;
 // its own surfaces. They live on a connection of their own to the compositor (Qt's carries
 // no pointer for surfaces it did not make), which wakes the program only when the compositor
 // has something to say: nothing runs while the pointer is elsewhere. A click on a sensor is
-// reported and goes no further.
+// reported and goes no further, and so is a drag passing over one (refused if dropped).
 class EdgeSensors : public QObject {
 public:
     struct Event {
-        enum class Kind { moved, left, leftDown, leftUp, rightDown };
+        // dragged: a drag over a sensor; `drag` tells which and `files` whether it carries
+        // file URLs.
+        enum class Kind { moved, left, leftDown, leftUp, rightDown, dragged };
         Kind kind = Kind::moved;
         QPointF at; // in the compositor's logical coordinates, which are Qt's
+        int drag = 0;
+        bool files = false;
     };
 
     explicit EdgeSensors(std::function<void(const Event&)> onEvent);

@@ -31,7 +31,17 @@ WaylandDesktop::WaylandDesktop(QObject* parent)
             overSensor_ = e.at;
             announce(PointerEvent::Kind::moved, e.at);
             break;
+        case Kind::dragged:
+            // A drag holds the button that began it in another program.
+            leftHeld_ = true;
+            dragCount_ = e.drag;
+            dragHasFiles_ = e.files;
+            overSensor_ = e.at;
+            announce(PointerEvent::Kind::moved, e.at);
+            break;
         case Kind::left:
+            if (overSensor_ && leftHeld_ && dragCount_ == e.drag)
+                leftHeld_ = false;
             overSensor_.reset();
             break;
         case Kind::leftDown:
@@ -98,11 +108,11 @@ bool WaylandDesktop::pointerOverBareDesktop() const {
 }
 
 long WaylandDesktop::dragChangeCount() const {
-    return 0;
+    return dragCount_;
 }
 
 bool WaylandDesktop::dragHasFiles() const {
-    return false;
+    return dragHasFiles_;
 }
 
 qint64 WaylandDesktop::frontmostPid() const {
@@ -173,5 +183,5 @@ void WaylandDesktop::announce(PointerEvent::Kind kind, QPointF at) {
     if (kind == PointerEvent::Kind::moved && std::exchange(lastMotion_, p) == p)
         return;
     if (onPointer)
-        onPointer({kind, p, leftHeld_, 0});
+        onPointer({kind, p, leftHeld_, dragCount_});
 }

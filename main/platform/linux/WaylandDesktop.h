@@ -23,8 +23,9 @@ class QWindow;
 // auto-hide on); elsewhere it is `unseen`, away from the dock. Nothing runs while it is
 // elsewhere. The program's floating windows become layer surfaces (LayerWindows). Screens
 // come from Qt, which reads wl_output and xdg-output: Qt's global coordinates are the
-// compositor's logical ones. There is no drag pasteboard to watch from outside and no
-// active window to follow: no drag counts, and the frontmost application is unknown.
+// compositor's logical ones. A drag is seen only while it passes over a sensor (each time
+// it comes onto one it counts as new), and there is no active window to follow: the
+// frontmost application is unknown.
 class WaylandDesktop : public QObject, public Desktop {
 public:
     explicit WaylandDesktop(QObject* parent = nullptr);
@@ -69,5 +70,7 @@ private:
     };
     std::optional<Grab> grab_;
     bool leftHeld_ = false;
+    long dragCount_ = 0;
+    bool dragHasFiles_ = false;
     std::optional<Point> lastMotion_;
 };
