@@ -146,6 +146,21 @@ class SwayNativeTest(WaylandTestCase):
         self.assertLessEqual(menu[0] + menu[2], A[0] + A[2])
         self.assert_drawn(menu, "the menu where it says it is")
         self.s.screenshot("sway-native-menu")
+        # A click on another program's window closes it, as on X11.
+        self.s.move_to(A[0] + 200, A[1] + 200)
+        self.s.click()
+        wait_until(lambda: self.s.layer_surface(self.proc, "menu") is None, 10,
+                   what="the menu to close")
+
+        # The menu has the keyboard while it is open: its last item removes the tile.
+        if not shutil.which("wtype"):
+            return
+        self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
+        self.s.click(3)
+        self.s.settled_surface(self.proc, "menu")
+        self.s.run(["wtype", "-s", "300", "-k", "Up", "-k", "Return"])
+        wait_until(lambda: re.findall(r"tenvo-dock: entries: (.*)", self.s.log(self.proc))[-1]
+                   .strip() == "", 10, what="the tile removed")
 
     def test_the_grip_moves_the_dock_to_another_output(self):
         x, y, w, h = self.launch_kept()

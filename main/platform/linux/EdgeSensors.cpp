@@ -68,11 +68,13 @@ struct EdgeSensors::Wayland {
     int drags = 0;
     std::vector<std::unique_ptr<Output>> screens;
     std::vector<std::unique_ptr<Sensor>> sensors;
+    std::vector<std::unique_ptr<Sensor>> covers;
     const Sensor* under = nullptr; // the sensor the pointer is over
 
     explicit Wayland(EdgeSensors* o) : owner(o) {}
     ~Wayland() {
-        removeSensors();
+        remove(sensors);
+        remove(covers);
         dropOffer();
         if (dataDevice)
             wl_data_device_destroy(dataDevice);
@@ -202,11 +204,9 @@ struct EdgeSensors::Wayland {
     static void enter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x,
                       wl_fixed_t y) {
         auto* w = static_cast<Wayland*>(data);
-        const auto s = std::find_if(w->sensors.begin(), w->sensors.end(),
-                                    [surface](const auto& s) { return s->surface == surface; });
-        if (s == w->sensors.end())
+        w->under = w->find(surface);
+        if (!w->under)
             return;
-        w->under = s->get();
         w->last = w->at(x, y);
         w->report(Event::Kind::moved, w->last);
     }
@@ -274,14 +274,12 @@ struct EdgeSensors::Wayland {
     static void dragEnter(void* data, wl_data_device*, uint32_t, wl_surface* surface, wl_fixed_t x,
                           wl_fixed_t y, wl_data_offer* o) {
         auto* w = static_cast<Wayland*>(data);
-        const auto s = std::find_if(w->sensors.begin(), w->sensors.end(),
-                                    [surface](const auto& s) { return s->surface == surface; });
-        if (s == w->sensors.end() || !o)
+        if (!o || !w->find(surface))
             return;
         // Each enter comes with an offer of its own: counted as a new drag, which is what
         // the dock asks (a drag began since a press).
         ++w->drags;
-        w->under = s->get();
+        w->under = w->find(surface);
         w->last = w->at(x, y);
         w->report(Event::Kind::dragged, w->last);
     }
@@ -321,30 +319,33 @@ struct EdgeSensors::Wayland {
     }
     static constexpr zwlr_layer_surface_v1_listener layerListener{configure, closed};
 
-    void removeSensors() {
-        under = nullptr;
-        for (const auto& s : sensors) {
+    void remove(std::vector<std::unique_ptr<Sensor>>& list) {
+        for (const auto& s : list) {
+            if (under == s.get())
+                under = nullptr;
             zwlr_layer_surface_v1_destroy(s->layer);
             wl_surface_destroy(s->surface);
             if (s->buffer)
                 wl_buffer_destroy(s->buffer);
         }
-        sensors.clear();
+        list.clear();
     }
 
-    void place(const QRect& area) {
+    // A sensor over `area` in `layer`, on the output that holds its middle; none when no
+    // output does.
+    std::unique_ptr<Sensor> make(const QRect& area, zwlr_layer_shell_v1_layer layer) {
         const QPoint middle = area.center();
         const auto o = std::find_if(screens.begin(), screens.end(), [middle](const auto& o) {
             return o->logical.contains(middle);
         });
         if (o == screens.end() || area.isEmpty())
-            return;
+            return nullptr;
         auto s = std::make_unique<Sensor>();
         s->area = area;
         s->buffer = clearBuffer(shm, area.size());
         s->surface = wl_compositor_create_surface(compositor);
-        s->layer = zwlr_layer_shell_v1_get_layer_surface(
-            shell, s->surface, (*o)->output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "tenvo-dock-edge");
+        s->layer = zwlr_layer_shell_v1_get_layer_surface(shell, s->surface, (*o)->output, layer,
+                                                         "tenvo-dock-edge");
         zwlr_layer_surface_v1_set_size(s->layer, uint32_t(area.width()), uint32_t(area.height()));
         zwlr_layer_surface_v1_set_anchor(s->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                        ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
@@ -354,7 +355,15 @@ struct EdgeSensors::Wayland {
         zwlr_layer_surface_v1_set_exclusive_zone(s->layer, -1);
         zwlr_layer_surface_v1_add_listener(s->layer, &layerListener, s.get());
         wl_surface_commit(s->surface);
-        sensors.push_back(std::move(s));
+        return s;
+    }
+
+    const Sensor* find(wl_surface* surface) const {
+        for (const auto* list : {&sensors, &covers})
+            for (const auto& s : *list)
+                if (s->surface == surface)
+                    return s.get();
+        return nullptr;
     }
 };
 
@@ -390,9 +399,21 @@ bool EdgeSensors::connected() const {
 void EdgeSensors::watch(const std::vector<QRect>& areas) {
     if (!w_)
         return;
-    w_->removeSensors();
+    w_->remove(w_->sensors);
     for (const QRect& area : areas)
-        w_->place(area);
+        if (auto s = w_->make(area, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY))
+            w_->sensors.push_back(std::move(s));
+    wl_display_flush(w_->display);
+}
+
+void EdgeSensors::cover(bool on) {
+    if (!w_ || on == !w_->covers.empty())
+        return;
+    w_->remove(w_->covers);
+    if (on)
+        for (const auto& o : w_->screens)
+            if (auto s = w_->make(o->logical, ZWLR_LAYER_SHELL_V1_LAYER_TOP))
+                w_->covers.push_back(std::move(s));
     wl_display_flush(w_->display);
 }
 

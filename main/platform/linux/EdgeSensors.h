@@ -35,6 +35,10 @@ public:
     // Replaces the sensors with ones over `areas` (logical coordinates); each lies on the
     // output that holds its middle.
     void watch(const std::vector<QRect>& areas);
+    // With `on`, clear surfaces over every output, above other programs' windows and the
+    // program's own panels but beneath its menus (which are in the layer above): a press
+    // anywhere but on a menu is reported, and goes no further.
+    void cover(bool on);
 
 private:
     struct Wayland;

@@ -85,6 +85,8 @@ struct LayerWindows::Surface {
     zwlr_layer_surface_v1* layer = nullptr;
     QScreen* screen = nullptr;
     QRect placed;
+    // A menu counted among those shown.
+    bool menuShown = false;
     // Moved onto another output while a button was held.
     bool elsewhere = false;
     uint32_t keyboard = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
@@ -155,6 +157,11 @@ bool LayerWindows::eventFilter(QObject* watched, QEvent* event) {
             connect(window, &QObject::destroyed, this, [this, window] { surfaces_.erase(window); });
         }
         surface->drop();
+        if (window->type() == Qt::Popup && !surface->menuShown) {
+            surface->menuShown = true;
+            if (menus_++ == 0 && onMenus)
+                onMenus(true);
+        }
         break;
     case QEvent::Expose:
         if (surface && !surface->layer && window->isVisible())
@@ -199,6 +206,8 @@ bool LayerWindows::eventFilter(QObject* watched, QEvent* event) {
             surface->drop();
             trace(*window, QStringLiteral("gone"));
         }
+        if (surface)
+            menuHidden(*surface);
         break;
     default:
         break;
@@ -250,6 +259,13 @@ void LayerWindows::place(QWindow& window, Surface& surface) {
                       .arg(g.width())
                       .arg(g.height())
                       .arg(surface.screen->name()));
+}
+
+void LayerWindows::menuHidden(Surface& surface) {
+    if (!std::exchange(surface.menuShown, false))
+        return;
+    if (--menus_ == 0 && onMenus)
+        onMenus(false);
 }
 
 // A click into a window that takes keys: the compositor gives it the keyboard at once only

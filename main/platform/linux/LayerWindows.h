@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,10 @@ public:
     // The compositor offers layer surfaces on Qt's connection.
     bool available() const;
 
+    // Told when the first of the program's menus opens (true) and the last one closes:
+    // nothing else closes a menu when the user clicks another program's window.
+    std::function<void(bool)> onMenus;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -43,9 +48,11 @@ private:
     void giveRole(QWindow& window, Surface& surface);
     void place(QWindow& window, Surface& surface);
     void renew(QWindow& window);
+    void menuHidden(Surface& surface);
     void takeKeyboard(QWindow* window);
     void setKeyboard(QWindow& window, Surface& surface, uint32_t keyboard);
 
     std::unique_ptr<Wayland> w_;
     std::map<QWindow*, std::unique_ptr<Surface>> surfaces_;
+    int menus_ = 0; // shown
 };

@@ -46,16 +46,19 @@ WaylandDesktop::WaylandDesktop(QObject* parent)
             break;
         case Kind::leftDown:
             leftHeld_ = true;
+            closeMenus();
             announce(PointerEvent::Kind::leftDown, e.at);
             break;
         case Kind::leftUp:
             leftHeld_ = false;
             break;
         case Kind::rightDown:
+            closeMenus();
             announce(PointerEvent::Kind::rightDown, e.at);
             break;
         }
     });
+    windows_->onMenus = [this](bool open) { sensors_->cover(open); };
     mounts_ = std::make_unique<MountWatcher>([this] {
         if (onVolumesChanged)
             onVolumesChanged();
@@ -176,6 +179,14 @@ bool WaylandDesktop::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return false;
+}
+
+// A press outside the program's windows, which Qt does not see, closes its menus as it
+// would on X11.
+void WaylandDesktop::closeMenus() {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->type() == Qt::Popup && w->isVisible())
+            w->close();
 }
 
 void WaylandDesktop::announce(PointerEvent::Kind kind, QPointF at) {

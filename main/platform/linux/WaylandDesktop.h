@@ -49,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void closeMenus();
     // `at` in Qt's global coordinates.
     void announce(PointerEvent::Kind kind, QPointF at);
 
