@@ -19,7 +19,8 @@ from wayland import WaylandTestCase
 # sits 4 points inside the screen's right side.
 THICKNESS, INSET = 92, 4
 FIELD_MIDDLE_Y = 23  # the search field's middle below the dock's top
-GRIP_FROM_END = 17  # the grip's middle before the dock's far end
+GRIP_FROM_END = 17
+ROW_MIDDLE_Y = 53  # the first row's middle below a column's top  # the grip's middle before the dock's far end
 FOOT = (17, 17, 17)  # foot's background
 # sway's layout (wayland.py): A 1440x900 at (0, 180), the primary; B 1920x1080 at (1440, 0).
 A, B = (0, 180, 1440, 900), (1440, 0, 1920, 1080)
@@ -125,7 +126,7 @@ class SwayNativeTest(WaylandTestCase):
         self.launch(autoHide=False, keptFolders=[{"path": docs}])
         return self.settled_at(A[0] + A[2] - THICKNESS - INSET, "the dock")
 
-    def test_a_click_on_a_tile_opens_its_column_and_a_right_click_its_menu(self):
+    def test_a_click_on_a_tile_opens_its_column_a_file_its_preview_a_right_click_its_menu(self):
         x, y, w, h = self.launch_kept()
         self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
         self.s.click()
@@ -133,7 +134,14 @@ class SwayNativeTest(WaylandTestCase):
         cx, cy, cw, ch = column
         self.assertEqual(cx + cw, x - 8)
         self.assert_drawn(column, "the column where it says it is")
+        # Its file's preview beside it.
+        self.s.move_to(cx + 80, cy + ROW_MIDDLE_Y)
+        self.s.click()
+        preview = self.s.settled_surface(self.proc, "Tenvo Preview")
+        self.assertLess(preview[0], cx)
+        self.assert_drawn(preview, "the preview where it says it is")
         self.s.screenshot("sway-native-column")
+        self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
         self.s.click()
         wait_until(lambda: self.s.layer_surface(self.proc, "Tenvo Column: Docs") is None, 10,
                    what="the column to close")
@@ -220,6 +228,21 @@ class SwayNativeTest(WaylandTestCase):
         self.type_into_field(frame, "s")
         wait_until(lambda: "reports" in self.searches(), 10, what="the second search")
         self.assertFalse([q for q in self.searches() if "xyz" in q or "more" in q])
+
+class MutterFallbackTest(WaylandTestCase):
+    """GNOME's compositor offers no layer surfaces: asked for Qt's Wayland platform, the dock
+    says so and runs on XWayland."""
+
+    compositor = "mutter"
+
+    def test_without_layer_surfaces_the_dock_runs_on_x11(self):
+        self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, "autoHide": False})
+        proc = self.s.launch(env={"QT_QPA_PLATFORM": "wayland"})
+        self.s.wait_ready(proc)
+        self.assertIn("tenvo-dock: the compositor offers no layer surfaces (zwlr_layer_shell_v1); "
+                      "running on X11.", self.s.log(proc))
+        wait_until(lambda: self.s.windows("^Tenvo Dock$"), 10, what="the dock as an X window")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -8,7 +8,10 @@
 namespace DesktopBackend {
 
 QString choose() {
-    const QByteArray wish = qgetenv("TENVO_DOCK_BACKEND");
+    QByteArray wish = qgetenv("TENVO_DOCK_BACKEND");
+    // Qt's Wayland platform asked for by itself needs what the native backend needs.
+    if (wish.isEmpty() && qgetenv("QT_QPA_PLATFORM").startsWith("wayland"))
+        wish = "wayland";
     QString problem;
     if (wish == "wayland") {
         if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

@@ -11,8 +11,9 @@ class Desktop;
 namespace DesktopBackend {
 
 // Chooses before the application is made, and sets what Qt reads at its start to match
-// (QT_QPA_PLATFORM and the Wayland platform's settings). An explicit QT_QPA_PLATFORM
-// is kept unless a backend is asked for. Returns why a wish could not be met, else nothing.
+// (QT_QPA_PLATFORM and the Wayland platform's settings). An explicit QT_QPA_PLATFORM is kept
+// unless a backend is asked for; one naming Qt's Wayland platform asks for the native
+// backend. Returns why a wish could not be met, else nothing.
 QString choose();
 
 // The desktop of the platform Qt runs on; needs the application.
