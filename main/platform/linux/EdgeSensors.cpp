@@ -205,23 +205,25 @@ struct EdgeSensors::Wayland {
                       wl_fixed_t y) {
         auto* w = static_cast<Wayland*>(data);
         w->under = w->find(surface);
-        if (!w->under)
-            return;
-        w->last = w->at(x, y);
-        w->report(Event::Kind::moved, w->last);
+        w->moved(x, y, Event::Kind::moved);
     }
-    static void leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
-        auto* w = static_cast<Wayland*>(data);
-        if (!std::exchange(w->under, nullptr))
+    // The pointer, or a drag, moved over the sensor it is over.
+    void moved(wl_fixed_t x, wl_fixed_t y, Event::Kind kind) {
+        if (!under)
             return;
-        w->report(Event::Kind::left, w->last);
+        last = at(x, y);
+        report(kind, last);
+    }
+    void left() {
+        if (std::exchange(under, nullptr))
+            report(Event::Kind::left, last);
+    }
+
+    static void leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
+        static_cast<Wayland*>(data)->left();
     }
     static void motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        auto* w = static_cast<Wayland*>(data);
-        if (!w->under)
-            return;
-        w->last = w->at(x, y);
-        w->report(Event::Kind::moved, w->last);
+        static_cast<Wayland*>(data)->moved(x, y, Event::Kind::moved);
     }
     static void button(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button,
                        uint32_t state) {
@@ -274,26 +276,16 @@ struct EdgeSensors::Wayland {
     static void dragEnter(void* data, wl_data_device*, uint32_t, wl_surface* surface, wl_fixed_t x,
                           wl_fixed_t y, wl_data_offer* o) {
         auto* w = static_cast<Wayland*>(data);
-        if (!o || !w->find(surface))
-            return;
+        w->under = o ? w->find(surface) : nullptr;
         // Each enter comes with an offer of its own: counted as a new drag, which is what
         // the dock asks (a drag began since a press).
-        ++w->drags;
-        w->under = w->find(surface);
-        w->last = w->at(x, y);
-        w->report(Event::Kind::dragged, w->last);
+        if (w->under)
+            ++w->drags;
+        w->moved(x, y, Event::Kind::dragged);
     }
-    static void dragLeave(void* data, wl_data_device*) {
-        auto* w = static_cast<Wayland*>(data);
-        w->under = nullptr;
-        w->report(Event::Kind::left, w->last);
-    }
+    static void dragLeave(void* data, wl_data_device*) { static_cast<Wayland*>(data)->left(); }
     static void dragMotion(void* data, wl_data_device*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        auto* w = static_cast<Wayland*>(data);
-        if (!w->under)
-            return;
-        w->last = w->at(x, y);
-        w->report(Event::Kind::dragged, w->last);
+        static_cast<Wayland*>(data)->moved(x, y, Event::Kind::dragged);
     }
     static void dragDrop(void*, wl_data_device*) {}
     // Only a client with the keyboard hears of the clipboard; never these sensors.
