@@ -92,7 +92,7 @@ void DockPanel::applyFrame(const Rect& frame) {
 void DockPanel::setAlpha(double alpha) {
     alpha_ = alpha;
     // Without a compositor a window is either there or not.
-    if (translucent_)
+    if (translucent_ && PanelWindow::takesOpacity())
         setWindowOpacity(alpha);
 }
 

@@ -79,6 +79,10 @@ bool compositorRuns() {
     return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;
 }
 
+bool takesOpacity() {
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
 void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent,
                 const QPalette& palette) {
     QColor colour = palette.color(translucent ? QPalette::Base : QPalette::Window);

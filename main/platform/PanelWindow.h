@@ -20,6 +20,9 @@ Qt::WindowFlags placementFlags();
 // A compositing manager runs (it owns _NET_WM_CM_S<screen>, or Qt runs on Wayland); false
 // on other platforms.
 bool compositorRuns();
+// The window system takes a window's opacity: X11 does (shown where a compositor runs); Qt on
+// Wayland does not, and says so on every change.
+bool takesOpacity();
 // Fills `rect` with the panel's plate in the colours of `palette`: its base colour see-through
 // when `translucent`, else its window colour; rounded corners of `radius`.
 void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent,
