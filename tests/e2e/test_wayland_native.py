@@ -119,6 +119,17 @@ class SwayNativeTest(WaylandTestCase):
             self.s.pointer.send("release 1")
         self.hidden("the dock to hide after the drag")
 
+    def test_after_a_monitor_moves_the_dock_comes_in_at_its_new_edge(self):
+        self.launch()
+        ax, ay, aw, ah = A
+        # A up to the layout's top: its right edge (a seam) now reaches above where it began.
+        self.s.swaymsg("output HEADLESS-1 position 0 0")
+        self.s.move_to(ax + aw // 2, ay // 2)
+        self.s.move_to(ax + aw - 1, ay // 2)
+        frame = self.settled_at(ax + aw - THICKNESS - INSET, "the dock at A's moved seam")
+        self.assertLess(frame[1] + frame[3], ay + ah)
+        self.assert_drawn(frame, "the dock where it says it is")
+
     def launch_kept(self):
         """Starts with a kept folder and the dock always shown; its frame."""
         (docs,) = self.s.mkdirs("Docs")

@@ -14,13 +14,6 @@
 
 namespace {
 
-struct Output {
-    uint32_t name = 0;
-    wl_output* output = nullptr;
-    zxdg_output_v1* xdg = nullptr;
-    QRect logical;
-};
-
 struct Sensor {
     QRect area;
     wl_surface* surface = nullptr;
@@ -51,6 +44,14 @@ wl_buffer* clearBuffer(wl_shm* shm, QSize size) {
 } // namespace
 
 struct EdgeSensors::Wayland {
+    struct Output {
+        Wayland* w = nullptr;
+        uint32_t name = 0;
+        wl_output* output = nullptr;
+        zxdg_output_v1* xdg = nullptr;
+        QRect logical;
+    };
+
     EdgeSensors* owner;
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
@@ -67,6 +68,7 @@ struct EdgeSensors::Wayland {
     bool offerHasFiles = false;
     int drags = 0;
     std::vector<std::unique_ptr<Output>> screens;
+    std::vector<QRect> areas; // watched
     std::vector<std::unique_ptr<Sensor>> sensors;
     std::vector<std::unique_ptr<Sensor>> covers;
     const Sensor* under = nullptr; // the sensor the pointer is over
@@ -140,6 +142,7 @@ struct EdgeSensors::Wayland {
                 w->describe(*o);
         } else if (is(wl_output_interface)) {
             auto o = std::make_unique<Output>();
+            o->w = w;
             o->name = name;
             o->output = static_cast<wl_output*>(bind(wl_output_interface, 1));
             w->describe(*o);
@@ -155,6 +158,7 @@ struct EdgeSensors::Wayland {
             return;
         forget(**gone);
         w->screens.erase(gone);
+        w->watch(w->areas);
     }
 
     static constexpr wl_registry_listener registryListener{global, globalRemove};
@@ -173,7 +177,11 @@ struct EdgeSensors::Wayland {
     static void logicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
         static_cast<Output*>(data)->logical.setSize({width, height});
     }
-    static void outputDone(void*, zxdg_output_v1*) {}
+    // An output that came or moved may now hold areas watched before.
+    static void outputDone(void* data, zxdg_output_v1*) {
+        Wayland* w = static_cast<Output*>(data)->w;
+        w->watch(w->areas);
+    }
     static void outputText(void*, zxdg_output_v1*, const char*) {}
     static constexpr zxdg_output_v1_listener xdgOutputListener{logicalPosition, logicalSize,
                                                                outputDone, outputText, outputText};
@@ -323,6 +331,14 @@ struct EdgeSensors::Wayland {
         list.clear();
     }
 
+    void watch(std::vector<QRect> watched) {
+        areas = std::move(watched);
+        remove(sensors);
+        for (const QRect& area : areas)
+            if (auto s = make(area, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY))
+                sensors.push_back(std::move(s));
+    }
+
     // A sensor over `area` in `layer`, on the output that holds its middle; none when no
     // output does.
     std::unique_ptr<Sensor> make(const QRect& area, zwlr_layer_shell_v1_layer layer) {
@@ -391,10 +407,7 @@ bool EdgeSensors::connected() const {
 void EdgeSensors::watch(const std::vector<QRect>& areas) {
     if (!w_)
         return;
-    w_->remove(w_->sensors);
-    for (const QRect& area : areas)
-        if (auto s = w_->make(area, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY))
-            w_->sensors.push_back(std::move(s));
+    w_->watch(areas);
     wl_display_flush(w_->display);
 }
 
