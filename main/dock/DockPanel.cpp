@@ -162,6 +162,7 @@ void DockPanel::makeKeyWindow() {
     acceptFocus(true);
     orderFrontRegardless();
     activateWindow();
+    PanelWindow::takeKeyboard(windowHandle());
 }
 
 void DockPanel::resignKeyWindow() {

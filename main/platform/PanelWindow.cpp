@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -96,6 +97,12 @@ void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool trans
 
 QRegion roundedMask(const QRect& rect, double radius) {
     return QRegion(roundedPath(rect, radius).toFillPolygon().toPolygon());
+}
+
+void takeKeyboard(QWindow* window) {
+    // A new value each time, so that each asking is heard.
+    if (window)
+        window->setProperty(keyboardProperty, window->property(keyboardProperty).toInt() + 1);
 }
 
 void keepOnAllDesktops(WId window) {

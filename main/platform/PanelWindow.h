@@ -8,6 +8,7 @@ class QPalette;
 class QRectF;
 class QRect;
 class QRegion;
+class QWindow;
 
 // What the dock panel and the floating panels share as windows: a rounded plate, see-through
 // where a compositor runs and otherwise opaque with its corners cut away by a mask, on every
@@ -29,6 +30,11 @@ void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool trans
                 const QPalette& palette);
 // The plate's shape, for a window mask where nothing can be see-through.
 QRegion roundedMask(const QRect& rect, double radius);
+// Asks for the keyboard for `window`, which has just been activated: where activating a
+// window gives it nothing (a layer surface on Wayland), the desktop watches this property of
+// the window and asks the compositor.
+inline constexpr char keyboardProperty[] = "tenvoTakesKeyboard";
+void takeKeyboard(QWindow* window);
 // Sticky and skipped by taskbars and pagers. A window manager drops these when the window
 // is withdrawn: call before every map.
 void keepOnAllDesktops(WId window);

@@ -82,14 +82,16 @@ class SwayNativeTest(WaylandTestCase):
         """The drag-source helper as a native window on B (sway tiles it beside foot); its
         rectangle."""
         self.s.swaymsg("focus output HEADLESS-2")
-        source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), path],
-                                  env={**self.s.env, "QT_QPA_PLATFORM": "wayland"},
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.source_log = os.path.join(self.s.root, "drag-source.log")
+        with open(self.source_log, "w") as log:
+            source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), path],
+                                      env={**self.s.env, "QT_QPA_PLATFORM": "wayland"},
+                                      stdout=log, stderr=subprocess.DEVNULL)
         self.s.procs.append(source)
 
         def rect():
             def find(node):
-                if node.get("app_id") == "drag_source" and node["rect"]["width"] > 0:
+                if node.get("app_id") == "drag_source" and node.get("visible"):
                     return node["rect"]
                 for child in node.get("nodes", []) + node.get("floating_nodes", []):
                     if found := find(child):
@@ -105,9 +107,16 @@ class SwayNativeTest(WaylandTestCase):
         (docs,) = self.s.mkdirs("Docs")
         x, y, w, h = self.native_drag_source(docs)
         bx, by, bw, bh = B
+        # Onto the source, once it has drawn itself (the pointer's enter waits for that).
+        wait_until(lambda: self.s.pixel(x + w // 2, y + h // 2) != FOOT, 10,
+                   what="the drag source drawn")
+        self.s.move_to(x + w // 2 - 1, y + h // 2)
         self.s.move_to(x + w // 2, y + h // 2)
         self.s.pointer.send("press 1")
         try:
+            # The compositor tells of a drag at the pointer's next move after it began.
+            wait_until(lambda: "started" in open(self.source_log).read(), 10,
+                       what="the drag to begin")
             for i in range(1, 9):
                 self.s.move_to(x + w // 2 + (bx + bw - 1 - x - w // 2) * i // 8, y + h // 2)
             # No dwell for files at an outer edge.
@@ -130,10 +139,11 @@ class SwayNativeTest(WaylandTestCase):
         self.assertLess(frame[1] + frame[3], ay + ah)
         self.assert_drawn(frame, "the dock where it says it is")
 
-    def launch_kept(self):
-        """Starts with a kept folder and the dock always shown; its frame."""
+    def launch_kept(self, *files):
+        """Starts with a kept folder holding `files` and the dock always shown; its frame."""
         (docs,) = self.s.mkdirs("Docs")
-        open(f"{docs}/quarterly report.txt", "w").close()
+        for name in files or ("quarterly report.txt",):
+            open(f"{docs}/{name}", "w").close()
         self.launch(autoHide=False, keptFolders=[{"path": docs}])
         return self.settled_at(A[0] + A[2] - THICKNESS - INSET, "the dock")
 
@@ -208,6 +218,30 @@ class SwayNativeTest(WaylandTestCase):
         self.assertLessEqual(abs(frame[0] + frame[2] - GRIP_FROM_END - tx), 10)
         self.assert_drawn(frame, "the dock on B where it says it is")
         self.s.screenshot("sway-native-grip")
+
+    def previews(self):
+        return [os.path.basename(p) for p in
+                re.findall(r"tenvo-dock: preview: (.*)", self.s.log(self.proc))]
+
+    def test_a_column_opened_by_a_click_takes_the_keys_until_the_pointer_leaves(self):
+        if not shutil.which("wtype"):
+            self.skipTest("not installed: wtype")
+        x, y, w, h = self.launch_kept("a.txt", "b.txt")
+        self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
+        self.s.click()
+        self.s.settled_surface(self.proc, "Tenvo Column: Docs")
+        self.s.run(["wtype", "-s", "300", "-k", "Down"])
+        wait_until(lambda: self.previews() == ["a.txt"], 10, what="the first file's preview")
+        # Over foot, away from the dock and its panels: the keys are foot's again.
+        self.s.move_to(A[0] + 200, A[1] + 100)
+        self.s.run(["wtype", "-s", "300", "-k", "Down"])
+        # Back in the column, a click there gives it the keys again.
+        cx, cy, cw, ch = self.s.layer_surface(self.proc, "Tenvo Column: Docs")
+        self.s.move_to(cx + 80, cy + ROW_MIDDLE_Y)
+        self.s.click()
+        self.s.run(["wtype", "-s", "300", "-k", "Down"])
+        wait_until(lambda: "b.txt" in self.previews(), 10, what="the second file's preview")
+        self.assertEqual(self.previews(), ["a.txt", "a.txt", "b.txt"])
 
     def searches(self):
         return re.findall(r"tenvo-dock: search: (.*?):", self.s.log(self.proc))

@@ -1,5 +1,6 @@
 #include "platform/linux/LayerWindows.h"
 
+#include "platform/PanelWindow.h"
 #include "platform/Trace.h"
 
 #include "platform/linux/LayerShellProtocol.h"
@@ -85,6 +86,8 @@ struct LayerWindows::Surface {
     zwlr_layer_surface_v1* layer = nullptr;
     QScreen* screen = nullptr;
     QRect placed;
+    // Asked for the keyboard before it had a surface.
+    bool wantsKeyboard = false;
     // A menu counted among those shown.
     bool menuShown = false;
     // Moved onto another output while a button was held.
@@ -189,17 +192,35 @@ bool LayerWindows::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonPress:
         // Once the press is handled: the window code says by then whether it takes keys.
-        if (surface && surface->layer && window->type() != Qt::ToolTip)
+        if (surface && surface->layer)
             QMetaObject::invokeMethod(
                 this, [this, w = QPointer<QWindow>(window)] { takeKeyboard(w); },
                 Qt::QueuedConnection);
         break;
+    case QEvent::DynamicPropertyChange:
+        // The window code asks for the keyboard (PanelWindow::takeKeyboard) where X11 would
+        // activate the window: a column opened, the search field called up.
+        if (surface && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+                           PanelWindow::keyboardProperty) {
+            if (surface->layer)
+                takeKeyboard(window);
+            else
+                surface->wantsKeyboard = true;
+        }
+        break;
+    case QEvent::Enter:
+        if (surface)
+            under_ = window;
+        break;
     case QEvent::Leave:
         // sway 1.7 keeps the keyboard with a layer surface that has it whatever the user
-        // clicks next: it goes back when the pointer leaves for another program.
-        if (surface && surface->layer && window->type() != Qt::Popup &&
-            surface->keyboard != ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE)
-            setKeyboard(*window, *surface, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+        // clicks next: it goes back when the pointer leaves for another program's window
+        // (Qt tells of the leave before the enter into another window of the program).
+        if (under_ == window) {
+            under_.clear();
+            QMetaObject::invokeMethod(this, &LayerWindows::releaseKeyboardIfAway,
+                                      Qt::QueuedConnection);
+        }
         break;
     case QEvent::Hide:
         if (surface && surface->layer) {
@@ -230,8 +251,10 @@ void LayerWindows::giveRole(QWindow& window, Surface& surface) {
         "tenvo-dock");
     // sway gives the keyboard to a surface that may take it as soon as it maps: a dock
     // coming in must not take it from the program the user types in.
-    surface.keyboard = menu ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
-                            : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+    const bool active = std::exchange(surface.wantsKeyboard, false) && !label &&
+                        !window.flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    surface.keyboard = menu || active ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                                      : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
     zwlr_layer_surface_v1_set_keyboard_interactivity(surface.layer, surface.keyboard);
     zwlr_layer_surface_v1_set_anchor(surface.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
@@ -273,10 +296,19 @@ void LayerWindows::menuHidden(Surface& surface) {
 void LayerWindows::takeKeyboard(QWindow* window) {
     const auto found = surfaces_.find(window);
     if (!window || found == surfaces_.end() || !found->second->layer ||
-        window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) ||
+        window->type() == Qt::ToolTip || window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) ||
         found->second->keyboard != ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE)
         return;
     setKeyboard(*window, *found->second, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+}
+
+void LayerWindows::releaseKeyboardIfAway() {
+    if (under_)
+        return;
+    for (const auto& [window, surface] : surfaces_)
+        if (surface->layer && window->type() != Qt::Popup &&
+            surface->keyboard != ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE)
+            setKeyboard(*window, *surface, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
 }
 
 void LayerWindows::setKeyboard(QWindow& window, Surface& surface, uint32_t keyboard) {

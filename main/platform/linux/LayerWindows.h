@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,10 +22,11 @@ class QWindow;
 // resizes become new margins and sizes; a window that moves to another output, or whose
 // output went, gets a new surface there.
 //
-// A window that accepts focus takes the keyboard when clicked and keeps it until the pointer
-// leaves it; menus take it while they are open; labels and messages never. (sway 1.7 gives
-// the keyboard to a surface that may take it on demand as soon as it maps, and does not
-// take it back when the user clicks another window.)
+// A window that accepts focus takes the keyboard when clicked or made active and keeps it
+// until the pointer leaves the program's windows for another's; menus take it while they
+// are open; labels and messages never. (sway 1.7 gives the keyboard to a surface that may
+// take it on demand as soon as it maps, and does not take it back when the user clicks
+// another window.)
 class LayerWindows : public QObject {
 public:
     // Needs a QGuiApplication on Qt's Wayland platform.
@@ -50,9 +52,11 @@ private:
     void renew(QWindow& window);
     void menuHidden(Surface& surface);
     void takeKeyboard(QWindow* window);
+    void releaseKeyboardIfAway();
     void setKeyboard(QWindow& window, Surface& surface, uint32_t keyboard);
 
     std::unique_ptr<Wayland> w_;
     std::map<QWindow*, std::unique_ptr<Surface>> surfaces_;
-    int menus_ = 0; // shown
+    int menus_ = 0;           // shown
+    QPointer<QWindow> under_; // the window the pointer is over
 };
