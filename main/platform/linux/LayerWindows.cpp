@@ -157,7 +157,14 @@ bool LayerWindows::eventFilter(QObject* watched, QEvent* event) {
             made->window = window;
             surface = made.get();
             surfaces_.emplace(window, std::move(made));
-            connect(window, &QObject::destroyed, this, [this, window] { surfaces_.erase(window); });
+            // A menu that goes while shown counts as closed: the covers beneath menus must
+            // not outlive them.
+            connect(window, &QObject::destroyed, this, [this, window] {
+                if (const auto gone = surfaces_.find(window); gone != surfaces_.end()) {
+                    menuHidden(*gone->second);
+                    surfaces_.erase(gone);
+                }
+            });
         }
         surface->drop();
         if (window->type() == Qt::Popup && !surface->menuShown) {
@@ -291,8 +298,8 @@ void LayerWindows::menuHidden(Surface& surface) {
         onMenus(false);
 }
 
-// A click into a window that takes keys: the compositor gives it the keyboard at once only
-// when it asks for it alone.
+// A window that takes keys asks for the keyboard: the compositor gives it at once only to a
+// surface that asks for it alone.
 void LayerWindows::takeKeyboard(QWindow* window) {
     const auto found = surfaces_.find(window);
     if (!window || found == surfaces_.end() || !found->second->layer ||
