@@ -181,10 +181,19 @@ class SwayNativeTest(WaylandTestCase):
         wait_until(lambda: self.s.layer_surface(self.proc, "menu") is None, 10,
                    what="the menu to close")
 
-        # The menu has the keyboard while it is open: its last item removes the tile.
+        # The menu has the keyboard while it is open. Its first item, with no file manager,
+        # tells so in a message, which goes again by itself.
         if not shutil.which("wtype"):
             return
         self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
+        self.s.click(3)
+        self.s.settled_surface(self.proc, "menu")
+        self.s.run(["wtype", "-s", "300", "-k", "Down", "-k", "Return"])
+        message = self.s.settled_surface(self.proc, "Tenvo Dock Message")
+        self.assert_drawn(message, "the message where it says it is")
+        wait_until(lambda: self.s.layer_surface(self.proc, "Tenvo Dock Message") is None, 10,
+                   what="the message to go")
+        # Its last item removes the tile.
         self.s.click(3)
         self.s.settled_surface(self.proc, "menu")
         self.s.run(["wtype", "-s", "300", "-k", "Up", "-k", "Return"])
