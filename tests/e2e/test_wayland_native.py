@@ -102,7 +102,7 @@ class SwayNativeTest(WaylandTestCase):
         r = wait_until(rect, 10, what="the native drag source")
         return r["x"], r["y"], r["width"], r["height"]
 
-    def test_files_dragged_from_a_native_program_to_the_outer_edge_bring_the_dock_in(self):
+    def test_files_dragged_from_a_native_program_to_the_outer_edge_bring_the_dock_in_to_drop(self):
         self.launch()
         (docs,) = self.s.mkdirs("Docs")
         x, y, w, h = self.native_drag_source(docs)
@@ -120,13 +120,21 @@ class SwayNativeTest(WaylandTestCase):
             for i in range(1, 9):
                 self.s.move_to(x + w // 2 + (bx + bw - 1 - x - w // 2) * i // 8, y + h // 2)
             # No dwell for files at an outer edge.
-            self.settled_at(bx + bw - THICKNESS - INSET, "the dock at the edge during the drag")
+            dx, dy, dw, dh = self.settled_at(bx + bw - THICKNESS - INSET,
+                                             "the dock at the edge during the drag")
             self.s.screenshot("sway-native-file-drag")
-            # Back onto the source, where the drop goes.
-            self.s.move_to(x + w // 2, y + h // 2)
+            # Into the dock: the drop gap opens, the dock grows by a tile.
+            self.s.move_to(dx + dw // 2, dy + dh // 2)
+            wait_until(lambda: self.dock()[3] > dh, 10, what="the drop gap")
+            self.s.move_to(dx + dw // 2, dy + dh // 2 + 1)
         finally:
             self.s.pointer.send("release 1")
-        self.hidden("the dock to hide after the drag")
+        wait_until(lambda: docs in re.findall(r"tenvo-dock: entries: (.*)",
+                                              self.s.log(self.proc))[-1],
+                   10, what="the dropped folder kept")
+        # Away over the source's window, it goes.
+        self.s.move_to(x + w // 2, y + h // 2)
+        self.hidden("the dock to hide after the drop")
 
     def test_after_a_monitor_moves_the_dock_comes_in_at_its_new_edge(self):
         self.launch()
