@@ -95,7 +95,7 @@ void DockPanel::applyFrame(const Rect& frame) {
 void DockPanel::setAlpha(double alpha) {
     alpha_ = alpha;
     // Without a compositor a window is either there or not.
-    if (translucent_)
+    if (translucent_ && PanelWindow::takesOpacity())
         setWindowOpacity(alpha);
 }
 
@@ -166,6 +166,7 @@ void DockPanel::makeKeyWindow() {
     acceptFocus(true);
     orderFrontRegardless();
     activateWindow();
+    PanelWindow::takeKeyboard(windowHandle());
     Display* d = qtDisplay();
     if (grabsKeyboard_ && d && !keyboardGrabbed_)
         keyboardGrabbed_ = XGrabKeyboard(d, winId(), True, GrabModeAsync, GrabModeAsync,

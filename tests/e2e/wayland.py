@@ -14,6 +14,7 @@ The layouts, in compositor coordinates (y down):
 import glob
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import sys
@@ -246,6 +247,34 @@ class WaylandSession(Session):
         if self.compositor == "sway":
             return self.swaymsg("-t", "get_tree").count('"app_id": "foot"')
         return sum(1 for p in self.procs if p.args[0] == "foot" and p.poll() is None)
+
+    def layer_surface(self, proc, name):
+        """Where the native backend placed the program's window titled `name` (x, y, w, h in
+        compositor coordinates), from its trace; None while the window has no surface."""
+        place = None
+        for m in re.finditer(r"^tenvo-dock: layer surface: (.+?) (?:gone|(\d+),(\d+) (\d+)x(\d+) on \S+)$",
+                             self.log(proc), re.M):
+            if m.group(1) == name:
+                place = tuple(map(int, m.group(2, 3, 4, 5))) if m.group(2) else None
+        return place
+
+    def settled_surface(self, proc, name, timeout=10):
+        """Waits until the window `name` has a surface that has stopped moving; its place."""
+        last = [None]
+
+        def still():
+            now = self.layer_surface(proc, name)
+            same = now is not None and now == last[0]
+            last[0] = now
+            return now if same else None
+
+        return wait_until(still, timeout, interval=0.25, what=f"{name} to settle")
+
+    def pixel(self, x, y):
+        """The colour (r, g, b) on the screen at a point (compositor coordinates), by grim."""
+        path = self.screenshot("pixel", (x, y, 1, 1))
+        out = self.run(["convert", path, "-depth", "8", "txt:-"]).stdout
+        return tuple(int(v) for v in re.search(r"\((\d+),(\d+),(\d+)", out).groups())
 
     def screenshot(self, name, area=None):
         """The desktop (or the part `area`, x, y, w, h) with grim on sway, native windows

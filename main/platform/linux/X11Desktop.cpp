@@ -372,18 +372,11 @@ struct X11Desktop::X11 {
     }
 };
 
-X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
-            watchScreen(s);
-            screensChangedSoon();
-        });
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Desktop::screensChangedSoon);
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
-                &X11Desktop::screensChangedSoon);
-        for (QScreen* s : QGuiApplication::screens())
-            watchScreen(s);
-    }
+X11Desktop::X11Desktop(QObject* parent)
+    : QObject(parent), screens_([this] {
+          if (onScreensChanged)
+              onScreensChanged();
+      }) {
     mounts_ = std::make_unique<MountWatcher>([this] {
         if (onVolumesChanged)
             onVolumesChanged();
@@ -398,9 +391,9 @@ X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
     x_->drainSoon->setInterval(0);
     connect(x_->drainSoon.get(), &QTimer::timeout, this, &X11Desktop::drain);
 
-    x_->xwayland = std::any_of(qtScreens().begin(), qtScreens().end(), [](const QtScreen& s) {
-        return s.name.startsWith(QLatin1String("XWAYLAND"));
-    });
+    x_->xwayland =
+        std::any_of(screens_.list().begin(), screens_.list().end(),
+                    [](const QtScreen& s) { return s.name.startsWith(QLatin1String("XWAYLAND")); });
     x_->startRecord();
     if (!x_->recordContext)
         x_->selectPointer();
@@ -428,46 +421,20 @@ bool X11Desktop::isConnected() const {
 }
 
 std::vector<ScreenInfo> X11Desktop::screens() const {
-    return ScreenMapping::toScreenInfos(qtScreens());
+    return screens_.infos();
 }
 
 double X11Desktop::primaryBottom() const {
-    return ScreenMapping::primaryBottom(qtScreens());
-}
-
-const std::vector<QtScreen>& X11Desktop::qtScreens() const {
-    if (!screens_)
-        screens_ = ScreenMapping::current();
-    return *screens_;
-}
-
-void X11Desktop::watchScreen(QScreen* screen) {
-    connect(screen, &QScreen::geometryChanged, this, &X11Desktop::screensChangedSoon);
-    connect(screen, &QScreen::availableGeometryChanged, this, &X11Desktop::screensChangedSoon);
-}
-
-// One change of the monitors arrives as several signals; the owner hears of it once, after
-// Qt has finished updating its list.
-void X11Desktop::screensChangedSoon() {
-    screens_.reset();
-    if (screensChangePending_)
-        return;
-    screensChangePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        screensChangePending_ = false;
-        screens_.reset();
-        if (onScreensChanged)
-            onScreensChanged();
-    });
+    return screens_.primaryBottom();
 }
 
 Point X11Desktop::pointerLocation() const {
     if (x_) {
         if (const auto pointer = x_->queryPointer()) {
             if (!pointer->unseen)
-                return ScreenMapping::fromNative(pointer->root, qtScreens());
+                return ScreenMapping::fromNative(pointer->root, screens_.list());
             // A native drag resting on a strip is where the pointer is.
-            return x_->dragAt ? ScreenMapping::fromNative(*x_->dragAt, qtScreens()) : unseen;
+            return x_->dragAt ? ScreenMapping::fromNative(*x_->dragAt, screens_.list()) : unseen;
         }
     }
     return Coordinates::fromQt(QCursor::pos(), primaryBottom());
@@ -512,7 +479,7 @@ void X11Desktop::followPress(bool on) {
     // on a screen's side the pressed window still hears where, and that is where it ends.
     constexpr int thickness = 2;
     std::vector<QRect> areas;
-    for (const QtScreen& s : qtScreens()) {
+    for (const QtScreen& s : screens_.list()) {
         const QRect g = s.geometry;
         areas.push_back(QRect(g.left(), g.top(), g.width(), thickness));
         areas.push_back(QRect(g.left(), g.bottom() - thickness + 1, g.width(), thickness));
@@ -598,7 +565,7 @@ void X11Desktop::pointerMoved() {
 }
 
 void X11Desktop::announce(PointerEvent::Kind kind, QPoint root, bool leftHeld, unsigned long time) {
-    const Point p = ScreenMapping::fromNative(root, qtScreens());
+    const Point p = ScreenMapping::fromNative(root, screens_.list());
     if (kind == PointerEvent::Kind::moved && std::exchange(lastMotion_, p) == p)
         return;
     if (onPointer)

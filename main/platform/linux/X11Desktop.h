@@ -1,15 +1,14 @@
 #pragma once
 
 #include "platform/Desktop.h"
-#include "platform/ScreenMapping.h"
 #include "platform/linux/DragPasteboard.h"
+#include "platform/linux/QtScreens.h"
 
 #include <QObject>
 #include <memory>
 #include <optional>
 
 class MountWatcher;
-class QScreen;
 
 // The desktop of an X11 session (also XWayland); needs a QGuiApplication.
 //
@@ -67,9 +66,6 @@ public:
 private:
     struct X11;
 
-    void watchScreen(QScreen* screen);
-    void screensChangedSoon();
-    const std::vector<QtScreen>& qtScreens() const;
     void drain();
     void drainRecord();
     // Asks the server where the pointer is and announces it as moved.
@@ -85,7 +81,6 @@ private:
     DragPasteboard drag_;
     qint64 frontmostPid_ = 0;
     std::optional<Point> lastMotion_;
-    mutable std::optional<std::vector<QtScreen>> screens_;
-    bool screensChangePending_ = false;
+    QtScreens screens_;
     std::unique_ptr<MountWatcher> mounts_;
 };
