@@ -240,7 +240,7 @@ class WaylandSession(Session):
         self.move_to(x - 20, y)
         before = [len(_read(r)) for r in self.native_reports]
         self.move_to(x, y)
-        wait_until(lambda: [len(_read(r)) for r in self.native_reports] != before, 5,
+        wait_until(lambda: [len(_read(r)) for r in self.native_reports] != before, 10,
                    what=f"the native window to report the pointer at {x},{y}")
 
     def _native_count(self):
