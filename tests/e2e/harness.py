@@ -121,7 +121,7 @@ class Session:
             os.makedirs(d, exist_ok=True)
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
         self.env = dict(os.environ)
-        for key in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "SESSION_MANAGER"):
+        for key in ("WAYLAND_DISPLAY", "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "SESSION_MANAGER"):
             self.env.pop(key, None)
         self.env.update({
             "HOME": self.home,

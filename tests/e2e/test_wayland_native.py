@@ -1,4 +1,4 @@
-"""The dock on its native Wayland backend (TENVO_DOCK_BACKEND=wayland) on headless sway, a
+"""The dock on its native Wayland backend (the default on sway) on headless sway, a
 layer-shell compositor, with native windows (foot) covering the screens: the dock and its
 windows are layer surfaces, and with auto-hide on, clear edge sensors see the pointer at the
 dock's edge. Where a window lies comes from the program's trace and is checked on grim's
@@ -32,7 +32,9 @@ class SwayNativeTest(WaylandTestCase):
     def launch(self, **defaults):
         self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, **defaults})
         self.s.start_native_windows()
-        self.proc = self.s.launch(env={"TENVO_DOCK_BACKEND": "wayland"})
+        # Native is sway's default: nothing asks for it, nor for Qt's platform (the rig's
+        # helpers run on X11).
+        self.proc = self.s.launch(env={"QT_QPA_PLATFORM": ""})
         self.s.wait_ready(self.proc)
         self.assertNotIn("running on X11", self.s.log(self.proc))
 

@@ -22,7 +22,8 @@ class XWaylandDockCases:
     def launch(self, **defaults):
         self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, **defaults})
         self.s.start_native_windows()
-        proc = self.s.launch()
+        # sway would get the native backend by default.
+        proc = self.s.launch(env={"TENVO_DOCK_BACKEND": "x11"})
         self.s.wait_ready(proc)
         return proc
 

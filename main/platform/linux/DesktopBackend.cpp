@@ -12,6 +12,13 @@ QString choose() {
     // Qt's Wayland platform asked for by itself needs what the native backend needs.
     if (wish.isEmpty() && qgetenv("QT_QPA_PLATFORM").startsWith("wayland"))
         wish = "wayland";
+    // sway is where the native backend was tried and does more than XWayland can (drags from
+    // native programs, the grip across outputs); elsewhere X11 stays the default until tried.
+    const bool onSway = wish.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                        !qEnvironmentVariableIsEmpty("SWAYSOCK") &&
+                        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (onSway && WaylandDesktop::available())
+        wish = "wayland";
     QString problem;
     if (wish == "wayland") {
         if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

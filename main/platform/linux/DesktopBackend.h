@@ -5,9 +5,9 @@
 
 class Desktop;
 
-// Which window system the dock runs on. X11 (XWayland in a Wayland session) unless
-// TENVO_DOCK_BACKEND=wayland asks for the native Wayland backend and the compositor offers
-// layer surfaces; TENVO_DOCK_BACKEND=x11 forces X11.
+// Which window system the dock runs on: the native Wayland backend on sway, or when
+// TENVO_DOCK_BACKEND=wayland asks for it, where the compositor offers layer surfaces; X11
+// (XWayland in a Wayland session) otherwise or with TENVO_DOCK_BACKEND=x11.
 namespace DesktopBackend {
 
 // Chooses before the application is made, and sets what Qt reads at its start to match
