@@ -5,6 +5,7 @@
 #include "search/IndexSnapshot.h"
 #include "tags/Tags.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -66,10 +67,16 @@ std::optional<TagDiscovery::Result> TagDiscovery::run(const IndexSnapshot& list,
     OpenFolders folders;
     // Made at the first root with a mark: a first pass asks nothing.
     std::optional<ChangeTimes> times;
-    // The entries whose change times are asked, in order.
+    // The entries whose change times are asked, in order; `rootsFolder` for the folder that
+    // holds the root.
+    constexpr int rootsFolder = -1;
     std::vector<int> asked;
     // Entries changed at or after this are read (nanoseconds); absent: every entry is.
     std::optional<qint64> changedSince;
+    // Per folder of a root with a mark, once its answer is in.
+    enum : std::uint8_t { changed = 1, arrived = 2 };
+    std::vector<std::uint8_t> folderState;
+    bool rootsFolderChanged = true;
     int tagged = 0;
     // Reads an entry's tags; false once the limit is reached.
     const auto read = [&](int i) {
@@ -81,18 +88,41 @@ std::optional<TagDiscovery::Result> TagDiscovery::run(const IndexSnapshot& list,
         result.found.append(tags);
         return ++tagged < limit;
     };
-    // Reads those of the entries asked after that changed since the mark.
+    // Reads the entries asked after that changed since the mark, and everything inside a
+    // folder that arrived since: moved in from elsewhere, or shown by a rename, it brings
+    // entries whose change times are older than the mark. A folder arrived when both it and
+    // the folder holding it changed (a rename changes the renamed entry's change time).
     const auto settle = [&] {
         bool more = true;
         if (!asked.empty()) {
             const auto& answers = times->answer();
-            for (std::size_t k = 0; k < asked.size() && more; ++k)
-                if (answers[k] && *answers[k] >= *changedSince)
-                    more = read(asked[k]);
+            for (std::size_t k = 0; k < asked.size() && more; ++k) {
+                const int i = asked[k];
+                const bool isChanged = !answers[k] || *answers[k] >= *changedSince;
+                if (i == rootsFolder) {
+                    rootsFolderChanged = isChanged;
+                    continue;
+                }
+                const int parent = list.parent(i);
+                const std::uint8_t holder = parent == IndexSnapshot::noParent
+                                                ? (rootsFolderChanged ? changed : 0)
+                                                : folderState[std::size_t(parent)];
+                if (list.isFolder(i))
+                    folderState[std::size_t(i)] =
+                        (isChanged ? changed : 0) |
+                        ((holder & arrived) || (isChanged && (holder & changed)) ? arrived : 0);
+                if (list.isListed(i) && answers[k] && (isChanged || (holder & arrived)))
+                    more = read(i);
+            }
             asked.clear();
         }
         folders.closeLeft();
         return more;
+    };
+    // The pass stopped at the limit: its last root was not gone over whole.
+    const auto atLimit = [&] {
+        result.roots.removeLast();
+        return result;
     };
     std::string path;
     for (int i = 0; i < list.entryCount(); ++i) {
@@ -105,7 +135,7 @@ std::optional<TagDiscovery::Result> TagDiscovery::run(const IndexSnapshot& list,
             // A root's entries are read by its own mark.
             folders.leaveAll();
             if (!settle())
-                return result;
+                return atLimit();
             path = list.path(i);
             name = path;
             const QString root = LocalPath::fromBytes(QByteArray::fromStdString(path));
@@ -114,8 +144,18 @@ std::optional<TagDiscovery::Result> TagDiscovery::run(const IndexSnapshot& list,
             changedSince = mark == since.end()
                                ? std::nullopt
                                : std::optional<qint64>(mark->toMSecsSinceEpoch() * 1000000);
-            if (changedSince && !times)
+            if (changedSince && !times) {
                 times.emplace();
+                folderState.resize(std::size_t(list.entryCount()));
+            }
+            if (changedSince) {
+                // The root itself may have arrived at its path.
+                const std::size_t slash = path.find_last_of('/');
+                times->ask(AT_FDCWD, slash == 0 || slash == std::string::npos
+                                         ? std::string_view("/")
+                                         : std::string_view(path).substr(0, slash));
+                asked.push_back(rootsFolder);
+            }
         } else {
             dir = folders.holding(parent);
             if (asked.empty())
@@ -132,18 +172,20 @@ std::optional<TagDiscovery::Result> TagDiscovery::run(const IndexSnapshot& list,
                 path = name;
             folders.open(i, dir, path.c_str());
         }
-        if (!list.isListed(i))
-            continue;
         if (!changedSince) {
-            if (!read(i))
-                return result;
+            if (list.isListed(i) && !read(i))
+                return atLimit();
             continue;
         }
+        // Folders are asked after even when not listed: what they hold may have arrived.
+        if (!list.isListed(i) && !list.isFolder(i))
+            continue;
         times->ask(dir, name);
         asked.push_back(i);
         if (times->isFull() && !settle())
-            return result;
+            return atLimit();
     }
-    settle();
+    if (!settle())
+        return atLimit();
     return result;
 }
