@@ -459,7 +459,7 @@ TEST_F(Discovery, ANextPassMissesNothingAFullPassFinds) {
         EXPECT_TRUE(next.names.contains(c.tag));
     }
     EXPECT_TRUE((first.names + next.names).contains(full.names));
-    // Of 660 entries: the changes, the folders they changed, what arrived, and the 16 inside
+    // Of 688 entries: the changes, the folders they changed, what arrived, and the 16 inside
     // k/d9, which counts as arrived (both it and k changed).
     EXPECT_LT(next.read, 60);
 }
