@@ -11,6 +11,8 @@ Each round:
 - Second start (cache file there, nothing changed): the same, and the CPU time of the index
   thread (cache load, crawl, comparison) and of the idle thread (dating the cache, tag
   discovery), from /proc.
+- Before the first round, one find over the tree puts its folders in the kernel's caches for
+  every side (else the first start alone would read them from disk).
 - Peers, output into a pipe read here: fdfind . TREE, find TREE -name '.*' -prune -o -print,
   and plocate's updatedb -l no into a new database.
 
@@ -37,19 +39,28 @@ DELAY = 2.0  # the program crawls this long after start
 
 
 def thread_cpu(pid):
-    """CPU seconds by thread name, and in all, from schedstat."""
-    by_name, total = {}, 0
+    """CPU seconds by thread name from schedstat, and of the whole program from its stat
+    (which keeps the time of threads that ended). The kernel's io_uring workers ask change
+    times for tag discovery and end with its ring: theirs, and that of any ended thread,
+    counts as the idle thread's."""
+    by_name, live = {}, 0
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{tid}/comm") as f:
                 name = f.read().strip()
+            if name.startswith("iou-wrk"):
+                name = "idle"
             with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
                 ns = int(f.read().split()[0])
         except FileNotFoundError:
             continue
         by_name[name] = by_name.get(name, 0) + ns / 1e9
-        total += ns
-    return by_name, total / 1e9
+        live += ns / 1e9
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    total = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    by_name["idle"] = by_name.get("idle", 0) + max(0.0, total - live)
+    return by_name, max(total, live)
 
 
 def memory(pid):
@@ -133,6 +144,8 @@ def main(build, rounds):
     peer_times = {name: [] for name in peers}
     session = Session("search-start")
     try:
+        # Every side finds the tree's folders in the kernel's caches, the first start too.
+        peer(peers["find"])
         for r in range(rounds):
             shutil.rmtree(os.path.join(session.home, ".cache", "com.mervane.edgeshelf"),
                           ignore_errors=True)

@@ -166,7 +166,7 @@ void DockController::start() {
         groups_.load();
         tags_.forgetLearned();
         settingsChanged();
-        scheduleIndex(3);
+        rootsMayHaveChanged();
         Q_EMIT keptItemsChanged();
     }));
     searchIndex_.onChange = [this] {
@@ -181,6 +181,7 @@ void DockController::start() {
             tags_.discover(idleQueue_, searchIndex_.snapshot(), clock_.wallNow());
         }
     };
+    indexedRoots_ = searchRoots();
     scheduleIndex(2);
     finder_.onChange = [this] { reload(true); };
     finder_.onFileManagerChanged = [this] { updatePoll(); };
@@ -390,7 +391,7 @@ void DockController::storesChanged() {
         return;
     }
     reload(true);
-    scheduleIndex(3);
+    rootsMayHaveChanged();
     Q_EMIT keptItemsChanged();
 }
 
@@ -585,6 +586,16 @@ void DockController::scheduleIndex(double seconds) {
         indexWork_.reset();
         searchIndex_.rebuild(searchRoots());
     });
+}
+
+void DockController::rootsMayHaveChanged() {
+    // A bookmark refreshed or a group renamed lists nothing new: putting the rebuild off for
+    // it kept a first start's search waiting a second longer.
+    QStringList roots = searchRoots();
+    if (roots == indexedRoots_)
+        return;
+    indexedRoots_ = std::move(roots);
+    scheduleIndex(3);
 }
 
 void DockController::searchFocused() {

@@ -205,6 +205,8 @@ public:
     void rerunSearch();
     // Rebuilds the search index `seconds` from now, replacing a rebuild already waiting.
     void scheduleIndex(double seconds);
+    // The stores changed: a rebuild 3 s from now if the search roots changed with them.
+    void rootsMayHaveChanged();
     // The kept items, then every group's items.
     QStringList searchRoots() const;
     // A tile's icon; those of present items are cached by path. A folder's custom icon and an
@@ -295,6 +297,8 @@ private:
     WorkRef pollTimer_;
     WorkRef searchWork_;
     WorkRef indexWork_;
+    // The search roots when the last rebuild was scheduled.
+    QStringList indexedRoots_;
     WorkRef renameWork_;
     std::vector<int> observers_;
     int editing_ = 0;

@@ -11,12 +11,16 @@
 #include "tags/TagDots.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // Readable failures; found by argument lookup, so it lives beside Tag.
 static void PrintTo(const Tag& t, std::ostream* os) {
@@ -313,6 +317,35 @@ protected:
     static int reads(const IndexSnapshot& list, const TagDiscovery::Marks& since) {
         return TagDiscovery::run(list, since, {}, Tags::discoveryLimit, [] { return false; })->read;
     }
+    struct Reading {
+        QSet<QString> names;
+        int read;
+    };
+    // A pass over the roots as they are now: the names of the tags found, the entries read.
+    Reading reading(const QStringList& roots, const TagDiscovery::Marks& since) const {
+        const auto result = TagDiscovery::run(*listed(roots), since, {}, Tags::discoveryLimit,
+                                              [] { return false; });
+        Reading r{{}, result->read};
+        for (const Tag& t : result->found)
+            r.names.insert(t.name);
+        return r;
+    }
+    // A mark after every change made so far and before every change to come: the file
+    // system dates changes by a clock that moves in ticks of a few milliseconds, so this
+    // waits for the next tick.
+    QDateTime markBeforeWhatComes() const {
+        const QString probe = dir.file("probe");
+        const QDateTime mark = QDateTime::fromMSecsSinceEpoch(changeTime(probe) / 1000000 + 1);
+        // Each write a new value: writing the same one changes nothing, not even the time.
+        for (int n = 0; changeTime(probe) < mark.toMSecsSinceEpoch() * 1000000; ++n)
+            XattrDir::set(probe, "user.probe", QByteArray::number(n));
+        return mark;
+    }
+    static qint64 changeTime(const QString& path) {
+        struct statx st {};
+        statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_CTIME, &st);
+        return qint64(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec;
+    }
     ManualQueue queue;
     ManualClock clock;
 };
@@ -344,6 +377,9 @@ TEST_F(Discovery, StopsAtTheLimitOfTaggedItems) {
     const auto result = TagDiscovery::run(*list, {}, {}, 2, [] { return false; });
     ASSERT_TRUE(result);
     EXPECT_EQ(result->found.size(), 2);
+    // Not gone over whole, the root gets no mark: the next pass reads it again, as the
+    // tags before the limit may be gone by then.
+    EXPECT_TRUE(result->roots.isEmpty());
 }
 
 TEST_F(Discovery, ReadsOnlyWhatChangedSinceTheRootsLastPass) {
@@ -372,6 +408,60 @@ TEST_F(Discovery, ReadsOnlyWhatChangedSinceTheRootsLastPass) {
     ASSERT_TRUE(XattrDir::set(dir.file("other/c"), Tags::attr, plistOf({"C\n1"})));
     const auto two = listed({dir.path() + "/k", dir.path() + "/other"});
     EXPECT_EQ(reads(*two, {{dir.path() + "/k", now.addSecs(60)}}), 2);
+}
+
+// After a pass, the next one finds whatever a full pass would, and reads little: what
+// changed since (a tag written in place changes its file's change time alone, not its
+// folder's) and everything in a folder that arrived since, whose entries keep the times
+// they had elsewhere.
+TEST_F(Discovery, ANextPassMissesNothingAFullPassFinds) {
+    // Forty folders of fifteen files: several batches of change times.
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 15; ++j)
+            dir.file(QString("k/d%1/e/f%2").arg(i).arg(j));
+    const auto tag = [&](const QString& relative, const QString& name) {
+        const QString path = dir.path() + "/" + relative;
+        if (!QFileInfo(path).isDir())
+            dir.file(relative);
+        ASSERT_TRUE(XattrDir::set(path, Tags::attr, plistOf({name + "\n1"})));
+    };
+    const auto move = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(QDir(dir.path()).rename(from, to)) << from.toStdString();
+    };
+    tag("k/d0/e/f0", "Before");
+    tag("out/moved", "MovedFile");
+    tag("out/folder/deep/inner", "MovedFolder");
+    tag("k/.hidden/deep/inner", "Shown");
+    const QString root = dir.path() + "/k";
+    const auto first = reading({root}, {});
+    EXPECT_EQ(first.names, QSet<QString>{"Before"});
+
+    const QDateTime mark = markBeforeWhatComes();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString tag;
+    };
+    const Case cases[] = {
+        {"a tag written in place deep down", [&] { tag("k/d7/e/f3", "InPlace"); }, "InPlace"},
+        {"a folder's own tag", [&] { tag("k/d9", "OnFolder"); }, "OnFolder"},
+        {"a tagged file moved in", [&] { move("out/moved", "k/d3/e/moved"); }, "MovedFile"},
+        {"a folder moved in", [&] { move("out/folder", "k/d5/folder"); }, "MovedFolder"},
+        {"a hidden folder renamed", [&] { move("k/.hidden", "k/shown"); }, "Shown"},
+    };
+    for (const Case& c : cases)
+        c.change();
+    const auto next = reading({root}, {{root, mark}});
+    const auto full = reading({root}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(full.names.contains(c.tag));
+        EXPECT_TRUE(next.names.contains(c.tag));
+    }
+    EXPECT_TRUE((first.names + next.names).contains(full.names));
+    // Of 688 entries: the changes, the folders they changed, what arrived, and the 16 inside
+    // k/d9, which counts as arrived (both it and k changed).
+    EXPECT_LT(next.read, 60);
 }
 
 TEST_F(Discovery, AfterARestartNothingUnchangedIsReadAndTheLearnedTagsRemain) {

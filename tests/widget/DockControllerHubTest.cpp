@@ -241,6 +241,43 @@ TEST_F(Index, TheIndexIsRebuiltTwoSecondsAfterStartOverKeptItemsAndGroups) {
     EXPECT_EQ(listedNames(), QStringList({"a", "b", "g1", "g2"}));
 }
 
+// A change of the stores that lists nothing new leaves the first rebuild when it was due: a
+// kept folder's bookmark made at start once put a first start's search off by a second.
+TEST_F(Index, ChangesThatKeepTheRootsLeaveTheRebuildDue) {
+    QTemporaryDir dir;
+    QString group;
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"bookmark made",
+         [&] {
+             // Kept by path alone, as in a file written by hand: start bookmarks it.
+             defaults.set(FolderStore::key, QVariantList{QVariantMap{{"path", dir.path()}}});
+             store.load();
+         },
+         [&] { bookmarkQueue.drain(); }},
+        {"group renamed", [&] { group = *groups.create("G", {dir.filePath("g")}); },
+         [&] { groups.rename(group, "H"); }},
+        {"empty group", [] {}, [&] { groups.create("E", {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        c.before();
+        start();
+        clock.advance(0.5);
+        c.change();
+        clock.advance(1.49);
+        EXPECT_FALSE(searchIndex.isBuilding());
+        clock.advance(0.01);
+        EXPECT_TRUE(searchIndex.isBuilding());
+        indexQueue.drain();
+    }
+}
+
 TEST_F(Index, BurstsOfChangesRebuildOnceAfterTheLast) {
     struct Case {
         const char* name;
@@ -249,7 +286,7 @@ TEST_F(Index, BurstsOfChangesRebuildOnceAfterTheLast) {
     };
     const Case cases[] = {
         {"kept items", [this] { store.append({"/k/" + QString::number(clock.now())}); }, 3},
-        {"groups", [this] { groups.create("G", {}); }, 3},
+        {"groups", [this] { groups.create("G", {"/g/" + QString::number(clock.now())}); }, 3},
         {"volumes", [this] { desktop.changeVolumes(); }, 5},
     };
     for (const Case& c : cases) {
