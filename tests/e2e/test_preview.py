@@ -63,7 +63,7 @@ class KeptFileTest(SessionTestCase):
         self.assertTrue(maps_poppler(proc))
         self.s.screenshot("preview-kept-file")
 
-    def test_without_the_pdf_module_a_pdf_shows_its_icon_and_the_log_says_why(self):
+    def test_without_the_pdf_module_a_pdf_shows_its_name_and_info_and_the_log_says_why(self):
         (docs, bin_dir) = self.s.mkdirs("Docs", "bin")
         pdf = os.path.join(docs, "kept.pdf")
         write_pdf(pdf, 2)
