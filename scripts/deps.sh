@@ -12,6 +12,9 @@ program=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6svg6
   libglib2.0-dev libpoppler-qt6-dev
   libx11-dev libxcb1-dev libxi-dev libxfixes-dev libxext-dev libxtst-dev libicu-dev
+  # the native Wayland backend: Qt's private platform headers, wayland-scanner and the
+  # protocol files its glue is made from, Qt's Wayland platform
+  qt6-base-private-dev libwayland-dev wayland-protocols librust-wayland-protocols-dev qt6-wayland
   # run time
   shared-mime-info adwaita-icon-theme hicolor-icon-theme fonts-dejavu-core desktop-file-utils
 )
@@ -23,12 +26,12 @@ everything=(
   "${package[@]}"
   clang-format libgtest-dev libgmock-dev
   # end-to-end tests
-  xvfb xdotool x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
+  xvfb xdotool x11-xkb-utils x11-xserver-utils x11-utils dbus dbus-x11 imagemagick python3 xclip
   # the assistive technology bus and a client of it (the system's python3 reads it)
   at-spi2-core python3-gi gir1.2-atspi-2.0
-  # the same on Wayland: headless compositors with XWayland, a native window, screenshots,
-  # and the protocol files the test pointer (and the layer-shell backend) are generated from
-  sway mutter xwayland foot grim libwayland-dev librust-wayland-protocols-dev
+  # the same on Wayland: headless compositors with XWayland, a native window, screenshots, a
+  # keyboard
+  sway mutter xwayland foot grim wtype
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Trace.h"
 #include "platform/linux/DBusFileManager.h"
+#include "platform/linux/DesktopBackend.h"
 #include "platform/linux/DesktopColorScheme.h"
 #include "platform/linux/FileIcons.h"
 #include "platform/linux/FileThumbnailer.h"
@@ -24,7 +25,6 @@
 #include "platform/linux/PdfModule.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/ThreadQueue.h"
-#include "platform/linux/X11Desktop.h"
 #include "platform/linux/X11GlobalShortcut.h"
 #include "preview/PreviewPanel.h"
 #include "preview/QuickLook.h"
@@ -50,7 +50,9 @@ struct Application::Parts {
     // Outlives the defaults, whose last save at quit waits for the write under way.
     ThreadQueue defaultsQueue{QStringLiteral("com.mervane.edgeshelf.defaults")};
     Defaults defaults{Defaults::standardPath(), &notes, defaultsQueue};
-    X11Desktop desktop;
+    // X11's, or the native Wayland one (as chosen at start).
+    std::unique_ptr<Desktop> desktopOwner = DesktopBackend::make();
+    Desktop& desktop = *desktopOwner;
     // The keyboard's layout is read there for the global shortcut.
     ThreadQueue keysQueue{QStringLiteral("com.mervane.edgeshelf.keys")};
     X11GlobalShortcut shortcut{keysQueue};

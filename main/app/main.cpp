@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DockClient.h"
 #include "app/LoginItem.h"
+#include "platform/linux/DesktopBackend.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,10 +21,8 @@ int runSubCommand(int argc, char** argv, const CommandLine& command) {
 }
 
 int runDock(int argc, char** argv) {
-    // The dock watches the pointer and windows through X11; under Wayland it runs on
-    // XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (const QString problem = DesktopBackend::choose(); !problem.isEmpty())
+        std::fprintf(stderr, "tenvo-dock: %s.\n", qPrintable(problem));
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "tenvo-dock: no X display (DISPLAY is not set).\n"
                              "Start it from a desktop session, or give it a virtual display:\n"

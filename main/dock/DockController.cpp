@@ -185,8 +185,11 @@ void DockController::start() {
     finder_.onChange = [this] { reload(true); };
     finder_.onFileManagerChanged = [this] { updatePoll(); };
     desktop_.onPointer = [this](const PointerEvent& e) {
-        if (e.kind == PointerEvent::Kind::leftDown || e.kind == PointerEvent::Kind::rightDown)
+        if (e.kind == PointerEvent::Kind::leftDown || e.kind == PointerEvent::Kind::rightDown) {
+            if (panel_ && !panel_->frame().contains(e.point))
+                panel_->pressedElsewhere();
             browser_->pointerPressed(e);
+        }
         visibility_->pointerEvent(e);
     };
     desktop_.onScreensChanged = [this] { visibility_->screensChanged(); };

@@ -68,6 +68,9 @@ public:
         virtual void makeKeyWindow() = 0;
         // Gives the keyboard back to the desktop; the panel stops taking it.
         virtual void resignKeyWindow() = 0;
+        // A press landed outside the panel: a keyboard it holds on to by itself (where the
+        // window system lets it have the keyboard no other way) goes back.
+        virtual void pressedElsewhere() = 0;
     };
 
     // What the controller needs of the dock's content.

@@ -6,6 +6,8 @@
 #include "model/Settings.h"
 #include "platform/Desktop.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,18 +73,10 @@ void DockMover::loadSettings() {
 bool DockMover::track(Point from, const Step& step,
                       const std::function<std::optional<ScreenInfo>()>& current) {
     DragSteps steps(clock_, desktop_);
+    desktop_.followPress(true);
+    const auto following = qScopeGuard([this] { desktop_.followPress(false); });
     return track(
-        from,
-        [&]() -> std::optional<Point> {
-            while (steps.next()) {
-                // A pointer the desktop cannot see (over a native window under XWayland)
-                // leaves the dock where it was last put.
-                if (const Point p = desktop_.pointerLocation(); !(p == Desktop::unseen))
-                    return p;
-            }
-            return std::nullopt;
-        },
-        step, current);
+        from, [&] { return steps.next(); }, step, current);
 }
 
 bool DockMover::track(Point from, const std::function<std::optional<Point>()>& next,

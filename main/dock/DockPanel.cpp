@@ -9,6 +9,8 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
+#include <utility>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -48,7 +50,8 @@ Rect interpolate(const Rect& a, const Rect& b, double t) {
 DockPanel::DockPanel(const Desktop& desktop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | PanelWindow::placementFlags()),
-      desktop_(desktop), translucent_(PanelWindow::compositorRuns()) {
+      desktop_(desktop), translucent_(PanelWindow::compositorRuns()),
+      grabsKeyboard_(PanelWindow::placementFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
     setWindowTitle(QStringLiteral("Tenvo Dock"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Chooses a visual with alpha; must precede the window's creation.
@@ -92,7 +95,7 @@ void DockPanel::applyFrame(const Rect& frame) {
 void DockPanel::setAlpha(double alpha) {
     alpha_ = alpha;
     // Without a compositor a window is either there or not.
-    if (translucent_)
+    if (translucent_ && PanelWindow::takesOpacity())
         setWindowOpacity(alpha);
 }
 
@@ -146,11 +149,12 @@ void DockPanel::orderFrontRegardless() {
 }
 
 void DockPanel::orderOut() {
+    releaseKeyboard();
     hide();
 }
 
 bool DockPanel::isKeyWindow() const {
-    return isActiveWindow();
+    return isActiveWindow() || keyboardGrabbed_;
 }
 
 void DockPanel::resignFirstResponder() {
@@ -162,9 +166,27 @@ void DockPanel::makeKeyWindow() {
     acceptFocus(true);
     orderFrontRegardless();
     activateWindow();
+    PanelWindow::takeKeyboard(windowHandle());
+    Display* d = qtDisplay();
+    if (grabsKeyboard_ && d && !keyboardGrabbed_)
+        keyboardGrabbed_ = XGrabKeyboard(d, winId(), True, GrabModeAsync, GrabModeAsync,
+                                         CurrentTime) == GrabSuccess;
+}
+
+void DockPanel::pressedElsewhere() {
+    releaseKeyboard();
+}
+
+void DockPanel::releaseKeyboard() {
+    Display* d = qtDisplay();
+    if (!std::exchange(keyboardGrabbed_, false) || !d)
+        return;
+    XUngrabKeyboard(d, CurrentTime);
+    XFlush(d);
 }
 
 void DockPanel::resignKeyWindow() {
+    releaseKeyboard();
     acceptFocus(false);
     if (!isActiveWindow())
         return;

@@ -43,6 +43,7 @@ public:
     // Hands the keyboard to the window under the pointer, as after a click there; a window
     // manager then gives it to its active window.
     void resignKeyWindow() override;
+    void pressedElsewhere() override;
 
     bool isTranslucent() const { return translucent_; }
     double alpha() const { return alpha_; }
@@ -55,11 +56,16 @@ protected:
 private:
     void applyFrame(const Rect& frame);
     void acceptFocus(bool accept);
+    void releaseKeyboard();
     void setWindowType();
     void finishAnimation();
 
     const Desktop& desktop_;
     const bool translucent_;
+    // Override-redirect under XWayland on wlroots, whose X window manager turns back the
+    // focus an X client sets itself: the panel grabs the keyboard instead.
+    const bool grabsKeyboard_;
+    bool keyboardGrabbed_ = false;
     QWidget* content_ = nullptr;
     QVariantAnimation* animation_ = nullptr;
     QMetaObject::Connection animationStep_;

@@ -55,6 +55,7 @@ void FloatingPanel::orderFrontRegardless() {
 void FloatingPanel::makeKey() {
     orderFrontRegardless();
     activateWindow();
+    PanelWindow::takeKeyboard(windowHandle());
 }
 
 void FloatingPanel::orderOut() {

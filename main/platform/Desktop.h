@@ -58,6 +58,9 @@ public:
     // (none with it off). A desktop that sees the pointer everywhere needs nothing there; one that
     // does not (XWayland sees it only over X windows) puts something there that sees it.
     virtual void watchEdges(const std::vector<Rect>& bands) = 0;
+    // While `on`, the program follows a press on a window of its own (the grip's drag) to any
+    // side of any screen. A desktop that hears of the pointer there anyway needs nothing.
+    virtual void followPress(bool on) { (void)on; }
 
     // Set by the single owner (the dock controller); called on the main thread.
     std::function<void(PointerEvent)> onPointer;

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -69,11 +70,18 @@ Qt::WindowFlags placementFlags() {
 }
 
 bool compositorRuns() {
+    // A Wayland compositor composes every surface.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return true;
     Display* d = qtDisplay();
     if (!d)
         return false;
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(d));
     return XGetSelectionOwner(d, XInternAtom(d, name.constData(), False)) != None;
+}
+
+bool takesOpacity() {
+    return QGuiApplication::platformName() != QLatin1String("wayland");
 }
 
 void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool translucent,
@@ -89,6 +97,12 @@ void paintPlate(QPainter& painter, const QRectF& rect, double radius, bool trans
 
 QRegion roundedMask(const QRect& rect, double radius) {
     return QRegion(roundedPath(rect, radius).toFillPolygon().toPolygon());
+}
+
+void takeKeyboard(QWindow* window) {
+    // A new value each time, so that each asking is heard.
+    if (window)
+        window->setProperty(keyboardProperty, window->property(keyboardProperty).toInt() + 1);
 }
 
 void keepOnAllDesktops(WId window) {

@@ -2,6 +2,7 @@
 
 #include "platform/DarkSurface.h"
 #include "platform/Fonts.h"
+#include "platform/PanelWindow.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -61,6 +62,10 @@ void Toast::dismiss() {
     run_ = nullptr;
     if (!isVisible() || fade_->state() == QAbstractAnimation::Running)
         return;
+    if (!PanelWindow::takesOpacity()) {
+        hide();
+        return;
+    }
     fade_->setStartValue(windowOpacity());
     fade_->start();
 }
@@ -109,7 +114,8 @@ void Toast::show(const QString& text, double seconds, std::optional<Action> acti
     if (!DarkSurface::compositing())
         setMask(QRegion(rect(), QRegion::Rectangle));
     fade_->stop();
-    setWindowOpacity(1);
+    if (PanelWindow::takesOpacity())
+        setWindowOpacity(1);
     QWidget::show();
     raise();
     update();

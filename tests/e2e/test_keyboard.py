@@ -24,9 +24,9 @@ class KeyboardTest(SessionTestCase):
         for k in keys:
             self.s.xdotool("key", k)
 
-    def shortcut(self, proc, times=1):
+    def shortcut(self, proc, times=1, keys="ctrl+alt+space"):
         before = self.s.log(proc).count("tenvo-dock: shortcut\n")
-        self.press("ctrl+alt+space")
+        self.press(keys)
         wait_until(lambda: self.s.log(proc).count("tenvo-dock: shortcut\n") >= before + times, 10,
                    what="the shortcut's press")
 
@@ -104,6 +104,22 @@ class KeyboardTest(SessionTestCase):
         wait_until(lambda: not (self.menus() - before), 10, what="the menu to close")
         self.press("Return")
         wait_until(lambda: self.s.windows("^Tenvo Column: Alpha$"), 10, what="Alpha's column")
+
+    def test_the_shortcut_follows_a_new_keyboard_layout(self):
+        # Y and Z trade places between the American and the German layout.
+        (alpha,) = self.s.mkdirs("Alpha")
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": True,
+                               "keptFolders": [{"path": alpha}], "globalShortcut": "Ctrl+Alt+Y"})
+        proc = self.s.launch()
+        self.s.wait_ready(proc)
+        self.s.wait_log(proc, "shortcut: Ctrl+Alt+Y held")
+        grabs = lambda: re.findall(r"shortcut: Ctrl\+Alt\+Y on keycodes (\S+)", self.s.log(proc))
+        self.s.run(["setxkbmap", "-display", self.s.env["DISPLAY"], "de"])
+        wait_until(lambda: len(grabs()) >= 2, 10, what="the grab after the new layout")
+        # The grab moved to the key that types Y now.
+        self.assertNotEqual(grabs()[0], grabs()[-1])
+        self.shortcut(proc, keys="ctrl+alt+y")
+        wait_until(lambda: self.dock_shown(), 10, what="the dock brought in by the shortcut")
 
     def test_a_shortcut_held_by_another_program_is_said_in_the_settings(self):
         holder = subprocess.Popen([os.path.join(TEST_BIN_DIR, "key_holder")], env=self.s.env,

@@ -14,8 +14,10 @@ The layouts, in compositor coordinates (y down):
 import glob
 import os
 import pwd
+import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -24,10 +26,17 @@ from harness import ARTIFACTS, BIN, TEST_BIN_DIR, Session, end_helper, wait_unti
 # sway refuses to run as root; when the tests run as root it runs as this user.
 COMPOSITOR_USER = "tenvo-e2e"
 LAYOUT = (3360, 1080)  # the bounding box of both layouts
+POINTER_REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "helpers",
+                              "pointer_report.py")
+
+
+def _read(path):
+    with open(path) as f:
+        return f.read()
 
 
 def missing_programs(compositor):
-    needed = {"sway": ["sway", "swaymsg", "foot", "grim", "Xwayland", "xhost"],
+    needed = {"sway": ["sway", "swaymsg", "foot", "grim", "wtype", "Xwayland", "xhost"],
               "mutter": ["mutter", "foot", "Xwayland"]}[compositor]
     helper = "virtual_pointer" if compositor == "sway" else "mutter_pointer"
     missing = [p for p in needed if not shutil.which(p)]
@@ -118,15 +127,18 @@ class WaylandSession(Session):
                "WLR_RENDERER": "pixman", "LANG": "C.UTF-8"}
         self.procs.append(subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                            stderr=open(os.path.join(self.root, "sway.log"), "w")))
-        wait_until(lambda: os.path.exists(display_file) and open(display_file).read().strip(), 10,
+        wait_until(lambda: os.path.exists(display_file) and _read(display_file).strip(), 10,
                    what="sway and its XWayland")
-        self.env["DISPLAY"] = open(display_file).read().strip()
+        self.env["DISPLAY"] = _read(display_file).strip()
         self.env["WAYLAND_DISPLAY"] = [p for p in glob.glob(os.path.join(self.sway_dir, "wayland-*"))
                                        if not p.endswith(".lock")][0]
         self.env["SWAYSOCK"] = glob.glob(os.path.join(self.sway_dir, "sway-ipc.*.sock"))[0]
         self.swaymsg("create_output")
         self.swaymsg("output HEADLESS-2 mode 1920x1080 position 1440 0")
         self.display = self.env["DISPLAY"]
+        # A keyboard on the seat from the start, as a real one would be: one that appears with
+        # the first key typed may lose that key while XWayland takes up the new keyboard.
+        self.procs.append(subprocess.Popen(["wtype", "-s", "86400000"], env=self.env))
 
     def _start_mutter(self):
         info = os.path.join(self.root, "mutter-env")
@@ -140,7 +152,7 @@ class WaylandSession(Session):
             env=env, stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.root, "mutter.log"), "w")))
         wait_until(lambda: os.path.exists(info), 20, what="mutter and its XWayland")
-        display, xauthority, wayland = open(info).read().split()
+        display, xauthority, wayland = _read(info).split()
         self.env.update({"DISPLAY": display, "XAUTHORITY": xauthority,
                          "WAYLAND_DISPLAY": wayland})
         self.display = display
@@ -166,6 +178,14 @@ class WaylandSession(Session):
         self.pointer.send(f"press {button}")
         self.pointer.send(f"release {button}")
 
+    def type_text(self, text):
+        """Types printable ASCII on the compositor's own keyboard: a virtual keyboard
+        (wtype) on sway, mutter's remote desktop keyboard there."""
+        if self.compositor == "sway":
+            self.run(["wtype", text])
+        else:
+            self.pointer.send(f"type {text}")
+
     def screens(self):
         """The monitors as XWayland shows them, (x, y, w, h) each, the primary first."""
         out = self.run(["xrandr", "--listactivemonitors"]).stdout.splitlines()[1:]
@@ -179,22 +199,82 @@ class WaylandSession(Session):
         return [rect for primary, rect in sorted(found, key=lambda f: not f[0])]
 
     def start_native_windows(self):
-        """A native Wayland window (foot) covering each monitor."""
+        """A native Wayland window (foot) covering each monitor; each reports the pointer
+        motions it gets (helpers/pointer_report.py), which `over_native_window` reads."""
+        self.native_reports = []
         for i, (x, y, w, h) in enumerate(self.screens()):
             before = self._native_count()
             # Each window opens on the monitor under the pointer.
             self.move_to(x + w // 2, y + h // 2)
             if self.compositor == "sway":
                 self.swaymsg(f"focus output HEADLESS-{1 if x == 0 else 2}")
-            self.procs.append(subprocess.Popen(["foot", "--maximized", "sleep", "3600"],
-                                               env=self.env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL))
-            wait_until(lambda: self._native_count() > before, 10, what="the native window")
+            report = os.path.join(self.root, f"native-{i}.log")
+            self.procs.append(subprocess.Popen(
+                ["foot", "--maximized", sys.executable, POINTER_REPORT, report], env=self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            wait_until(lambda: self._native_count() > before and os.path.exists(report)
+                       and "ready" in _read(report), 10, what="the native window")
+            self.native_reports.append(report)
+
+    def start_native_drag_source(self, screen, *items):
+        """The drag-source helper as a native Wayland window the size of `screen` (x, y, w,
+        h), opened on it (where the compositor puts it: press its middle); what it prints
+        is read with `log()`."""
+        x, y, w, h = screen
+        self.move_to(x + w // 2, y + h // 2)
+        env = {k: v for k, v in self.env.items() if k != "DISPLAY"}
+        env["QT_QPA_PLATFORM"] = "wayland"
+        log_path = os.path.join(self.root, f"drag-source-{len(self.procs)}.log")
+        with open(log_path, "w") as log:
+            source = subprocess.Popen([os.path.join(TEST_BIN_DIR, "drag_source"), "--rect",
+                                       f"0,0,{w},{h}", *items], env=env, stdout=log,
+                                      stderr=subprocess.DEVNULL)
+        source.log_path = log_path
+        self.procs.append(source)
+        wait_until(lambda: "shown" in _read(log_path), 10, what="the native drag source")
+        return source
+
+    def over_native_window(self, x, y):
+        """Moves the pointer to (x, y) and asserts that a native window got the motion."""
+        # A terminal reports motion from cell to cell, not the entering: a step first.
+        self.move_to(x - 20, y)
+        before = [len(_read(r)) for r in self.native_reports]
+        self.move_to(x, y)
+        wait_until(lambda: [len(_read(r)) for r in self.native_reports] != before, 10,
+                   what=f"the native window to report the pointer at {x},{y}")
 
     def _native_count(self):
         if self.compositor == "sway":
             return self.swaymsg("-t", "get_tree").count('"app_id": "foot"')
         return sum(1 for p in self.procs if p.args[0] == "foot" and p.poll() is None)
+
+    def layer_surface(self, proc, name):
+        """Where the native backend placed the program's window titled `name` (x, y, w, h in
+        compositor coordinates), from its trace; None while the window has no surface."""
+        place = None
+        for m in re.finditer(r"^tenvo-dock: layer surface: (.+?) (?:gone|(\d+),(\d+) (\d+)x(\d+) on \S+)$",
+                             self.log(proc), re.M):
+            if m.group(1) == name:
+                place = tuple(map(int, m.group(2, 3, 4, 5))) if m.group(2) else None
+        return place
+
+    def settled_surface(self, proc, name, timeout=10):
+        """Waits until the window `name` has a surface that has stopped moving; its place."""
+        last = [None]
+
+        def still():
+            now = self.layer_surface(proc, name)
+            same = now is not None and now == last[0]
+            last[0] = now
+            return now if same else None
+
+        return wait_until(still, timeout, interval=0.25, what=f"{name} to settle")
+
+    def pixel(self, x, y):
+        """The colour (r, g, b) on the screen at a point (compositor coordinates), by grim."""
+        path = self.screenshot("pixel", (x, y, 1, 1))
+        out = self.run(["convert", path, "-depth", "8", "txt:-"]).stdout
+        return tuple(int(v) for v in re.search(r"\((\d+),(\d+),(\d+)", out).groups())
 
     def screenshot(self, name, area=None):
         """The desktop (or the part `area`, x, y, w, h) with grim on sway, native windows

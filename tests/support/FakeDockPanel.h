@@ -18,6 +18,7 @@ public:
     void resignFirstResponder() override { ++resignCount_; }
     void makeKeyWindow() override { key_ = true; }
     void resignKeyWindow() override { key_ = false; }
+    void pressedElsewhere() override { key_ = false; }
 
     // Ends the running animation, running its completion.
     void finishAnimation();

@@ -200,6 +200,19 @@ TEST_F(Search, SearchFromTheMenuSwitchesTheFieldOnAndFocusesIt) {
     }
 }
 
+TEST_F(Search, APressOutsideTheDockTakesTheKeyboardBackAndOneInsideKeepsIt) {
+    start();
+    controller->focusSearch();
+    const Rect frame = panel->frame();
+    desktop.moveTo({frame.midX(), frame.midY()});
+    desktop.pressLeft();
+    desktop.releaseLeft();
+    EXPECT_TRUE(panel->isKeyWindow());
+    desktop.moveTo({frame.minX() - 50, frame.midY()});
+    desktop.pressLeft();
+    EXPECT_FALSE(panel->isKeyWindow());
+}
+
 class Index : public DockControllerHubTest {
 protected:
     // Lists what the index holds, by name.

@@ -182,7 +182,14 @@ AppInfoRef desktopApp(const QString& app) {
 } // namespace
 
 GioWorkspace::GioWorkspace(Clock& clock, SerialQueue& queue)
-    : clock_(clock), queue_(queue), calls_(std::make_unique<QObject>()) {}
+    : clock_(clock), queue_(queue), calls_(std::make_unique<QObject>()) {
+    // GIO reads every applications folder on its first list and then keeps the list in memory,
+    // following changes: let that first read happen here rather than under an open menu.
+    queue_.run([]() -> SerialQueue::Continuation {
+        g_list_free_full(g_app_info_get_all(), g_object_unref);
+        return {};
+    });
+}
 
 GioWorkspace::~GioWorkspace() = default;
 

@@ -72,6 +72,8 @@ struct X11Desktop::X11 {
     int xiOpcode = -1;
     int fixesEventBase = -1;
     Atom xdndSelection = None, uriList = None, transfer = None, incr = None;
+    Atom xdndAware = None, xdndEnter = None, xdndPosition = None, xdndStatus = None,
+         xdndDrop = None, xdndFinished = None, xdndLeave = None;
     Atom activeWindow = None, wmPid = None;
     std::unique_ptr<QSocketNotifier> notifier;
     // Xlib may read events into its queue during any round trip, after which the socket no
@@ -94,16 +96,22 @@ struct X11Desktop::X11 {
     // XWayland (its outputs are named XWAYLAND...) sees the pointer only over X windows:
     // elsewhere the pointer it reports is where it last saw it, with no child window.
     bool xwayland = false;
+    bool followingPress = false;
     // Clear override-redirect windows on the bands watchEdges asked for, so that the pointer
     // there is seen; a window needs content (a visual with alpha) for the compositor to give
     // it the pointer.
     std::vector<Rect> watched;
     std::vector<Window> strips;
+    // Where a native drag over a strip is, in the server's pixels, and where it last was.
+    std::optional<QPoint> dragAt, dragLast;
+    // Along every side of every screen while the program follows a press (followPress).
+    std::vector<Window> pressStrips;
     Colormap stripColormap = None;
 
     explicit X11(Display* d) : display(d), root(DefaultRootWindow(d)) {}
     ~X11() {
-        removeStrips();
+        removeStrips(strips);
+        removeStrips(pressStrips);
         if (stripColormap)
             XFreeColormap(display.get(), stripColormap);
         recordNotifier.reset();
@@ -116,6 +124,47 @@ struct X11Desktop::X11 {
     }
     X11(const X11&) = delete;
     X11& operator=(const X11&) = delete;
+
+    bool isStrip(Window w) const {
+        return std::find(strips.begin(), strips.end(), w) != strips.end();
+    }
+
+    // Takes a drag's message to a strip (a native program's drag, under mutter); gives the
+    // drag's position when it moved.
+    std::optional<QPoint> dragMessage(const XClientMessageEvent& m) {
+        if (m.message_type == xdndPosition) {
+            refuseDrop(m, xdndStatus);
+            dragAt = dragLast = QPoint(int(m.data.l[2] >> 16), int(m.data.l[2] & 0xffff));
+            return dragAt;
+        }
+        // Mutter takes the drag off a strip while the dock slides over it, and gives it back
+        // after with no position when the pointer has not moved.
+        if (m.message_type == xdndEnter && dragLast) {
+            dragAt = dragLast;
+            return dragAt;
+        }
+        if (m.message_type == xdndDrop) {
+            refuseDrop(m, xdndFinished);
+            dragLast.reset();
+        }
+        if (m.message_type == xdndDrop || m.message_type == xdndLeave)
+            dragAt.reset();
+        return std::nullopt;
+    }
+
+    // Answers a drag's message to a strip: no drop here, and every move told (an empty
+    // rectangle), so that the drag ends where the dock comes in.
+    void refuseDrop(const XClientMessageEvent& m, Atom answer) {
+        XEvent reply{};
+        reply.xclient.type = ClientMessage;
+        reply.xclient.display = display.get();
+        reply.xclient.window = Window(m.data.l[0]);
+        reply.xclient.message_type = answer;
+        reply.xclient.format = 32;
+        reply.xclient.data.l[0] = long(m.window);
+        XSendEvent(display.get(), Window(m.data.l[0]), False, NoEventMask, &reply);
+        XFlush(display.get());
+    }
 
     Atom atom(const char* name) const { return XInternAtom(display.get(), name, False); }
 
@@ -145,6 +194,13 @@ struct X11Desktop::X11 {
         uriList = atom("text/uri-list");
         transfer = atom("TENVO_DRAG_TYPES");
         incr = atom("INCR");
+        xdndAware = atom("XdndAware");
+        xdndEnter = atom("XdndEnter");
+        xdndPosition = atom("XdndPosition");
+        xdndStatus = atom("XdndStatus");
+        xdndDrop = atom("XdndDrop");
+        xdndFinished = atom("XdndFinished");
+        xdndLeave = atom("XdndLeave");
         requestor = XCreateWindow(display.get(), root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
                                   CopyFromParent, 0, nullptr);
         XFixesSelectSelectionInput(display.get(), root, xdndSelection,
@@ -273,18 +329,19 @@ struct X11Desktop::X11 {
         return XGetWindowAttributes(display.get(), w, &a) && a.c_class == InputOutput;
     }
 
-    void removeStrips() {
-        for (Window w : strips)
+    void removeStrips(std::vector<Window>& which) {
+        for (Window w : which)
             XDestroyWindow(display.get(), w);
-        strips.clear();
+        which.clear();
+        XFlush(display.get());
     }
 
-    // `areas` in the server's pixels.
-    void placeStrips(const std::vector<QRect>& areas) {
-        removeStrips();
+    // `areas` in the server's pixels; `eventMask` of each.
+    std::vector<Window> placeStrips(const std::vector<QRect>& areas, long eventMask) {
+        std::vector<Window> placed;
         XVisualInfo info{};
         if (!XMatchVisualInfo(display.get(), DefaultScreen(display.get()), 32, TrueColor, &info))
-            return;
+            return placed;
         if (!stripColormap)
             stripColormap = XCreateColormap(display.get(), root, info.visual, AllocNone);
         XSetWindowAttributes a{};
@@ -292,10 +349,11 @@ struct X11Desktop::X11 {
         a.background_pixel = 0;
         a.border_pixel = 0;
         a.colormap = stripColormap;
-        // The pointer that lands on a strip in one jump gets its Enter, not always a motion.
-        a.event_mask = EnterWindowMask;
+        a.event_mask = eventMask;
         // A type that wlroots' window manager gives no keyboard to when it maps.
         const Atom type = atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
+        // Mutter tells a window that takes drops where a native program's drag is.
+        const unsigned long xdndVersion = 5;
         for (const QRect& r : areas) {
             const Window w = XCreateWindow(
                 display.get(), root, r.x(), r.y(), unsigned(r.width()), unsigned(r.height()), 0, 32,
@@ -304,25 +362,21 @@ struct X11Desktop::X11 {
             XChangeProperty(display.get(), w, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
             XStoreName(display.get(), w, "Tenvo Dock edge");
+            XChangeProperty(display.get(), w, xdndAware, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&xdndVersion), 1);
             XMapRaised(display.get(), w);
-            strips.push_back(w);
+            placed.push_back(w);
         }
         XFlush(display.get());
+        return placed;
     }
 };
 
-X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* s) {
-            watchScreen(s);
-            screensChangedSoon();
-        });
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &X11Desktop::screensChangedSoon);
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
-                &X11Desktop::screensChangedSoon);
-        for (QScreen* s : QGuiApplication::screens())
-            watchScreen(s);
-    }
+X11Desktop::X11Desktop(QObject* parent)
+    : QObject(parent), screens_([this] {
+          if (onScreensChanged)
+              onScreensChanged();
+      }) {
     mounts_ = std::make_unique<MountWatcher>([this] {
         if (onVolumesChanged)
             onVolumesChanged();
@@ -337,9 +391,9 @@ X11Desktop::X11Desktop(QObject* parent) : QObject(parent) {
     x_->drainSoon->setInterval(0);
     connect(x_->drainSoon.get(), &QTimer::timeout, this, &X11Desktop::drain);
 
-    x_->xwayland = std::any_of(qtScreens().begin(), qtScreens().end(), [](const QtScreen& s) {
-        return s.name.startsWith(QLatin1String("XWAYLAND"));
-    });
+    x_->xwayland =
+        std::any_of(screens_.list().begin(), screens_.list().end(),
+                    [](const QtScreen& s) { return s.name.startsWith(QLatin1String("XWAYLAND")); });
     x_->startRecord();
     if (!x_->recordContext)
         x_->selectPointer();
@@ -367,43 +421,21 @@ bool X11Desktop::isConnected() const {
 }
 
 std::vector<ScreenInfo> X11Desktop::screens() const {
-    return ScreenMapping::toScreenInfos(qtScreens());
+    return screens_.infos();
 }
 
 double X11Desktop::primaryBottom() const {
-    return ScreenMapping::primaryBottom(qtScreens());
-}
-
-const std::vector<QtScreen>& X11Desktop::qtScreens() const {
-    if (!screens_)
-        screens_ = ScreenMapping::current();
-    return *screens_;
-}
-
-void X11Desktop::watchScreen(QScreen* screen) {
-    connect(screen, &QScreen::geometryChanged, this, &X11Desktop::screensChangedSoon);
-    connect(screen, &QScreen::availableGeometryChanged, this, &X11Desktop::screensChangedSoon);
-}
-
-// One change of the monitors arrives as several signals; the owner hears of it once, after
-// Qt has finished updating its list.
-void X11Desktop::screensChangedSoon() {
-    screens_.reset();
-    if (screensChangePending_)
-        return;
-    screensChangePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        screensChangePending_ = false;
-        screens_.reset();
-        if (onScreensChanged)
-            onScreensChanged();
-    });
+    return screens_.primaryBottom();
 }
 
 Point X11Desktop::pointerLocation() const {
     if (x_) {
-        if (const auto pointer = x_->queryPointer())
-            return pointer->unseen ? unseen : ScreenMapping::fromNative(pointer->root, qtScreens());
+        if (const auto pointer = x_->queryPointer()) {
+            if (!pointer->unseen)
+                return ScreenMapping::fromNative(pointer->root, screens_.list());
+            // A native drag resting on a strip is where the pointer is.
+            return x_->dragAt ? ScreenMapping::fromNative(*x_->dragAt, screens_.list()) : unseen;
+        }
     }
     return Coordinates::fromQt(QCursor::pos(), primaryBottom());
 }
@@ -429,7 +461,32 @@ void X11Desktop::watchEdges(const std::vector<Rect>& bands) {
     std::vector<QRect> areas;
     for (const Rect& b : bands)
         areas.push_back(Coordinates::toQt(b, primaryBottom()).toAlignedRect());
-    x_->placeStrips(areas);
+    x_->removeStrips(x_->strips);
+    // The pointer that lands on a strip in one jump gets its Enter, not always a motion.
+    x_->strips = x_->placeStrips(areas, EnterWindowMask);
+}
+
+void X11Desktop::followPress(bool on) {
+    if (!x_ || !x_->xwayland || on == x_->followingPress)
+        return;
+    x_->followingPress = on;
+    if (!on) {
+        x_->removeStrips(x_->pressStrips);
+        return;
+    }
+    // Where the compositor gives the pointer to whatever lies under it even with a button
+    // held (sway), the press ends when the pointer comes back over an X window: at a strip
+    // on a screen's side the pressed window still hears where, and that is where it ends.
+    constexpr int thickness = 2;
+    std::vector<QRect> areas;
+    for (const QtScreen& s : screens_.list()) {
+        const QRect g = s.geometry;
+        areas.push_back(QRect(g.left(), g.top(), g.width(), thickness));
+        areas.push_back(QRect(g.left(), g.bottom() - thickness + 1, g.width(), thickness));
+        areas.push_back(QRect(g.left(), g.top(), thickness, g.height()));
+        areas.push_back(QRect(g.right() - thickness + 1, g.top(), thickness, g.height()));
+    }
+    x_->pressStrips = x_->placeStrips(areas, NoEventMask);
 }
 
 long X11Desktop::dragChangeCount() const {
@@ -477,9 +534,14 @@ void X11Desktop::drain() {
                 selectionOwnerChanged(e.owner, e.selection_timestamp);
         } else if (event.type == SelectionNotify && event.xselection.requestor == x_->requestor) {
             selectionConverted(event.xselection.property, event.xselection.time);
-        } else if (event.type == EnterNotify &&
-                   std::find(x_->strips.begin(), x_->strips.end(), event.xcrossing.window) !=
-                       x_->strips.end()) {
+        } else if (event.type == ClientMessage && x_->isStrip(event.xclient.window)) {
+            // No pointer event reaches the server during a native drag: its position is the
+            // pointer's, with the button held.
+            if (const std::optional<QPoint> at = x_->dragMessage(event.xclient)) {
+                lastMotion_.reset();
+                announce(PointerEvent::Kind::moved, *at, true);
+            }
+        } else if (event.type == EnterNotify && x_->isStrip(event.xcrossing.window)) {
             const XCrossingEvent& e = event.xcrossing;
             announce(PointerEvent::Kind::moved, QPoint(e.x_root, e.y_root),
                      (e.state & Button1Mask) != 0, e.time);
@@ -503,7 +565,7 @@ void X11Desktop::pointerMoved() {
 }
 
 void X11Desktop::announce(PointerEvent::Kind kind, QPoint root, bool leftHeld, unsigned long time) {
-    const Point p = ScreenMapping::fromNative(root, qtScreens());
+    const Point p = ScreenMapping::fromNative(root, screens_.list());
     if (kind == PointerEvent::Kind::moved && std::exchange(lastMotion_, p) == p)
         return;
     if (onPointer)
@@ -515,6 +577,8 @@ void X11Desktop::selectionOwnerChanged(unsigned long owner, unsigned long time) 
     // keeps its last contents.
     if (owner == None)
         return;
+    x_->dragAt.reset();
+    x_->dragLast.reset();
     drag_.ownerChanged(time);
     XConvertSelection(x_->display.get(), x_->xdndSelection, x_->uriList, x_->transfer,
                       x_->requestor, time);
@@ -543,6 +607,11 @@ void X11Desktop::selectionConverted(unsigned long property, unsigned long time) 
         }
     }
     drag_.answered(time, hasFiles);
+    // A native drag resting on a strip told where it is before its files were known.
+    if (x_->dragAt && drag_.hasFiles()) {
+        lastMotion_.reset();
+        announce(PointerEvent::Kind::moved, *x_->dragAt, true);
+    }
 }
 
 void X11Desktop::activeWindowChanged() {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "platform/Desktop.h"
-#include "platform/ScreenMapping.h"
 #include "platform/linux/DragPasteboard.h"
+#include "platform/linux/QtScreens.h"
 
 #include <QObject>
 #include <memory>
 #include <optional>
 
 class MountWatcher;
-class QScreen;
 
 // The desktop of an X11 session (also XWayland); needs a QGuiApplication.
 //
@@ -18,10 +17,16 @@ class QScreen;
 // last position it saw. So the dock's reveal bands get clear override-redirect strips with
 // auto-hide on (the compositor hands them the pointer above native windows; a click on
 // one is not passed on, the dock comes in instead), and a pointer over no X window is
-// `unseen`, away from the dock. Screens come from
-// Qt; the pointer, the drag
-// selection and the active window from a connection of its own to the X server, read on the
-// main thread when the server has something to say, so a still pointer costs nothing.
+// `unseen`, away from the dock. During a press the program follows (the grip's drag), mutter
+// goes on sending the pointer to the pressed window wherever it goes; sway gives it to
+// whatever lies under it, and XWayland lets go of the button when it comes back over another
+// X window. So then every side of every screen gets a strip too: the pressed window hears
+// of the pointer reaching one before the release, and the drag ends there. A native drag
+// moves no X pointer either; mutter (not sway) tells the X window under it, so the strips
+// take drops (XdndAware), refuse them, and a drag's position on one is the pointer's until
+// it leaves. Screens come from Qt; the pointer, the drag selection and the active window
+// from a connection of its own to the X server, read on the main thread when the server has
+// something to say, so a still pointer costs nothing.
 //
 // Pointer events, as measured under Xvfb with xdotool:
 // - The RECORD extension sees every motion and button press the server processes, absolute
@@ -52,6 +57,7 @@ public:
     bool dragHasFiles() const override;
     qint64 frontmostPid() const override;
     void watchEdges(const std::vector<Rect>& bands) override;
+    void followPress(bool on) override;
 
     // The X server could be reached. Without it the pointer comes from Qt alone and there
     // are no pointer, drag or activation events.
@@ -60,9 +66,6 @@ public:
 private:
     struct X11;
 
-    void watchScreen(QScreen* screen);
-    void screensChangedSoon();
-    const std::vector<QtScreen>& qtScreens() const;
     void drain();
     void drainRecord();
     // Asks the server where the pointer is and announces it as moved.
@@ -78,7 +81,6 @@ private:
     DragPasteboard drag_;
     qint64 frontmostPid_ = 0;
     std::optional<Point> lastMotion_;
-    mutable std::optional<std::vector<QtScreen>> screens_;
-    bool screensChangePending_ = false;
+    QtScreens screens_;
     std::unique_ptr<MountWatcher> mounts_;
 };

@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 
 #include <QGuiApplication>
+#include <QStringList>
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -41,6 +42,10 @@ X11GlobalShortcut::Resolved resolve(xcb_connection_t* c, uint32_t keysym,
     const Reply<xcb_get_modifier_mapping_reply_t> modifierMap(
         xcb_get_modifier_mapping_reply(c, modifierCookie, nullptr), &free);
     X11GlobalShortcut::Resolved r;
+    const Reply<xcb_query_extension_reply_t> xkb(
+        xcb_query_extension_reply(c, xcb_query_extension(c, 9, "XKEYBOARD"), nullptr), &free);
+    if (xkb && xkb->present)
+        r.xkbEvent = xkb->first_event;
     if (!keyboard || !modifierMap || keyboard->keysyms_per_keycode == 0)
         return r;
     const int perKey = keyboard->keysyms_per_keycode;
@@ -211,7 +216,16 @@ void X11GlobalShortcut::set(const QKeySequence& keys) {
     });
 }
 
+void X11GlobalShortcut::relayout() {
+    // Another layout may type the key elsewhere: the grab follows it.
+    if (state_ != State::held && state_ != State::unknownKey)
+        return;
+    const QKeySequence keys = std::exchange(keys_, {});
+    set(keys);
+}
+
 void X11GlobalShortcut::grab(const Resolved& resolved) {
+    xkbEvent_ = resolved.xkbEvent;
     if (resolved.keycodes.empty()) {
         setState(State::unknownKey);
         return;
@@ -227,6 +241,14 @@ void X11GlobalShortcut::grab(const Resolved& resolved) {
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
                                     .sequence);
     xcb_flush(c);
+    if (Trace::enabled()) {
+        QStringList codes;
+        for (const uint8_t code : resolved.keycodes)
+            codes << QString::number(code);
+        Trace::line(
+            qPrintable(QStringLiteral("shortcut: %1 on keycodes %2")
+                           .arg(keys_.toString(QKeySequence::PortableText), codes.join(u','))));
+    }
     setState(State::held);
 }
 
@@ -260,6 +282,14 @@ bool X11GlobalShortcut::nativeEventFilter(const QByteArray& type, void* message,
             setState(State::taken);
         }
         return true;
+    }
+    // Qt follows the keyboard through XKB, so the server sends it no core MappingNotify.
+    if (xkbEvent_ && kind == xkbEvent_) {
+        constexpr uint8_t newKeyboard = 0, mapChanged = 1;
+        const uint8_t xkbKind = reinterpret_cast<const uint8_t*>(event)[1];
+        if (xkbKind == newKeyboard || xkbKind == mapChanged)
+            relayout();
+        return false;
     }
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
         return false;

@@ -14,7 +14,8 @@ class SerialQueue;
 // state of the lock keys (Caps, Num and Scroll Lock), through Qt's own connection: the press
 // then carries a time that lets the dock take the keyboard. The keyboard's layout is read on
 // `queue`; a grab the server refuses (another program holds the combination) comes back as an
-// error through Qt's event loop, so the main thread never waits for the server. Without an
+// error through Qt's event loop, so the main thread never waits for the server. A new layout
+// is read again and the grab moved to where it types the key. Without an
 // X11 connection (Wayland) the state is `unsupported`.
 class X11GlobalShortcut : public QObject,
                           public GlobalShortcut,
@@ -37,6 +38,8 @@ public:
         std::vector<uint8_t> keycodes;
         uint16_t modifiers = 0;
         std::vector<uint16_t> lockStates;
+        // The first event number of XKB, whose notices say the layout changed; 0 without it.
+        uint8_t xkbEvent = 0;
     };
 
 private:
@@ -44,6 +47,7 @@ private:
     void setState(State state);
     void grab(const Resolved& resolved);
     void ungrab();
+    void relayout();
 
     SerialQueue& queue_;
     QKeySequence keys_;
@@ -53,4 +57,5 @@ private:
     // The sequence numbers of the grab requests, whose refusal comes back as an error.
     std::vector<uint32_t> requests_;
     bool down_ = false;
+    uint8_t xkbEvent_ = 0;
 };

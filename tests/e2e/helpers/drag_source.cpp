@@ -5,7 +5,8 @@
 //
 //   drag_source [--rect X,Y,W,H] [--data TYPE=BYTES]... [PATH_OR_URL...]
 //
-// Prints "started" when a drag begins and "finished <action>" when it ends.
+// Prints "shown" once it has drawn itself, "started" when a drag begins and
+// "finished <action>" when it ends.
 
 #include <QApplication>
 #include <QDrag>
@@ -27,6 +28,14 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (!std::exchange(shown_, true)) {
+            std::printf("shown\n");
+            std::fflush(stdout);
+        }
+    }
+
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton)
             return;
@@ -47,6 +56,7 @@ protected:
 private:
     QList<QUrl> urls_;
     QList<std::pair<QString, QByteArray>> extra_;
+    bool shown_ = false;
 };
 
 } // namespace

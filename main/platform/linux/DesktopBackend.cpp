@@ -1,0 +1,44 @@
+#include "platform/linux/DesktopBackend.h"
+
+#include "platform/linux/WaylandDesktop.h"
+#include "platform/linux/X11Desktop.h"
+
+#include <QGuiApplication>
+
+namespace DesktopBackend {
+
+QString choose() {
+    QByteArray wish = qgetenv("TENVO_DOCK_BACKEND");
+    // Qt's Wayland platform asked for by itself needs what the native backend needs.
+    if (wish.isEmpty() && qgetenv("QT_QPA_PLATFORM").startsWith("wayland"))
+        wish = "wayland";
+    QString problem;
+    if (wish == "wayland") {
+        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            problem = QStringLiteral("no Wayland display (WAYLAND_DISPLAY is not set)");
+        } else if (!WaylandDesktop::available()) {
+            problem = QStringLiteral("the compositor offers no layer surfaces "
+                                     "(zwlr_layer_shell_v1)");
+        } else {
+            qputenv("QT_QPA_PLATFORM", "wayland");
+            qputenv("QT_WAYLAND_USE_BYPASSWINDOWMANAGERHINT", "1");
+            // Else Qt moves every window without a parent to its screen's corner.
+            qputenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS", "1");
+            return {};
+        }
+    } else if (!wish.isEmpty() && wish != "x11") {
+        problem = QStringLiteral("TENVO_DOCK_BACKEND is %1, not x11 or wayland")
+                      .arg(QString::fromLocal8Bit(wish));
+    }
+    if (!wish.isEmpty() || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return problem.isEmpty() ? problem : problem + QStringLiteral("; running on X11");
+}
+
+std::unique_ptr<Desktop> make() {
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return std::make_unique<WaylandDesktop>();
+    return std::make_unique<X11Desktop>();
+}
+
+} // namespace DesktopBackend
