@@ -5,6 +5,7 @@
 
 #include "TinyPdf.h"
 #include "platform/linux/PdfDocument.h"
+#include "platform/linux/PdfModule.h"
 #include "preview/PreviewView.h"
 
 #include <QApplication>
@@ -65,11 +66,14 @@ void BM_ConvertThumbnail(benchmark::State& state) {
     peer(state, QStringLiteral("convert '%1' -thumbnail 516x360 png:-").arg(file("photo.jpg")));
 }
 
-// What the preview does on its queues for a PDF: open it and draw the first page.
+// What the preview does on its queues for a PDF: open it and draw the first page (the module
+// loaded before the first round).
 void BM_PreviewPdfFirstPage(benchmark::State& state) {
     const QString path = file("fifty.pdf");
+    const PdfModule pdfModule{{QStringLiteral(TENVO_PDF_MODULE)}};
+    pdfModule.engine();
     for (auto _ : state) {
-        const std::shared_ptr<PdfDocument::Loaded> pdf = PdfDocument::load(path);
+        const std::shared_ptr<PdfDocument::Loaded> pdf = PdfDocument::load(pdfModule, path);
         QImage page = pdf ? PdfDocument::renderPage(*pdf, 0, box) : QImage();
         if (page.isNull())
             state.SkipWithError("no page");

@@ -1,12 +1,12 @@
-# What `cmake --install` lays out under its prefix: the program, its desktop entry, icon,
-# AppStream entry, D-Bus activation and interface, manual page and licence; and the Debian
-# package that CPack makes of it (scripts/package.sh).
-include(GNUInstallDirs)
+# What `cmake --install` lays out under its prefix: the program and its PDF module, its
+# desktop entry, icon, AppStream entry, D-Bus activation and interface, manual page and
+# licence; and the Debian package that CPack makes of it (scripts/package.sh).
 
 set(TENVO_ID com.mervane.edgeshelf)
 set(TENVO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tenvo-dock)
 
 install(TARGETS tenvo-dock)
+install(TARGETS tenvo-pdf LIBRARY DESTINATION ${TENVO_PDF_MODULE_INSTALL_DIR})
 install(FILES data/${TENVO_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/icons/${TENVO_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -22,6 +22,7 @@
 #include "platform/linux/FileThumbnailer.h"
 #include "platform/linux/GioWorkspace.h"
 #include "platform/linux/InstanceLock.h"
+#include "platform/linux/PdfModule.h"
 #include "platform/linux/QtClock.h"
 #include "platform/linux/ThreadQueue.h"
 #include "platform/linux/X11GlobalShortcut.h"
@@ -83,10 +84,13 @@ struct Application::Parts {
     LoginItem login{defaults, LoginItem::standardEntryPath(), LoginItem::runningCommand()};
     // Previews: PDFs on a queue of their own, other files' decoding, thumbnails.
     ThreadQueue pdfQueue{QStringLiteral("com.mervane.edgeshelf.pdf")};
+    // Loaded with the first PDF opened (Poppler is most of a megabyte and pulls in more).
+    PdfModule pdfModule{PdfModule::standardCandidates()};
     ThreadQueue previewQueue{QStringLiteral("com.mervane.edgeshelf.preview")};
     ThreadQueue thumbnailQueue{QStringLiteral("com.mervane.edgeshelf.thumbnails")};
     FileThumbnailer thumbnailer{
-        thumbnailQueue, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
+        thumbnailQueue, pdfModule,
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
     QuickLook quickLook{previewQueue};
     // Made on first use.
     std::unique_ptr<QuickLookWindow> viewer;
@@ -133,7 +137,8 @@ void Application::start() {
     p_->quickLook.onOpen = [p = p_.get()] {
         if (!p->viewer)
             p->viewer = std::make_unique<QuickLookWindow>(
-                p->quickLook, PreviewView::Services{p->pdfQueue, p->previewQueue, p->workspace});
+                p->quickLook,
+                PreviewView::Services{p->pdfQueue, p->pdfModule, p->previewQueue, p->workspace});
         p->viewer->open();
     };
     p_->fileActions.quickLook = [p = p_.get()](const QStringList& paths, int start) {
@@ -154,7 +159,7 @@ void Application::start() {
                           p.listQueue, p.groups, p.workspace, p.notes, p.fileActions,
                           std::make_unique<PreviewPanel>(PreviewPanel::Services{
                               p.clock, p.defaults, p.desktop, p.workspace, p.tags, p.thumbnailer,
-                              p.pdfQueue, p.previewQueue, p.fileActions})});
+                              p.pdfQueue, p.pdfModule, p.previewQueue, p.fileActions})});
         });
     p_->delegate =
         std::make_unique<AppDelegate>(AppDelegate::Services{p_->defaults, p_->clock, p_->login,

@@ -38,7 +38,9 @@ void Settings::resetToDefaults() {
 }
 
 bool Settings::autoHide() const {
-    return d_.boolForKey("autoHide");
+    // Asked on every pointer movement while the dock is hidden: a literal key costs no
+    // allocation and no decoding each time.
+    return d_.boolForKey(QStringLiteral("autoHide"));
 }
 void Settings::setAutoHide(bool on) {
     d_.set("autoHide", on);

@@ -53,6 +53,39 @@ PreviewPanel::PreviewPanel(Services services)
     : s_(services), panel_(std::make_unique<FloatingPanel>(services.desktop, PreviewSize::design)) {
     FloatingPanel* p = panel_.get();
     p->setWindowTitle(QStringLiteral("Tenvo Preview"));
+    p->setMinSize(PreviewSize::minimum);
+    p->resize(int(PreviewSize::saved(s_.defaults).width),
+              int(PreviewSize::saved(s_.defaults).height));
+    p->onCancel = [this] {
+        hide();
+        keyboardBack();
+    };
+    p->onKey = [this](QKeyEvent* event) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            openFile();
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_Left:
+            prevPage();
+            return true;
+        case Qt::Key_PageDown:
+        case Qt::Key_Right:
+            nextPage();
+            return true;
+        default:
+            return false;
+        }
+    };
+}
+
+// The contents are made when the panel first shows: a dock whose files are never previewed
+// pays for no text widgets, fonts or icons of the preview.
+void PreviewPanel::build() {
+    if (view_)
+        return;
+    FloatingPanel* p = panel_.get();
 
     gridScroll_ = new QScrollArea(p);
     gridScroll_->setFrameShape(QFrame::NoFrame);
@@ -86,7 +119,7 @@ PreviewPanel::PreviewPanel(Services services)
     // A long date or many tags go on to a second line rather than off the edge.
     info_->setWordWrap(true);
 
-    view_ = new PreviewView({s_.pdfQueue, s_.decodeQueue, s_.workspace}, p);
+    view_ = new PreviewView({s_.pdfQueue, s_.pdfModule, s_.decodeQueue, s_.workspace}, p);
     view_->onPages = [this] { pagesChanged(); };
 
     // Chevrons as text, so that a disabled button shows it in the dimmed colour.
@@ -143,31 +176,6 @@ PreviewPanel::PreviewPanel(Services services)
         grip->onDone = [this] { PreviewSize::store(s_.defaults, currentSize()); };
     }
 
-    p->setMinSize(PreviewSize::minimum);
-    p->resize(int(PreviewSize::saved(s_.defaults).width),
-              int(PreviewSize::saved(s_.defaults).height));
-    p->onCancel = [this] {
-        hide();
-        keyboardBack();
-    };
-    p->onKey = [this](QKeyEvent* event) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            openFile();
-            return true;
-        case Qt::Key_PageUp:
-        case Qt::Key_Left:
-            prevPage();
-            return true;
-        case Qt::Key_PageDown:
-        case Qt::Key_Right:
-            nextPage();
-            return true;
-        default:
-            return false;
-        }
-    };
     p->installEventFilter(this);
     pagesChanged();
     layout();
@@ -242,6 +250,7 @@ void PreviewPanel::front(Point at) {
 }
 
 void PreviewPanel::show(const QString& path, Point at) {
+    build();
     many_.clear();
     all_->hide();
     gridScroll_->hide();
@@ -268,6 +277,7 @@ void PreviewPanel::showMany(const QStringList& paths, Point at) {
         show(paths.front(), at);
         return;
     }
+    build();
     view_->showFile({});
     path_.reset();
     many_ = paths;
@@ -365,6 +375,8 @@ void PreviewPanel::setInfo(int pages) {
 }
 
 void PreviewPanel::refreshInfo() {
+    if (!view_)
+        return;
     const int n = view_->pageCount();
     // A PDF tells its page count even for one page; other files only when they have pages.
     setInfo(view_->kind() == PreviewView::Kind::pdf || n >= 2 ? n : 0);

@@ -13,6 +13,7 @@ class Defaults;
 class Desktop;
 class FileDragView;
 class FloatingPanel;
+class PdfModule;
 class PreviewGrid;
 class PreviewView;
 class QLabel;
@@ -40,6 +41,7 @@ public:
         Tags& tags;
         Thumbnailer& thumbnails;
         SerialQueue& pdfQueue;
+        const PdfModule& pdfModule;
         SerialQueue& decodeQueue;
         FileActionsPort& fileActions;
     };
@@ -70,7 +72,7 @@ public:
     void showInFinder();
     void share();
 
-    // The parts, for tests.
+    // The parts, for tests, once the panel has shown.
     FloatingPanel& panel() const { return *panel_; }
     PreviewView& view() const { return *view_; }
     PreviewGrid& grid() const { return *grid_; }
@@ -89,6 +91,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build();
     void layout();
     void turn(int delta);
     void pagesChanged();

@@ -122,7 +122,7 @@ void PreviewView::showFile(const QString& path) {
     text_->hide();
     text_->clear();
     // A new document object drops whatever the last one was still opening or drawing.
-    pdf_ = std::make_unique<PdfDocument>(s_.pdf);
+    pdf_ = std::make_unique<PdfDocument>(s_.pdf, s_.pdfModule);
     setPages(0, 0);
     update();
     if (path.isEmpty())

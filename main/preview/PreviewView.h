@@ -10,6 +10,7 @@
 #include <memory>
 
 class PdfDocument;
+class PdfModule;
 class QPlainTextEdit;
 class SerialQueue;
 class Workspace;
@@ -24,6 +25,7 @@ public:
     struct Services {
         // For opening and drawing PDFs, one at a time.
         SerialQueue& pdf;
+        const PdfModule& pdfModule;
         // For sniffing, decoding and reading other files.
         SerialQueue& decode;
         Workspace& workspace;

@@ -2,9 +2,11 @@
 
 #include <pthread.h>
 
-QueryHelper::QueryHelper() : thread_([this] { loop(); }) {}
+QueryHelper::QueryHelper() = default;
 
 QueryHelper::~QueryHelper() {
+    if (!thread_.joinable())
+        return;
     // Work under way finishes first: it would otherwise mark the helper idle over the stop.
     wait();
     state_.store(stopping, std::memory_order_release);
@@ -15,6 +17,8 @@ QueryHelper::~QueryHelper() {
 void QueryHelper::start(std::function<void()> work) {
     work_ = std::move(work);
     state_.store(working, std::memory_order_release);
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { loop(); });
     state_.notify_all();
 }
 

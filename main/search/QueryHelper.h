@@ -4,10 +4,10 @@
 #include <functional>
 #include <thread>
 
-// The second thread a query runs on, kept from one query to the next: its share of the work
-// runs while the search queue's thread does the rest, without a thread started (and its
-// memory mapped) for every query. One piece of work at a time, handed over by one thread.
-// Between queries it sleeps in the kernel and costs nothing.
+// The second thread a query runs on, started with the first query and kept from one query to
+// the next: its share of the work runs while the search queue's thread does the rest, without
+// a thread started (and its memory mapped) for every query. One piece of work at a time, handed
+// over by one thread. Between queries it sleeps in the kernel and costs nothing.
 class QueryHelper {
 public:
     QueryHelper();

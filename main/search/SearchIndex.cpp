@@ -13,7 +13,8 @@
 
 SearchIndex::SearchIndex(Clock& clock, Queues queues, QString cacheFile, int maxItems)
     : clock_(clock), queues_(queues), cacheFile_(std::move(cacheFile)), maxItems_(maxItems),
-      list_(std::make_shared<const IndexSnapshot>()), order_(std::make_shared<NameOrder>()),
+      list_(std::make_shared<const IndexSnapshot>()),
+      order_(std::make_shared<std::optional<NameOrder>>()),
       helper_(std::make_shared<QueryHelper>()) {
     load_ = queues_.index.run(
         [this, file = cacheFile_, max = maxItems_]() -> SerialQueue::Continuation {
@@ -102,7 +103,9 @@ void SearchIndex::search(const QString& query, int limit, Done done) {
     search_ = queues_.search.run([this, words = std::move(words), limit, list = list_,
                                   order = order_, helper = helper_,
                                   done = std::move(done)]() -> SerialQueue::Continuation {
-        SearchQuery::Result result = SearchQuery::run(*list, words, limit, *order, *helper);
+        if (!*order)
+            order->emplace();
+        SearchQuery::Result result = SearchQuery::run(*list, words, limit, **order, *helper);
         return [this, done, result = std::move(result)] {
             search_.reset();
             done(result.items, result.total);

@@ -86,8 +86,9 @@ private:
     std::optional<QDateTime> builtAt_;
     bool building_ = false;
     bool crawled_ = false;
-    // Used on the search queue only.
-    std::shared_ptr<const NameOrder> order_;
+    // Used on the search queue only. The collator is made there with the first query: its
+    // tables are 2 MB of ICU's pages that a dock nobody searches with never needs.
+    std::shared_ptr<std::optional<NameOrder>> order_;
     std::shared_ptr<QueryHelper> helper_;
     // The work under way on the queues; cancelled when superseded and when the index goes,
     // so that no continuation reaches an index that is gone.

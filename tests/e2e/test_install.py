@@ -2,12 +2,14 @@
 installed program started the way the desktop starts it: by D-Bus activation."""
 
 import configparser
+import glob
 import os
 import signal
 import subprocess
 import tempfile
 import unittest
 
+import test_preview
 from harness import SessionTestCase, wait_until
 
 BUILD_DIR = os.environ.get("TENVO_BUILD_DIR", "")
@@ -91,3 +93,19 @@ class InstallTest(SessionTestCase):
         self.assertIn(f'"{desktop["StartupWMClass"]}"', wm_class)
         self.assertTrue(os.path.isfile(
             self.path(f"share/icons/hicolor/256x256/apps/{desktop['Icon']}.png")))
+
+    def test_the_installed_program_draws_a_pdf_with_its_installed_module(self):
+        modules = glob.glob(self.path("lib/**/tenvo-dock/tenvo-pdf.so"), recursive=True)
+        self.assertEqual(len(modules), 1, modules)
+        (docs,) = self.s.mkdirs("Docs")
+        pdf = os.path.join(docs, "kept.pdf")
+        test_preview.write_pdf(pdf, 2)
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": pdf}]})
+        proc = self.s.launch(program=self.path("bin/tenvo-dock"))
+        self.s.wait_ready(proc)
+        x, y, w, _ = self.s.settled(self.s.dock_window())
+        self.s.xdotool("mousemove", "--sync", x + w // 2, y + 42 + 37)
+        self.s.xdotool("click", "1")
+        self.s.wait_log(proc, "picture: kept.pdf page 1 of 2")
+        self.assertNotIn("PDF module is missing", self.s.log(proc))

@@ -50,6 +50,8 @@ class PackageTest(SessionTestCase):
              os.path.abspath(deb)], env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"})
         files = [f for f in run(["dpkg", "-L", "tenvo-dock"]).splitlines() if os.path.isfile(f)]
         self.assertIn(PROGRAM, files)
+        self.assertTrue(any(f.endswith("/tenvo-dock/tenvo-pdf.so") for f in files),
+                        "the PDF module comes with the program")
         self.assertEqual(run([PROGRAM, "--version"]), f"tenvo-dock {version}\n")
 
         self.s.write_defaults({"didFirstLaunch": True})

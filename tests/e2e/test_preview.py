@@ -3,9 +3,10 @@ arrow keys turn its pages, several selected files become a grid, and the full-sc
 pages through the folder."""
 
 import os
+import shutil
 import subprocess
 
-from harness import SCREEN_A, SCREEN_B, SessionTestCase, wait_until
+from harness import BIN, SCREEN_A, SCREEN_B, SessionTestCase, wait_until
 
 ROW_TOP = 40  # a column's first row, from the panel's top
 ROW_H = 26
@@ -37,19 +38,48 @@ def write_pdf(path, pages):
         f.write(out)
 
 
+def maps_poppler(proc):
+    with open(f"/proc/{proc.pid}/maps") as f:
+        return "libpoppler" in f.read()
+
+
 class KeptFileTest(SessionTestCase):
+    def click_kept_tile(self, frame):
+        x, y, w, _ = frame
+        self.s.xdotool("mousemove", "--sync", x + w // 2, y + 42 + 37)
+        self.s.xdotool("click", "1")
+        window = wait_until(lambda: self.s.windows("^Tenvo Preview$"), 10, what="the preview")[0]
+        return self.s.settled(window)
+
     def test_a_kept_file_tile_shows_its_preview_beside_the_dock(self):
         (docs,) = self.s.mkdirs("Docs")
         pdf = os.path.join(docs, "kept.pdf")
         write_pdf(pdf, 2)
-        proc, (x, y, w, h) = self.s.launch_kept([pdf])
-        self.s.xdotool("mousemove", "--sync", x + w // 2, y + 42 + 37)
-        self.s.xdotool("click", "1")
-        window = wait_until(lambda: self.s.windows("^Tenvo Preview$"), 10, what="the preview")[0]
-        px, _, pw, _ = self.s.settled(window)
-        self.assertLessEqual(px + pw, x, "beside the dock, on its screen side")
+        proc, frame = self.s.launch_kept([pdf])
+        self.assertFalse(maps_poppler(proc), "the PDF library is loaded with the first PDF")
+        px, _, pw, _ = self.click_kept_tile(frame)
+        self.assertLessEqual(px + pw, frame[0], "beside the dock, on its screen side")
         self.s.wait_log(proc, "picture: kept.pdf page 1 of 2")
+        self.assertTrue(maps_poppler(proc))
         self.s.screenshot("preview-kept-file")
+
+    def test_without_the_pdf_module_a_pdf_shows_its_name_and_info_and_the_log_says_why(self):
+        (docs, bin_dir) = self.s.mkdirs("Docs", "bin")
+        pdf = os.path.join(docs, "kept.pdf")
+        write_pdf(pdf, 2)
+        # The program alone, away from its module (a copy: a link would lead back to it).
+        program = os.path.join(bin_dir, "tenvo-dock")
+        shutil.copy(BIN, program)
+        self.s.write_defaults({"didFirstLaunch": True, "autoHide": False,
+                               "keptFolders": [{"path": pdf}]})
+        proc = self.s.launch(program=program)
+        self.s.wait_ready(proc)
+        self.click_kept_tile(self.s.settled(self.s.dock_window()))
+        self.s.wait_log(proc, "PDFs get no preview, the PDF module is missing")
+        self.s.wait_log(proc, "preview: " + pdf)
+        self.s.screenshot("preview-without-pdf-module")
+        self.assertIsNone(proc.poll(), "still running")
+        self.assertNotIn("picture: kept.pdf", self.s.log(proc))
 
 
 class PreviewTest(SessionTestCase):

@@ -2,6 +2,7 @@
 #include "ManualQueue.h"
 #include "TestFiles.h"
 #include "TinyPdf.h"
+#include "platform/linux/PdfModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,8 @@ struct FileThumbnailerTest : testing::Test {
     QTemporaryDir tmp;
     QString cacheHome = tmp.filePath("cache");
     ManualQueue queue;
-    FileThumbnailer thumbnailer{queue, cacheHome};
+    PdfModule pdf{{QStringLiteral(TENVO_PDF_MODULE)}};
+    FileThumbnailer thumbnailer{queue, pdf, cacheHome};
 
     // A picture of one colour, saved in the format.
     QString picture(const QString& name, QSize size, Qt::GlobalColor color,
@@ -44,7 +46,7 @@ struct FileThumbnailerTest : testing::Test {
         return QFileInfo(path).lastModified().toSecsSinceEpoch();
     }
     QImage make(const QString& path, QSize pixels) const {
-        return FileThumbnailer::make(path, pixels, cacheHome, [] { return false; });
+        return FileThumbnailer::make(pdf, path, pixels, cacheHome, [] { return false; });
     }
 };
 

@@ -2,6 +2,7 @@
 #include "ManualQueue.h"
 #include "TestFiles.h"
 #include "TinyPdf.h"
+#include "platform/linux/PdfModule.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,7 +14,8 @@ namespace {
 struct PdfDocumentTest : testing::Test {
     QTemporaryDir tmp;
     ManualQueue queue;
-    PdfDocument pdf{queue};
+    PdfModule module{{QStringLiteral(TENVO_PDF_MODULE)}};
+    PdfDocument pdf{queue, module};
     std::optional<bool> opened;
 
     QString write(const QString& name, const QByteArray& bytes) const {
@@ -55,6 +57,22 @@ TEST_F(PdfDocumentTest, WhatIsNoReadablePdfDoesNotOpen) {
         EXPECT_FALSE(pdf.isOpen());
         EXPECT_EQ(pdf.pageCount(), 0);
     }
+}
+
+TEST_F(PdfDocumentTest, WithoutTheModuleNoPdfOpensAndTheNextCandidateIsTried) {
+    const QString pdfPath = write("two.pdf", tinyPdf({{300, 400}, {200, 100}}));
+    // Not a library at all, then no file: neither loads, and nothing else breaks.
+    const QString notALibrary = write("tenvo-pdf.so", "not a library\n");
+    const PdfModule missing{{notALibrary, tmp.filePath("gone/tenvo-pdf.so")}};
+    PdfDocument document{queue, missing};
+    std::optional<bool> ok;
+    document.open(pdfPath, [&](bool o) { ok = o; });
+    queue.drain();
+    EXPECT_EQ(ok, false);
+    EXPECT_EQ(missing.engine(), nullptr);
+
+    const PdfModule second{{notALibrary, QStringLiteral(TENVO_PDF_MODULE)}};
+    EXPECT_NE(second.engine(), nullptr);
 }
 
 TEST_F(PdfDocumentTest, APageIsDrawnToFitAtTheDevicePixelRatio) {
@@ -105,7 +123,7 @@ TEST_F(PdfDocumentTest, ARenderCancelledOrForAReplacedDocumentIsDropped) {
     EXPECT_EQ(answers, 0);
 
     // Drawn, but the document went before the answer arrived.
-    auto doc = std::make_unique<PdfDocument>(queue);
+    auto doc = std::make_unique<PdfDocument>(queue, module);
     doc->open(one, [](bool) {});
     queue.drain();
     doc->render(0, QSizeF(50, 50), 1, done);

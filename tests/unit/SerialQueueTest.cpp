@@ -2,6 +2,8 @@
 #include "platform/linux/ThreadQueue.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
@@ -63,6 +65,33 @@ struct Spinner {
         };
     }
 };
+
+// The process's threads going by `name`.
+int threadsNamed(const QString& name) {
+    int n = 0;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toUtf8())
+            ++n;
+    }
+    return n;
+}
+
+TEST(SerialQueueTest, AThreadQueueStartsItsThreadWithItsFirstTask) {
+    {
+        ThreadQueue unused("test.unused");
+        EXPECT_EQ(threadsNamed(QStringLiteral("unused")), 0);
+    }
+    ThreadQueue queue("test.lazy");
+    EXPECT_EQ(threadsNamed(QStringLiteral("lazy")), 0);
+    bool done = false;
+    for (int i = 0; i < 2; ++i)
+        queue.run([&done]() -> Continuation { return [&done] { done = true; }; });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(threadsNamed(QStringLiteral("lazy")), 1);
+}
 
 TEST(SerialQueueTest, ARunningJobOnTheThreadQueueStopsWhenCancelled) {
     ThreadQueue queue("test.cancel");

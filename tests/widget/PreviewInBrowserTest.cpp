@@ -18,6 +18,7 @@
 #include "panels/FloatingPanel.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "platform/linux/PdfModule.h"
 #include "preview/PreviewGrid.h"
 #include "preview/PreviewPanel.h"
 #include "tags/Tags.h"
@@ -44,7 +45,7 @@ struct PreviewInBrowserTest : testing::Test {
         writeTestFile(tmp.filePath("c.txt"), "c");
         auto owned = std::make_unique<PreviewPanel>(
             PreviewPanel::Services{rig.clock, rig.defaults, rig.desktop, rig.workspace, rig.tags,
-                                   thumbnails, pdfQueue, decodeQueue, rig.fileActions});
+                                   thumbnails, pdfQueue, pdfModule, decodeQueue, rig.fileActions});
         preview = owned.get();
         browser = std::make_unique<BrowserPanel>(rig.dock, rig.services(std::move(owned)));
         browser->toggle(tmp.path(), Rect(1350, 500, 80, 60));
@@ -61,6 +62,7 @@ struct PreviewInBrowserTest : testing::Test {
     BrowserRig rig;
     FakeThumbnailer thumbnails;
     ManualQueue pdfQueue, decodeQueue;
+    PdfModule pdfModule{{QStringLiteral(TENVO_PDF_MODULE)}};
     PreviewPanel* preview = nullptr;
     std::unique_ptr<BrowserPanel> browser;
 };

@@ -10,9 +10,11 @@
 #include "panels/FloatingPanel.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "platform/linux/PdfModule.h"
 #include "preview/FileDragView.h"
 #include "preview/GridCell.h"
 #include "preview/PreviewGrid.h"
+#include "preview/PreviewSize.h"
 #include "preview/PreviewView.h"
 #include "tags/Tags.h"
 
@@ -56,13 +58,30 @@ protected:
     RecordingWorkspace workspace;
     FakeThumbnailer thumbnails;
     ManualQueue pdfQueue;
+    PdfModule pdfModule{{QStringLiteral(TENVO_PDF_MODULE)}};
     ManualQueue decodeQueue;
     FakeFileActions fileActions;
     FakeDesktop desktop;
     ManualClock clock;
-    PreviewPanel panel{{clock, defaults, desktop, workspace, tags, thumbnails, pdfQueue,
+    PreviewPanel panel{{clock, defaults, desktop, workspace, tags, thumbnails, pdfQueue, pdfModule,
                         decodeQueue, fileActions}};
 };
+
+TEST_F(PreviewPanelTest, ItsContentsAreMadeWhenItFirstShows) {
+    EXPECT_TRUE(panel.panel().findChildren<QWidget*>().isEmpty());
+    // What the browser may ask of a panel never shown.
+    panel.refreshInfo();
+    panel.nextPage();
+    panel.restoreSavedSize();
+    panel.hide();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.currentSize(), PreviewSize::saved(defaults));
+
+    panel.show(write("notes.txt", "x"), {100, 100});
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.nameField().text(), "notes.txt");
+    EXPECT_TRUE(panel.view().isVisible());
+}
 
 TEST_F(PreviewPanelTest, AThreePagePdfShowsPageOneOfThreeAndTurnsPages) {
     const QString pdf = write("three.pdf", tinyPdf({{300, 400}, {300, 400}, {300, 400}}));

@@ -2,6 +2,7 @@
 #include "ManualQueue.h"
 #include "RecordingWorkspace.h"
 #include "TestFiles.h"
+#include "platform/linux/PdfModule.h"
 #include "preview/QuickLook.h"
 
 #include <QTemporaryDir>
@@ -19,7 +20,8 @@ TEST(QuickLookWindowTest, OpensFullScreenAndTheArrowsGoThroughTheItems) {
     ManualQueue decode;
     RecordingWorkspace workspace;
     QuickLook look{listing};
-    QuickLookWindow viewer(look, {pdf, decode, workspace});
+    const PdfModule pdfModule{{}};
+    QuickLookWindow viewer(look, {pdf, pdfModule, decode, workspace});
     look.onOpen = [&] { viewer.open(); };
 
     look.show(tmp.filePath("b.txt"));

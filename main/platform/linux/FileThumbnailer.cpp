@@ -64,8 +64,8 @@ QImage decoded(const QString& path, QSize pixels) {
     return image;
 }
 
-QImage firstPage(const QString& path, QSize pixels) {
-    const std::shared_ptr<PdfDocument::Loaded> pdf = PdfDocument::load(path);
+QImage firstPage(const PdfModule& module, const QString& path, QSize pixels) {
+    const std::shared_ptr<PdfDocument::Loaded> pdf = PdfDocument::load(module, path);
     return pdf ? PdfDocument::renderPage(*pdf, 0, pixels) : QImage();
 }
 
@@ -76,13 +76,13 @@ bool startsLikePdf(const QString& path) {
 
 } // namespace
 
-FileThumbnailer::FileThumbnailer(SerialQueue& queue, QString cacheHome)
-    : queue_(queue), cacheHome_(std::move(cacheHome)) {}
+FileThumbnailer::FileThumbnailer(SerialQueue& queue, const PdfModule& pdf, QString cacheHome)
+    : queue_(queue), pdf_(pdf), cacheHome_(std::move(cacheHome)) {}
 
 WorkRef FileThumbnailer::request(const QString& path, QSize pixels, Done done) {
-    return queue_.run([path, pixels, cache = cacheHome_, done = std::move(done)](
+    return queue_.run([&pdf = pdf_, path, pixels, cache = cacheHome_, done = std::move(done)](
                           const SerialQueue::Stopped& stopped) -> SerialQueue::Continuation {
-        QImage picture = make(path, pixels, cache, stopped);
+        QImage picture = make(pdf, path, pixels, cache, stopped);
         if (stopped())
             return {};
         return [done, picture] { done(picture); };
@@ -96,8 +96,8 @@ QString FileThumbnailer::cachePath(const QString& path, const QString& cacheHome
            QString::fromLatin1(md5) + QStringLiteral(".png");
 }
 
-QImage FileThumbnailer::make(const QString& path, QSize pixels, const QString& cacheHome,
-                             const std::function<bool()>& stopped) {
+QImage FileThumbnailer::make(const PdfModule& pdf, const QString& path, QSize pixels,
+                             const QString& cacheHome, const std::function<bool()>& stopped) {
     const std::optional<qint64> mtime = modifiedSeconds(path);
     if (!mtime || pixels.isEmpty())
         return {};
@@ -119,5 +119,5 @@ QImage FileThumbnailer::make(const QString& path, QSize pixels, const QString& c
         return image;
     if (stopped() || !startsLikePdf(path))
         return {};
-    return firstPage(path, pixels);
+    return firstPage(pdf, path, pixels);
 }

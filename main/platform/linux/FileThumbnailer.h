@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class PdfModule;
 class SerialQueue;
 
 // The real thumbnailer, on a background queue: the desktop's shared thumbnail cache first
@@ -13,16 +14,17 @@ class SerialQueue;
 class FileThumbnailer : public Thumbnailer {
 public:
     // `cacheHome` is the user's cache folder ($XDG_CACHE_HOME).
-    FileThumbnailer(SerialQueue& queue, QString cacheHome);
+    FileThumbnailer(SerialQueue& queue, const PdfModule& pdf, QString cacheHome);
     WorkRef request(const QString& path, QSize pixels, Done done) override;
 
     // The steps, for any thread; `stopped` is asked between them.
-    static QImage make(const QString& path, QSize pixels, const QString& cacheHome,
-                       const std::function<bool()>& stopped);
+    static QImage make(const PdfModule& pdf, const QString& path, QSize pixels,
+                       const QString& cacheHome, const std::function<bool()>& stopped);
     // Where the shared cache keeps the file's thumbnail of a size ("normal", "large").
     static QString cachePath(const QString& path, const QString& cacheHome, const char* size);
 
 private:
     SerialQueue& queue_;
+    const PdfModule& pdf_;
     const QString cacheHome_;
 };

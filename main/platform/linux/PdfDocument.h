@@ -8,11 +8,12 @@
 #include <functional>
 #include <memory>
 
+class PdfModule;
 class SerialQueue;
 
 // A PDF file for showing its pages. Opening and rendering run on a background queue, one at
 // a time (the renderer may not work on one document from two threads); results come back on
-// the main thread.
+// the main thread. Without the PDF module no file opens.
 class PdfDocument {
 public:
     // What the queue works on: the open file and the parsed document.
@@ -20,7 +21,7 @@ public:
     using Opened = std::function<void(bool ok)>;
     using Rendered = std::function<void(const QImage& page)>;
 
-    explicit PdfDocument(SerialQueue& queue);
+    PdfDocument(SerialQueue& queue, const PdfModule& module);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
@@ -37,14 +38,15 @@ public:
     // the answer; so does the document going or being replaced first.
     WorkRef render(int page, QSizeF size, double ratio, Rendered done);
 
-    // The steps themselves, for any thread: the parsed file (absent when unreadable) and a
-    // page drawn to fit `pixels`.
-    static std::shared_ptr<Loaded> load(const QString& path);
+    // The steps themselves, for any thread: the parsed file (absent when unreadable or
+    // without the module) and a page drawn to fit `pixels`.
+    static std::shared_ptr<Loaded> load(const PdfModule& module, const QString& path);
     static int pageCount(const Loaded& loaded);
     static QImage renderPage(const Loaded& loaded, int page, QSizeF pixels);
 
 private:
     SerialQueue& queue_;
+    const PdfModule& module_;
     std::shared_ptr<Loaded> loaded_;
     int pageCount_ = 0;
     WorkRef opening_;

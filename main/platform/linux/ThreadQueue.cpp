@@ -33,10 +33,11 @@ struct ThreadQueue::State {
 };
 
 ThreadQueue::ThreadQueue(QString label, Priority priority)
-    : state_(std::make_shared<State>(std::move(label), priority)),
-      thread_([state = state_] { loop(state); }) {}
+    : state_(std::make_shared<State>(std::move(label), priority)) {}
 
 ThreadQueue::~ThreadQueue() {
+    if (!thread_.joinable())
+        return;
     std::unique_lock lock(state_->mutex);
     state_->stopping = true;
     state_->tasks.clear();
@@ -60,6 +61,7 @@ void ThreadQueue::enqueue(std::shared_ptr<Job> job) {
         std::lock_guard lock(state_->mutex);
         state_->tasks.push_back(std::move(job));
     }
+    std::call_once(started_, [this] { thread_ = std::thread([state = state_] { loop(state); }); });
     state_->wake.notify_one();
 }
 
