@@ -55,7 +55,10 @@ std::vector<Window> stackingBottomFirst(Display* d) {
 
 } // namespace
 
-X11WindowStack::X11WindowStack() : display_(XOpenDisplay(nullptr)) {}
+// In a Wayland session the file manager's windows are the compositor's, out of X's sight:
+// there is nothing to order or close through X.
+X11WindowStack::X11WindowStack()
+    : display_(qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? XOpenDisplay(nullptr) : nullptr) {}
 
 X11WindowStack::~X11WindowStack() {
     if (display_)
