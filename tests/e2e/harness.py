@@ -300,6 +300,14 @@ class Session:
         self.wait_ready(proc)
         return proc, self.settled(self.dock_window())
 
+    def wait_tags_discovered(self, proc):
+        """Waits until the first tag discovery has stored its dates in the defaults (it runs
+        after the first index, a few seconds after start), so that a test comparing the
+        defaults file meets no write of its own."""
+        self.wait_log(proc, "tag discovery:", 30)
+        wait_until(lambda: b"tagDiscovery" in open(self.defaults_path, "rb").read(), 10,
+                   what="the discovery's dates stored")
+
     def start_window_manager(self):
         """Starts openbox, with the system's own folders (its theme and settings)."""
         env = {k: v for k, v in self.env.items() if k not in ("XDG_DATA_DIRS", "XDG_CONFIG_DIRS")}

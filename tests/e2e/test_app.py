@@ -58,7 +58,9 @@ class AppTest(SessionTestCase):
         self.s.wait_log(proc, "settings window: start at login off")
         with open(self.s.autostart_path) as f:
             self.assertEqual(f.read(), entry, "never rewritten on its own")
-        self.assertIs(self.s.defaults().get("startAtLogin"), False)
+        # The defaults file is written on its own queue.
+        wait_until(lambda: self.s.defaults().get("startAtLogin") is False, 10,
+                   what="startAtLogin stored as off")
         # Switched on elsewhere while the window is open, as a desktop writes it: a new file.
         tmp = self.s.autostart_path + ".new"
         with open(tmp, "w") as f:

@@ -142,6 +142,7 @@ class FileMenusTest(SessionTestCase):
             self.assertEqual(f.read(), kept + "\n")
 
         os.remove(gone)
+        self.s.wait_tags_discovered(self.proc)
         before = self.defaults_bytes()
         menu = self.right_click(self.tile_point(1))
         mx, my, mw, _ = self.s.geometry(menu)

@@ -34,6 +34,7 @@ class ScriptingTest(SessionTestCase):
         proc, _ = self.s.launch_kept(kept)
         wait_until(lambda: all("bookmark" in k for k in self.s.defaults()["keptFolders"]), 20,
                    what="the bookmarks saved")
+        self.s.wait_tags_discovered(proc)
         writes = FileWrites(self.s.defaults_path)
         self.addCleanup(writes.close)
         return proc, writes
