@@ -207,8 +207,11 @@ void DockController::start() {
 bool DockController::pollWanted() const {
     // An unknown frontmost application is not the file manager, even when that one does not
     // run either.
+    // A dock shown for good (auto-hide off) is no reason: it would poll while the user does
+    // nothing; the file manager's announcements and activations still reach it.
     const qint64 fileManager = finder_.fileManagerPid();
-    return visibility_->isShown() || (fileManager != 0 && desktop_.frontmostPid() == fileManager);
+    return (visibility_->isShown() && settings().autoHide()) ||
+           (fileManager != 0 && desktop_.frontmostPid() == fileManager);
 }
 
 void DockController::updatePoll() {
@@ -242,6 +245,8 @@ void DockController::volumesChanged() {
 }
 
 void DockController::reveal() {
+    // Called up, it shows what the file manager has open now, polled or not.
+    finder_.refresh();
     visibility_->reveal();
 }
 
@@ -251,6 +256,7 @@ void DockController::hide() {
 
 void DockController::applyAutoHide() {
     visibility_->applyAutoHide();
+    updatePoll();
 }
 
 void DockController::panelsChanged() {

@@ -76,7 +76,14 @@ void DockVisibility::show(const ScreenInfo& on, std::optional<double> hold) {
     view_->layoutItems(false);
     panel_->orderFrontRegardless();
     panel_->animateTo(target, 1, showDuration, DockController::Easing::easeOut, nullptr);
+    followWhileShown();
+}
+
+void DockVisibility::followWhileShown() {
     cancelWork(visibleTimer_);
+    // With auto-hide off a shown dock has nothing left to decide: it wakes nobody.
+    if (!isShown_ || !settings().autoHide())
+        return;
     visibleTimer_ = clock_.every(visibleInterval, 0, [this] {
         if (isShown_)
             evaluateHide(desktop_.pointerLocation());
@@ -124,9 +131,10 @@ void DockVisibility::applyAutoHide() {
     if (!settings().autoHide()) {
         if (auto first = firstScreen())
             show(*first, std::nullopt);
-    } else if (isShown_) {
-        evaluateHide(desktop_.pointerLocation());
     }
+    followWhileShown();
+    if (isShown_)
+        evaluateHide(desktop_.pointerLocation());
 }
 
 bool DockVisibility::fileDragUnderWay() const {

@@ -64,6 +64,7 @@ public:
     void pointerEvent(const PointerEvent& e);
     // Reacts to the pointer at `p`, with the left button held or not.
     void check(Point p, bool leftHeld);
+    void followWhileShown();
     void evaluateHide(Point p);
     void cancelDwell();
     // The browser opened or closed one of its panels; `anyOpen` is whether one is open now.

@@ -492,6 +492,16 @@ TEST_F(DockControllerHubTest, NothingPollsWhileTheDockIsHiddenAndTheFileManagerI
     fileManager.setRunning(true);
     finderQueue.drain();
     EXPECT_EQ(polls(1), 1);
+
+    // Auto-hide off: the dock is shown for good, and that alone wakes nobody.
+    desktop.setFrontmostPid(17);
+    desktop.activateApp();
+    defaults.set("autoHide", false);
+    controller->applyAutoHide();
+    ASSERT_TRUE(controller->isShown());
+    finderQueue.drain();
+    EXPECT_EQ(polls(2), 0);
+    EXPECT_FALSE(DockTestPeer::pollTimer(*controller));
 }
 
 TEST_F(DockControllerHubTest, FileActionsAskTheControllerAboutTheFileManager) {

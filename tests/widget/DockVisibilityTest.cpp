@@ -423,6 +423,8 @@ TEST_F(DockVisibilityTest, WithAutoHideOffTheDockStaysOnTheFirstScreen) {
 
     desktop.changeScreens({{"S1", frameB, frameB}, {"S0", frameA, frameA}});
     EXPECT_EQ(screenId(), "S1");
+    // Shown for good, it wakes nobody while the user does nothing.
+    EXPECT_EQ(DockTestPeer::visibleTimer(*controller), nullptr);
 }
 
 TEST_F(DockVisibilityTest, ApplyingAutoHideShowsOrLetsTheDockHide) {
@@ -431,6 +433,7 @@ TEST_F(DockVisibilityTest, ApplyingAutoHideShowsOrLetsTheDockHide) {
     controller->applyAutoHide();
     EXPECT_TRUE(controller->isShown());
     EXPECT_EQ(screenId(), "S0");
+    EXPECT_EQ(DockTestPeer::visibleTimer(*controller), nullptr);
 
     defaults.set("autoHide", true);
     controller->applyAutoHide();
