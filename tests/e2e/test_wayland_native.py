@@ -29,13 +29,15 @@ class SwayNativeTest(WaylandTestCase):
     # The layout (wayland.py): A, the primary, at the left; B at its right.
     A, B = (0, 180, 1440, 900), (1440, 0, 1920, 1080)
     second_output = "HEADLESS-2"  # B's name
+    backend = {}  # what asks for the native backend
+    keys_follow_pointer = True  # the keys go back to another window the pointer moves onto
 
     def launch(self, **defaults):
         self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, **defaults})
         self.s.start_native_windows()
-        # Native is the default here: nothing asks for it, nor for Qt's platform (the rig's
-        # helpers run on X11).
-        self.proc = self.s.launch(env={"QT_QPA_PLATFORM": "", "TENVO_DOCK_BACKEND": "wayland"})
+        # Native is sway's default: nothing asks for it there, nor for Qt's platform (the
+        # rig's helpers run on X11).
+        self.proc = self.s.launch(env={"QT_QPA_PLATFORM": "", **self.backend})
         self.s.wait_ready(self.proc)
         self.assertNotIn("running on X11", self.s.log(self.proc))
 
@@ -63,12 +65,6 @@ class SwayNativeTest(WaylandTestCase):
                 self.s.pointer.send(f"key {name}")
             return
         self.s.run(["wtype", "-s", "300", *[a for n in names for a in ("-k", n)]])
-
-    def type(self, text):
-        if self.compositor != "sway":
-            self.s.type_text(text)
-        else:
-            self.type(text)
 
     def test_resting_at_an_edge_over_a_native_window_shows_the_dock_and_leaving_hides_it(self):
         self.launch()
@@ -269,8 +265,11 @@ class SwayNativeTest(WaylandTestCase):
         self.s.settled_surface(self.proc, "Tenvo Column: Docs")
         self.keys("Down")
         wait_until(lambda: self.previews() == ["a.txt"], 10, what="the first file's preview")
-        # Over foot, away from the dock and its panels: the keys are foot's again.
+        # Over foot, away from the dock and its panels: the keys are foot's again (on KWin once
+        # clicked there, as on X11: KWin leaves the keys with a surface that gives them up).
         self.s.move_to(self.A[0] + 200, self.A[1] + 100)
+        if not self.keys_follow_pointer:
+            self.s.click()
         self.keys("Down")
         # Back in the column, a click there gives it the keys again.
         cx, cy, cw, ch = self.s.layer_surface(self.proc, "Tenvo Column: Docs")
@@ -289,7 +288,7 @@ class SwayNativeTest(WaylandTestCase):
         x, y, w, h = frame
         self.s.move_to(x + w // 2, y + FIELD_MIDDLE_Y)
         self.s.click()
-        self.type(text)
+        self.s.type_text(text)
 
     def test_the_search_field_takes_typing_after_a_click_and_lets_go_when_left(self):
         if self.compositor == "sway" and not shutil.which("wtype"):
@@ -297,7 +296,7 @@ class SwayNativeTest(WaylandTestCase):
         frame = self.launch_kept()
         self.s.wait_log(self.proc, "index: 2 items", 15)
         # Shown but not clicked: the keys stay with foot.
-        self.type("xyz")
+        self.s.type_text("xyz")
         # Typed on a virtual keyboard: the keys reach the dock only if sway gave it the
         # keyboard.
         self.type_into_field(frame, "report")
@@ -306,19 +305,22 @@ class SwayNativeTest(WaylandTestCase):
         # Clicked over foot: its keys are its own again.
         self.s.move_to(self.A[0] + self.A[2] // 2, self.A[1] + self.A[3] // 2)
         self.s.click()
-        self.type("more")
+        self.s.type_text("more")
         self.type_into_field(frame, "s")
         wait_until(lambda: "reports" in self.searches(), 10, what="the second search")
         self.assertFalse([q for q in self.searches() if "xyz" in q or "more" in q])
 
 
 class KWinNativeTest(SwayNativeTest):
-    """The same on KDE's compositor, KWin, with two outputs side by side (no pictures: KWin
-    gives none without a screen cast)."""
+    """The same on KDE's compositor, KWin, asked for (TENVO_DOCK_BACKEND=wayland), with two
+    outputs side by side and a native Qt window on each (no pictures: KWin gives none without
+    a screen cast)."""
 
     compositor = "kwin"
     A, B = (0, 0, 1440, 900), (1440, 0, 1440, 900)
     second_output = "Virtual-1"
+    backend = {"TENVO_DOCK_BACKEND": "wayland"}
+    keys_follow_pointer = False
 
     def test_files_dragged_from_a_native_program_to_the_outer_edge_bring_the_dock_in_to_drop(self):
         self.skipTest("the drag source is placed with sway's commands")

@@ -210,7 +210,8 @@ class WaylandSession(Session):
         (wtype) on sway, mutter's remote desktop keyboard there, KWin's fake input there
         (lower-case letters and spaces)."""
         if self.compositor == "sway":
-            self.run(["wtype", text])
+            # Once the keymap has reached the client (its first key would be lost otherwise).
+            self.run(["wtype", "-s", "300", text])
         else:
             self.pointer.send(f"type {text}")
 

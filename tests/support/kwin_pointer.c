@@ -4,12 +4,16 @@
 // pointer_commands.h, and from its keyboard
 //   type TEXT       types the lower-case letters and spaces of TEXT
 //   key NAME        presses and releases Down, Up or Return
+// Each keyboard command first waits 300 ms, as the sway cases' `wtype -s 300` does: the same
+// cases then see the same pace (two clicks on a field around a typed word are not a double
+// click).
 
 #include "fake-input-client.h"
 #include "pointer_commands.h"
 
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 #include <wayland-client.h>
 
 static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
@@ -44,6 +48,8 @@ static uint32_t letter_code(char c) {
 
 // Runs a keyboard command; an error, or NULL.
 static const char* keyboard(struct org_kde_kwin_fake_input* input, const char* line) {
+    const struct timespec pause = {0, 300 * 1000 * 1000};
+    nanosleep(&pause, NULL);
     char name[32];
     if (sscanf(line, "key %31s", name) == 1) {
         const uint32_t code = strcmp(name, "Down") == 0     ? KEY_DOWN
