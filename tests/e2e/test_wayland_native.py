@@ -35,8 +35,8 @@ class SwayNativeTest(WaylandTestCase):
     def launch(self, **defaults):
         self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, **defaults})
         self.s.start_native_windows()
-        # Native is sway's default: nothing asks for it there, nor for Qt's platform (the
-        # rig's helpers run on X11).
+        # Native is the default here: nothing asks for it, nor for Qt's platform (the rig's
+        # helpers run on X11).
         self.proc = self.s.launch(env={"QT_QPA_PLATFORM": "", **self.backend})
         self.s.wait_ready(self.proc)
         self.assertNotIn("running on X11", self.s.log(self.proc))
@@ -312,14 +312,14 @@ class SwayNativeTest(WaylandTestCase):
 
 
 class KWinNativeTest(SwayNativeTest):
-    """The same on KDE's compositor, KWin, asked for (TENVO_DOCK_BACKEND=wayland), with two
-    outputs side by side and a native Qt window on each (no pictures: KWin gives none without
+    """The same on KDE's compositor, KWin, with two outputs side by side and a native Qt window on each (no pictures: KWin gives none without
     a screen cast)."""
 
     compositor = "kwin"
     A, B = (0, 0, 1440, 900), (1440, 0, 1440, 900)
     second_output = "Virtual-1"
-    backend = {"TENVO_DOCK_BACKEND": "wayland"}
+    # Native is the default in a Plasma session, which says so.
+    backend = {"XDG_CURRENT_DESKTOP": "KDE"}
     keys_follow_pointer = False
 
     def test_files_dragged_from_a_native_program_to_the_outer_edge_bring_the_dock_in_to_drop(self):
