@@ -1,9 +1,10 @@
-"""Runs the real tenvo-dock on a headless Wayland compositor, sway or mutter, with a private
+"""Runs the real tenvo-dock on a headless Wayland compositor, sway, mutter or KWin, with a private
 session bus and a temporary home, the X clients on the compositor's XWayland.
 
-Neither compositor has input devices here: the pointer is driven by a helper program
+No compositor has input devices here: the pointer is driven by a helper program
 (virtual_pointer, through sway's virtual-pointer protocol; mutter_pointer, through mutter's
-remote desktop interface on the session bus), in the compositor's coordinates, which are
+remote desktop interface on the session bus; kwin_pointer, through KWin's fake input), in the
+compositor's coordinates, which are
 also XWayland's.
 
 The layouts, in compositor coordinates (y down):
@@ -84,7 +85,7 @@ class Pointer:
 
 
 class WaylandSession(Session):
-    """A desktop on a headless Wayland compositor ("sway" or "mutter")."""
+    """A desktop on a headless Wayland compositor ("sway", "mutter" or "kwin")."""
 
     def __init__(self, compositor, name="session"):
         self.compositor = compositor
