@@ -242,7 +242,8 @@ class SwayNativeTest(WaylandTestCase):
         finally:
             self.s.pointer.send("release 1")
         # There, on B's output.
-        frame = wait_until(lambda: f"on {self.second_output}" in self.s.log(self.proc).splitlines()[-1]
+        frame = wait_until(lambda: f"on {self.second_output}"
+                           in self.s.log(self.proc).splitlines()[-1]
                            and self.s.settled_surface(self.proc, "Tenvo Dock"), 10,
                            what="the dock on B's output")
         self.assertEqual(frame[1], bottom)
@@ -312,8 +313,8 @@ class SwayNativeTest(WaylandTestCase):
 
 
 class KWinNativeTest(SwayNativeTest):
-    """The same on KDE's compositor, KWin, with two outputs side by side and a native Qt window on each (no pictures: KWin gives none without
-    a screen cast)."""
+    """The same on KDE's compositor, KWin, with two outputs side by side and a native Qt
+    window on each (no pictures: KWin gives none without a screen cast)."""
 
     compositor = "kwin"
     A, B = (0, 0, 1440, 900), (1440, 0, 1440, 900)

@@ -1,11 +1,10 @@
-"""Runs the real tenvo-dock on a headless Wayland compositor, sway, mutter or KWin, with a private
-session bus and a temporary home, the X clients on the compositor's XWayland.
+"""Runs the real tenvo-dock on a headless Wayland compositor, sway, mutter or KWin, with a
+private session bus and a temporary home, the X clients on the compositor's XWayland.
 
 No compositor has input devices here: the pointer is driven by a helper program
 (virtual_pointer, through sway's virtual-pointer protocol; mutter_pointer, through mutter's
 remote desktop interface on the session bus; kwin_pointer, through KWin's fake input), in the
-compositor's coordinates, which are
-also XWayland's.
+compositor's coordinates, which are also XWayland's.
 
 The layouts, in compositor coordinates (y down):
   sway:   A 1440x900 at (0, 180), B 1920x1080 at (1440, 0), as under Xvfb (harness.py)
