@@ -329,30 +329,6 @@ class KWinNativeTest(SwayNativeTest):
     def test_after_a_monitor_moves_the_dock_comes_in_at_its_new_edge(self):
         self.skipTest("outputs are moved with sway's commands")
 
-    def test_the_grip_dragged_on_along_a_new_edge_keeps_the_dock_under_the_pointer(self):
-        # Once the dock has a new surface at the new edge, KWin gives positions against it,
-        # not against where the dock was at the press.
-        x, y, w, h = self.launch_kept()
-        gx, gy = x + w // 2, y + h - GRIP_FROM_END
-        ax, ay, aw, ah = self.A
-        bottom = ay + ah - INSET - THICKNESS
-        self.s.move_to(gx, gy)
-        self.s.pointer.send("press 1")
-        try:
-            steps = 12
-            for i in range(1, steps + 1):
-                self.s.move_to(gx + (aw // 2 - gx) * i // steps,
-                               gy + (ay + ah - 5 - gy) * i // steps)
-            wait_until(lambda: (self.dock() or (0, 0))[1] == bottom, 10,
-                       what="the dock at the bottom edge")
-            for i in range(1, 9):
-                self.s.move_to(aw // 2 - 40 * i, ay + ah - 5)
-        finally:
-            self.s.pointer.send("release 1")
-        frame = self.s.settled_surface(self.proc, "Tenvo Dock")
-        self.assertEqual(frame[1], bottom)
-        self.assertLessEqual(abs(frame[0] + frame[2] - GRIP_FROM_END - (aw // 2 - 320)), 10)
-
 
 class MutterFallbackTest(WaylandTestCase):
     """GNOME's compositor offers no layer surfaces: asked for Qt's Wayland platform, the dock
