@@ -87,8 +87,7 @@ int main(void) {
     }
     org_kde_kwin_fake_input_authenticate(input, "tenvo-dock tests", "to drive the pointer");
     wl_display_roundtrip(display);
-    printf("ready\n");
-    fflush(stdout);
+    pointer_command_ready();
 
     char line[256];
     while (fgets(line, sizeof line, stdin)) {
