@@ -32,6 +32,9 @@ everything=(
   # the same on Wayland: headless compositors with XWayland, a native window, screenshots, a
   # keyboard
   sway mutter xwayland foot grim wtype
+  # KWin, and the protocol file of its fake input that drives its pointer (about 30 MB to
+  # download on Debian 12, 130 packages)
+  kwin-wayland plasma-wayland-protocols
   # the checks of the installed files and of the package
   lintian appstream man-db
   libxml2-utils

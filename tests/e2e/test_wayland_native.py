@@ -22,19 +22,22 @@ FIELD_MIDDLE_Y = 23  # the search field's middle below the dock's top
 GRIP_FROM_END = 17
 ROW_MIDDLE_Y = 53  # the first row's middle below a column's top  # the grip's middle before the dock's far end
 FOOT = (17, 17, 17)  # foot's background
-# sway's layout (wayland.py): A 1440x900 at (0, 180), the primary; B 1920x1080 at (1440, 0).
-A, B = (0, 180, 1440, 900), (1440, 0, 1920, 1080)
 
 
 class SwayNativeTest(WaylandTestCase):
     compositor = "sway"
+    # The layout (wayland.py): A, the primary, at the left; B at its right.
+    A, B = (0, 180, 1440, 900), (1440, 0, 1920, 1080)
+    second_output = "HEADLESS-2"  # B's name
+    backend = {}  # what asks for the native backend
+    keys_follow_pointer = True  # the keys go back to another window the pointer moves onto
 
     def launch(self, **defaults):
         self.s.write_defaults({"didFirstLaunch": True, "startAtLogin": False, **defaults})
         self.s.start_native_windows()
-        # Native is sway's default: nothing asks for it, nor for Qt's platform (the rig's
+        # Native is the default here: nothing asks for it, nor for Qt's platform (the rig's
         # helpers run on X11).
-        self.proc = self.s.launch(env={"QT_QPA_PLATFORM": ""})
+        self.proc = self.s.launch(env={"QT_QPA_PLATFORM": "", **self.backend})
         self.s.wait_ready(self.proc)
         self.assertNotIn("running on X11", self.s.log(self.proc))
 
@@ -52,11 +55,20 @@ class SwayNativeTest(WaylandTestCase):
     def assert_drawn(self, frame, what):
         """The compositor shows something of ours, not foot, in the middle of `frame`."""
         x, y, w, h = frame
-        self.assertNotEqual(self.s.pixel(x + w // 2, y + h // 2), FOOT, what)
+        if self.compositor == "sway":
+            self.assertNotEqual(self.s.pixel(x + w // 2, y + h // 2), FOOT, what)
+
+    def keys(self, *names):
+        """Presses and releases keys named as X does, once the keymap has reached Qt."""
+        if self.compositor != "sway":
+            for name in names:
+                self.s.pointer.send(f"key {name}")
+            return
+        self.s.run(["wtype", "-s", "300", *[a for n in names for a in ("-k", n)]])
 
     def test_resting_at_an_edge_over_a_native_window_shows_the_dock_and_leaving_hides_it(self):
         self.launch()
-        bx, by, bw, bh = B
+        bx, by, bw, bh = self.B
         self.s.move_to(bx + bw // 2, by + bh // 2)
         self.assertIsNone(self.dock())
         self.s.move_to(bx + bw - 1, by + bh // 2)
@@ -70,9 +82,11 @@ class SwayNativeTest(WaylandTestCase):
         self.s.move_to(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2)
         self.s.move_to(bx + bw // 2, by + bh // 2)
         self.hidden("the dock to hide over foot")
-        self.assertEqual(self.s.pixel(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2), FOOT)
+        if self.compositor == "sway":
+            self.assertEqual(self.s.pixel(frame[0] + frame[2] // 2, frame[1] + frame[3] // 2),
+                             FOOT)
 
-        ax, ay, aw, ah = A
+        ax, ay, aw, ah = self.A
         self.s.move_to(ax + aw // 2, ay + ah // 2)
         self.s.move_to(ax + aw - 1, ay + ah // 2)
         frame = self.settled_at(ax + aw - THICKNESS - INSET, "the dock at the seam")
@@ -108,7 +122,7 @@ class SwayNativeTest(WaylandTestCase):
         self.launch()
         (docs,) = self.s.mkdirs("Docs")
         x, y, w, h = self.native_drag_source(docs)
-        bx, by, bw, bh = B
+        bx, by, bw, bh = self.B
         # Onto the source, once it has drawn itself (the pointer's enter waits for that).
         wait_until(lambda: self.s.pixel(x + w // 2, y + h // 2) != FOOT, 10,
                    what="the drag source drawn")
@@ -140,7 +154,7 @@ class SwayNativeTest(WaylandTestCase):
 
     def test_after_a_monitor_moves_the_dock_comes_in_at_its_new_edge(self):
         self.launch()
-        ax, ay, aw, ah = A
+        ax, ay, aw, ah = self.A
         # A up to the layout's top: its right edge (a seam) now reaches above where it began.
         self.s.swaymsg("output HEADLESS-1 position 0 0")
         self.s.move_to(ax + aw // 2, ay // 2)
@@ -155,7 +169,7 @@ class SwayNativeTest(WaylandTestCase):
         for name in files or ("quarterly report.txt",):
             open(f"{docs}/{name}", "w").close()
         self.launch(autoHide=False, keptFolders=[{"path": docs}])
-        return self.settled_at(A[0] + A[2] - THICKNESS - INSET, "the dock")
+        return self.settled_at(self.A[0] + self.A[2] - THICKNESS - INSET, "the dock")
 
     def test_a_click_on_a_tile_opens_its_column_a_file_its_preview_a_right_click_its_menu(self):
         x, y, w, h = self.launch_kept()
@@ -182,23 +196,23 @@ class SwayNativeTest(WaylandTestCase):
         menu = self.s.settled_surface(self.proc, "menu")
         # At the pointer's height, moved left to fit on the screen.
         self.assertEqual(menu[1], y + TILE_START + TILE_LEN // 2)
-        self.assertLessEqual(menu[0] + menu[2], A[0] + A[2])
+        self.assertLessEqual(menu[0] + menu[2], self.A[0] + self.A[2])
         self.assert_drawn(menu, "the menu where it says it is")
         self.s.screenshot("sway-native-menu")
         # A click on another program's window closes it, as on X11.
-        self.s.move_to(A[0] + 200, A[1] + 200)
+        self.s.move_to(self.A[0] + 200, self.A[1] + 200)
         self.s.click()
         wait_until(lambda: self.s.layer_surface(self.proc, "menu") is None, 10,
                    what="the menu to close")
 
         # The menu has the keyboard while it is open. Its first item, with no file manager,
         # tells so in a message, which goes again by itself.
-        if not shutil.which("wtype"):
+        if self.compositor == "sway" and not shutil.which("wtype"):
             return
         self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
         self.s.click(3)
         self.s.settled_surface(self.proc, "menu")
-        self.s.run(["wtype", "-s", "300", "-k", "Down", "-k", "Return"])
+        self.keys("Down", "Return")
         message = self.s.settled_surface(self.proc, "Tenvo Dock Message")
         self.assert_drawn(message, "the message where it says it is")
         wait_until(lambda: self.s.layer_surface(self.proc, "Tenvo Dock Message") is None, 10,
@@ -206,14 +220,14 @@ class SwayNativeTest(WaylandTestCase):
         # Its last item removes the tile.
         self.s.click(3)
         self.s.settled_surface(self.proc, "menu")
-        self.s.run(["wtype", "-s", "300", "-k", "Up", "-k", "Return"])
+        self.keys("Up", "Return")
         wait_until(lambda: re.findall(r"tenvo-dock: entries: (.*)", self.s.log(self.proc))[-1]
                    .strip() == "", 10, what="the tile removed")
 
     def test_the_grip_moves_the_dock_to_another_output(self):
         x, y, w, h = self.launch_kept()
         gx, gy = x + w // 2, y + h - GRIP_FROM_END
-        bx, by, bw, bh = B
+        bx, by, bw, bh = self.B
         tx, ty = bx + bw // 2, by + bh - 5
         bottom = by + bh - INSET - THICKNESS
         self.s.move_to(gx, gy)
@@ -228,12 +242,13 @@ class SwayNativeTest(WaylandTestCase):
         finally:
             self.s.pointer.send("release 1")
         # There, on B's output.
-        frame = wait_until(lambda: "on HEADLESS-2" in self.s.log(self.proc).splitlines()[-1]
+        frame = wait_until(lambda: f"on {self.second_output}"
+                           in self.s.log(self.proc).splitlines()[-1]
                            and self.s.settled_surface(self.proc, "Tenvo Dock"), 10,
                            what="the dock on B's output")
         self.assertEqual(frame[1], bottom)
         self.assertIn(f"layer surface: Tenvo Dock {frame[0]},{frame[1]} {frame[2]}x{frame[3]} "
-                      "on HEADLESS-2", self.s.log(self.proc))
+                      f"on {self.second_output}", self.s.log(self.proc))
         self.assertLessEqual(abs(frame[0] + frame[2] - GRIP_FROM_END - tx), 10)
         self.assert_drawn(frame, "the dock on B where it says it is")
         self.s.screenshot("sway-native-grip")
@@ -243,22 +258,25 @@ class SwayNativeTest(WaylandTestCase):
                 re.findall(r"tenvo-dock: preview: (.*)", self.s.log(self.proc))]
 
     def test_a_column_opened_by_a_click_takes_the_keys_until_the_pointer_leaves(self):
-        if not shutil.which("wtype"):
+        if self.compositor == "sway" and not shutil.which("wtype"):
             self.skipTest("not installed: wtype")
         x, y, w, h = self.launch_kept("a.txt", "b.txt")
         self.s.move_to(x + w // 2, y + TILE_START + TILE_LEN // 2)
         self.s.click()
         self.s.settled_surface(self.proc, "Tenvo Column: Docs")
-        self.s.run(["wtype", "-s", "300", "-k", "Down"])
+        self.keys("Down")
         wait_until(lambda: self.previews() == ["a.txt"], 10, what="the first file's preview")
-        # Over foot, away from the dock and its panels: the keys are foot's again.
-        self.s.move_to(A[0] + 200, A[1] + 100)
-        self.s.run(["wtype", "-s", "300", "-k", "Down"])
+        # Over foot, away from the dock and its panels: the keys are foot's again (on KWin once
+        # clicked there, as on X11: KWin leaves the keys with a surface that gives them up).
+        self.s.move_to(self.A[0] + 200, self.A[1] + 100)
+        if not self.keys_follow_pointer:
+            self.s.click()
+        self.keys("Down")
         # Back in the column, a click there gives it the keys again.
         cx, cy, cw, ch = self.s.layer_surface(self.proc, "Tenvo Column: Docs")
         self.s.move_to(cx + 80, cy + ROW_MIDDLE_Y)
         self.s.click()
-        self.s.run(["wtype", "-s", "300", "-k", "Down"])
+        self.keys("Down")
         wait_until(lambda: "b.txt" in self.previews(), 10, what="the second file's preview")
         self.assertEqual(self.previews(), ["a.txt", "a.txt", "b.txt"])
 
@@ -271,27 +289,46 @@ class SwayNativeTest(WaylandTestCase):
         x, y, w, h = frame
         self.s.move_to(x + w // 2, y + FIELD_MIDDLE_Y)
         self.s.click()
-        self.s.run(["wtype", "-s", "300", text])
+        self.s.type_text(text)
 
     def test_the_search_field_takes_typing_after_a_click_and_lets_go_when_left(self):
-        if not shutil.which("wtype"):
+        if self.compositor == "sway" and not shutil.which("wtype"):
             self.skipTest("not installed: wtype")
         frame = self.launch_kept()
         self.s.wait_log(self.proc, "index: 2 items", 15)
         # Shown but not clicked: the keys stay with foot.
-        self.s.run(["wtype", "-s", "300", "xyz"])
+        self.s.type_text("xyz")
         # Typed on a virtual keyboard: the keys reach the dock only if sway gave it the
         # keyboard.
         self.type_into_field(frame, "report")
         wait_until(lambda: "report" in self.searches(), 10, what="the search answer")
         self.s.screenshot("sway-native-search")
         # Clicked over foot: its keys are its own again.
-        self.s.move_to(A[0] + A[2] // 2, A[1] + A[3] // 2)
+        self.s.move_to(self.A[0] + self.A[2] // 2, self.A[1] + self.A[3] // 2)
         self.s.click()
-        self.s.run(["wtype", "-s", "300", "more"])
+        self.s.type_text("more")
         self.type_into_field(frame, "s")
         wait_until(lambda: "reports" in self.searches(), 10, what="the second search")
         self.assertFalse([q for q in self.searches() if "xyz" in q or "more" in q])
+
+
+class KWinNativeTest(SwayNativeTest):
+    """The same on KDE's compositor, KWin, with two outputs side by side and a native Qt
+    window on each (no pictures: KWin gives none without a screen cast)."""
+
+    compositor = "kwin"
+    A, B = (0, 0, 1440, 900), (1440, 0, 1440, 900)
+    second_output = "Virtual-1"
+    # Native is the default in a Plasma session, which says so.
+    backend = {"XDG_CURRENT_DESKTOP": "KDE"}
+    keys_follow_pointer = False
+
+    def test_files_dragged_from_a_native_program_to_the_outer_edge_bring_the_dock_in_to_drop(self):
+        self.skipTest("the drag source is placed with sway's commands")
+
+    def test_after_a_monitor_moves_the_dock_comes_in_at_its_new_edge(self):
+        self.skipTest("outputs are moved with sway's commands")
+
 
 class MutterFallbackTest(WaylandTestCase):
     """GNOME's compositor offers no layer surfaces: asked for Qt's Wayland platform, the dock

@@ -1,14 +1,15 @@
-"""Runs the real tenvo-dock on a headless Wayland compositor, sway or mutter, with a private
-session bus and a temporary home, the X clients on the compositor's XWayland.
+"""Runs the real tenvo-dock on a headless Wayland compositor, sway, mutter or KWin, with a
+private session bus and a temporary home, the X clients on the compositor's XWayland.
 
-Neither compositor has input devices here: the pointer is driven by a helper program
+No compositor has input devices here: the pointer is driven by a helper program
 (virtual_pointer, through sway's virtual-pointer protocol; mutter_pointer, through mutter's
-remote desktop interface on the session bus), in the compositor's coordinates, which are
-also XWayland's.
+remote desktop interface on the session bus; kwin_pointer, through KWin's fake input), in the
+compositor's coordinates, which are also XWayland's.
 
 The layouts, in compositor coordinates (y down):
   sway:   A 1440x900 at (0, 180), B 1920x1080 at (1440, 0), as under Xvfb (harness.py)
   mutter: 1920x1080 at (0, 0) (its primary), 1440x900 at (1920, 0)
+  kwin:   1440x900 at (0, 0) (its primary), 1440x900 at (1440, 0)
 """
 
 import glob
@@ -26,6 +27,7 @@ from harness import ARTIFACTS, BIN, TEST_BIN_DIR, Session, end_helper, wait_unti
 # sway refuses to run as root; when the tests run as root it runs as this user.
 COMPOSITOR_USER = "tenvo-e2e"
 LAYOUT = (3360, 1080)  # the bounding box of both layouts
+POINTER_HELPERS = {"sway": "virtual_pointer", "mutter": "mutter_pointer", "kwin": "kwin_pointer"}
 POINTER_REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "helpers",
                               "pointer_report.py")
 
@@ -37,8 +39,9 @@ def _read(path):
 
 def missing_programs(compositor):
     needed = {"sway": ["sway", "swaymsg", "foot", "grim", "wtype", "Xwayland", "xhost"],
-              "mutter": ["mutter", "foot", "Xwayland"]}[compositor]
-    helper = "virtual_pointer" if compositor == "sway" else "mutter_pointer"
+              "mutter": ["mutter", "foot", "Xwayland"],
+              "kwin": ["kwin_wayland", "foot", "Xwayland"]}[compositor]
+    helper = POINTER_HELPERS[compositor]
     missing = [p for p in needed if not shutil.which(p)]
     if not os.path.exists(os.path.join(TEST_BIN_DIR, helper)):
         missing.append(helper)
@@ -81,7 +84,7 @@ class Pointer:
 
 
 class WaylandSession(Session):
-    """A desktop on a headless Wayland compositor ("sway" or "mutter")."""
+    """A desktop on a headless Wayland compositor ("sway", "mutter" or "kwin")."""
 
     def __init__(self, compositor, name="session"):
         self.compositor = compositor
@@ -94,12 +97,9 @@ class WaylandSession(Session):
 
     def _start_bus(self):
         super()._start_bus()
-        if self.compositor == "sway":
-            self._start_sway()
-        else:
-            self._start_mutter()
-        helper = os.path.join(TEST_BIN_DIR, "virtual_pointer" if self.compositor == "sway"
-                              else "mutter_pointer")
+        {"sway": self._start_sway, "mutter": self._start_mutter,
+         "kwin": self._start_kwin}[self.compositor]()
+        helper = os.path.join(TEST_BIN_DIR, POINTER_HELPERS[self.compositor])
         self.pointer = Pointer([helper, *map(str, LAYOUT)] if self.compositor == "sway"
                                else [helper], self.env, os.path.join(self.root, "pointer.log"))
 
@@ -157,14 +157,41 @@ class WaylandSession(Session):
                          "WAYLAND_DISPLAY": wayland})
         self.display = display
 
+    def _start_kwin(self):
+        # Its own runtime folder, and a copy of the program: the installed one carries a file
+        # capability that a container may not grant, and then does not start at all.
+        self.kwin_dir = tempfile.mkdtemp(prefix="tenvo-kwin-")
+        program = os.path.join(self.kwin_dir, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), program)
+        info = os.path.join(self.kwin_dir, "env")
+        script = os.path.join(self.kwin_dir, "started")
+        with open(script, "w") as f:
+            f.write(f'#!/bin/sh\necho "$DISPLAY" > {info}.tmp; mv {info}.tmp {info}\n'
+                    "exec sleep infinity\n")
+        os.chmod(script, 0o755)
+        env = {k: v for k, v in self.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        # Its fake input (kwin_pointer) is otherwise only for KDE's own programs.
+        env.update({"XDG_RUNTIME_DIR": self.kwin_dir, "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1",
+                    "HOME": self.kwin_dir, "QT_QPA_PLATFORM": ""})
+        self.procs.append(subprocess.Popen(
+            [program, "--virtual", "--width", "1440", "--height", "900", "--output-count", "2",
+             "--xwayland", "--no-lockscreen", "--socket", "wayland-tenvo", script],
+            env=env, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.root, "kwin.log"), "w")))
+        wait_until(lambda: os.path.exists(info), 20, what="KWin and its XWayland")
+        self.display = _read(info).strip()
+        self.env.update({"DISPLAY": self.display,
+                         "WAYLAND_DISPLAY": os.path.join(self.kwin_dir, "wayland-tenvo")})
+
     def close(self):
         try:
             if getattr(self, "pointer", None):
                 self.pointer.close()
         finally:
             super().close()
-            if getattr(self, "sway_dir", None):
-                shutil.rmtree(self.sway_dir, ignore_errors=True)
+            for folder in (getattr(self, "sway_dir", None), getattr(self, "kwin_dir", None)):
+                if folder:
+                    shutil.rmtree(folder, ignore_errors=True)
 
     # -- commands ---------------------------------------------------------------------
     def swaymsg(self, *args):
@@ -180,9 +207,11 @@ class WaylandSession(Session):
 
     def type_text(self, text):
         """Types printable ASCII on the compositor's own keyboard: a virtual keyboard
-        (wtype) on sway, mutter's remote desktop keyboard there."""
+        (wtype) on sway, mutter's remote desktop keyboard there, KWin's fake input there
+        (lower-case letters and spaces)."""
         if self.compositor == "sway":
-            self.run(["wtype", text])
+            # Once the keymap has reached the client (its first key would be lost otherwise).
+            self.run(["wtype", "-s", "300", text])
         else:
             self.pointer.send(f"type {text}")
 
@@ -202,6 +231,12 @@ class WaylandSession(Session):
         """A native Wayland window (foot) covering each monitor; each reports the pointer
         motions it gets (helpers/pointer_report.py), which `over_native_window` reads."""
         self.native_reports = []
+        if self.compositor == "kwin":
+            # foot 1.13 dies of a division by zero on KWin's virtual outputs (no physical
+            # size): a native Qt window instead, which reports nothing.
+            for screen in self.screens():
+                self.start_native_drag_source(screen)
+            return
         for i, (x, y, w, h) in enumerate(self.screens()):
             before = self._native_count()
             # Each window opens on the monitor under the pointer.

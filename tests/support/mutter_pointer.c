@@ -65,8 +65,7 @@ int main(void) {
         return 1;
     double x = 0, y = 0;
     gboolean keyboard_made = FALSE;
-    printf("ready\n");
-    fflush(stdout);
+    pointer_command_ready();
 
     char line[256];
     while (fgets(line, sizeof line, stdin)) {

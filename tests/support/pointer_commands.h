@@ -31,6 +31,12 @@ static inline struct pointer_command pointer_command_parse(const char* line) {
     return c;
 }
 
+// Tells the test that commands are taken from now on.
+static inline void pointer_command_ready(void) {
+    printf("ready\n");
+    fflush(stdout);
+}
+
 // Answers a command: "ok", or "error" and why.
 static inline void pointer_command_answer(const char* error) {
     if (error)

@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
     struct zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.manager, g.seat);
     wl_display_roundtrip(display);
-    printf("ready\n");
-    fflush(stdout);
+    pointer_command_ready();
 
     char line[256];
     while (fgets(line, sizeof line, stdin)) {

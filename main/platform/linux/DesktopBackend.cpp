@@ -12,12 +12,16 @@ QString choose() {
     // Qt's Wayland platform asked for by itself needs what the native backend needs.
     if (wish.isEmpty() && qgetenv("QT_QPA_PLATFORM").startsWith("wayland"))
         wish = "wayland";
-    // sway is where the native backend was tried and does more than XWayland can (drags from
-    // native programs, the grip across outputs); elsewhere X11 stays the default until tried.
-    const bool onSway = wish.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-                        !qEnvironmentVariableIsEmpty("SWAYSOCK") &&
-                        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (onSway && WaylandDesktop::available())
+    // sway and KWin (a Plasma session says KDE) are where the native backend was tried and
+    // does more than XWayland can (drags from native programs, the grip across outputs);
+    // elsewhere X11 stays the default until tried.
+    const bool onKde = qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+                           .split(QLatin1Char(':'))
+                           .contains(QLatin1String("KDE"));
+    const bool tried = wish.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                       (!qEnvironmentVariableIsEmpty("SWAYSOCK") || onKde) &&
+                       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (tried && WaylandDesktop::available())
         wish = "wayland";
     QString problem;
     if (wish == "wayland") {

@@ -157,11 +157,18 @@ bool WaylandDesktop::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress && e->buttons() == e->button())
             grab_ = Grab{window, e->globalPosition(), e->position()};
         QPointF at = e->globalPosition();
-        // While a held button keeps the pointer with a window, wlroots gives positions
-        // against where the window was at the press: Qt's global position is off by as
-        // much as the window moved since (the dock dragged by its grip).
-        if (grab_ && grab_->window == window)
-            at = grab_->global + (e->position() - grab_->local);
+        // While a held button keeps the pointer with a window that moves (the dock dragged by
+        // its grip), compositors differ in what they give positions against: wlroots keeps
+        // where the window was at the press, KWin takes its new place once it has a new
+        // surface (moved to another edge), where Qt's global position is right. Of the two,
+        // the one nearer where the pointer was is taken: between two motions the window
+        // moves by far more than the pointer.
+        if (grab_ && grab_->window == window) {
+            const QPointF fromPress = grab_->global + (e->position() - grab_->local);
+            if (!overWindow_ || (fromPress - *overWindow_).manhattanLength() <
+                                    (at - *overWindow_).manhattanLength())
+                at = fromPress;
+        }
         if (e->buttons() == Qt::NoButton)
             grab_.reset();
         if (entered_ || grab_)
