@@ -206,9 +206,8 @@ void DockController::start() {
 
 bool DockController::pollWanted() const {
     // An unknown frontmost application is not the file manager, even when that one does not
-    // run either.
-    // A dock shown for good (auto-hide off) is no reason: it would poll while the user does
-    // nothing; the file manager's announcements and activations still reach it.
+    // run either. A dock shown for good (auto-hide off) is no reason: it would poll while the
+    // user does nothing; the file manager's announcements and activations still reach it.
     const qint64 fileManager = finder_.fileManagerPid();
     return (visibility_->isShown() && settings().autoHide()) ||
            (fileManager != 0 && desktop_.frontmostPid() == fileManager);

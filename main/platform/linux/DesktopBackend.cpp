@@ -19,24 +19,22 @@ QString choose() {
                            .split(QLatin1Char(':'))
                            .contains(QLatin1String("KDE"));
     const bool tried = wish.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-                       (!qEnvironmentVariableIsEmpty("SWAYSOCK") || onKde) &&
-                       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (tried && WaylandDesktop::available())
-        wish = "wayland";
+                       (!qEnvironmentVariableIsEmpty("SWAYSOCK") || onKde);
     QString problem;
-    if (wish == "wayland") {
-        if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            problem = QStringLiteral("no Wayland display (WAYLAND_DISPLAY is not set)");
-        } else if (!WaylandDesktop::available()) {
-            problem = QStringLiteral("the compositor offers no layer surfaces "
-                                     "(zwlr_layer_shell_v1)");
-        } else {
+    if (wish == "wayland" || tried) {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && WaylandDesktop::available()) {
             qputenv("QT_QPA_PLATFORM", "wayland");
             qputenv("QT_WAYLAND_USE_BYPASSWINDOWMANAGERHINT", "1");
             // Else Qt moves every window without a parent to its screen's corner.
             qputenv("QT_WAYLAND_DISABLE_FIXED_POSITIONS", "1");
             return {};
         }
+        // Only a wish that cannot be met is worth a word; a default falls back quietly.
+        if (wish == "wayland")
+            problem = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                          ? QStringLiteral("no Wayland display (WAYLAND_DISPLAY is not set)")
+                          : QStringLiteral("the compositor offers no layer surfaces "
+                                           "(zwlr_layer_shell_v1)");
     } else if (!wish.isEmpty() && wish != "x11") {
         problem = QStringLiteral("TENVO_DOCK_BACKEND is %1, not x11 or wayland")
                       .arg(QString::fromLocal8Bit(wish));
